@@ -14,11 +14,10 @@ namespace {
 constexpr int HalfPeriods = Run::MaxHalfPeriods;
 
 template <class Model>
-void RecalcLongest(benchmark::State& state, bool choke)
+void RecalcLongest(benchmark::State& state, const Positions& p)
 {
     Model model;
     Run run(model, ",");
-    const Positions p = DesignedPositions(choke);
     run.StartUp(p);
     while (run.GrowEnabled())
         run.GrowButtonClick(p);
@@ -98,16 +97,34 @@ void BareChoke(benchmark::State& state)
 
 void RecalcCapacitor(benchmark::State& state)
 {
-    RecalcLongest<tCRect>(state, false);
+    RecalcLongest<tCRect>(state, DesignedPositions(false));
 }
 
 void RecalcChoke(benchmark::State& state)
 {
-    RecalcLongest<tLCRect>(state, true);
+    RecalcLongest<tLCRect>(state, DesignedPositions(true));
+}
+
+// The settings that take the most sub-steps: R1 0.2 ohm, C1 22 uF, and for the capacitor
+// filter Rн 10 ohm (five sub-steps); every sub-stepped choke setting takes two.
+void RecalcCapacitorWorst(benchmark::State& state)
+{
+    Positions p = DesignedPositions(false);
+    p.R1 = 2, p.R2 = 10, p.CF = 8;
+    RecalcLongest<tCRect>(state, p);
+}
+
+void RecalcChokeWorst(benchmark::State& state)
+{
+    Positions p = DesignedPositions(true);
+    p.R1 = 2, p.CF = 8;
+    RecalcLongest<tLCRect>(state, p);
 }
 
 BENCHMARK(RecalcCapacitor)->Name("Recalc/capacitor")->Unit(benchmark::kMicrosecond);
 BENCHMARK(RecalcChoke)->Name("Recalc/choke")->Unit(benchmark::kMicrosecond);
+BENCHMARK(RecalcCapacitorWorst)->Name("Recalc/capacitor/worst")->Unit(benchmark::kMicrosecond);
+BENCHMARK(RecalcChokeWorst)->Name("Recalc/choke/worst")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BareCapacitor)->Name("BareLoop/capacitor")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BareChoke)->Name("BareLoop/choke")->Unit(benchmark::kMicrosecond);
 

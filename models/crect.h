@@ -8,5 +8,12 @@ public:
     tCRect();
     void Step(double u) override;
 
+    // Sub-steps per step for the present element values; 1 wherever one step follows the circuit.
+    int SubSteps() const;
+
     static constexpr double BridgeDrop = 1.4;  // two conducting diodes, V
+    static constexpr int MaxSubSteps = 64;     // bounds the cost of values no control can reach
+
+private:
+    double MeanCurrentOverSubSteps(double a, int n);
 };

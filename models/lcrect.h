@@ -10,5 +10,13 @@ public:
     tLCRect();
     void Step(double u) override;
 
+    // Sub-steps per step for the present element values; 1 wherever one step follows the circuit.
+    int SubSteps() const;
+
     static constexpr double ExtraInductance = 1e-6;  // always added, H
+
+private:
+    bool BridgeConducts(double a, double il) const;
+    double NodeB(double uc, double il) const;
+    void HalfSteps(double a);
 };

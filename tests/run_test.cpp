@@ -72,7 +72,7 @@ TEST(Run, MendedChokeCircuitMatchesTheCircuit)
     Started low(true);
     low.positions.R1 = 2;  // 0.2 ohm
     low.run.Restart(low.positions);
-    EXPECT_NEAR(Peak(low.run.Series1()), 69.0, 1.0);
+    EXPECT_NEAR(Peak(low.run.Series1()), 67.6, 0.5);  // the circuit's; a single step per sample gave 69.3
 
     Started heavy(true);
     heavy.positions.R2 = 10;
