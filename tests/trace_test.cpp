@@ -1,76 +1,17 @@
 // The trace tool, run as a user runs it.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <charconv>
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "models/crect.h"
 #include "models/lcrect.h"
 #include "run/run.h"
+#include "tests/trace_run.h"
 
 namespace {
-
-struct Result {
-    int exitCode;
-    std::string out;
-    std::string err;
-};
-
-std::string Slurp(const std::string& path)
-{
-    std::ifstream in(path);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-Result Trace(const std::string& args)
-{
-    // Per process and call: CTest runs the tests of this file side by side.
-    static int calls = 0;
-    const std::string stem = ::testing::TempDir() + "trace-" + std::to_string(getpid()) + "-" + std::to_string(++calls);
-    const std::string out = stem + ".out", err = stem + ".err";
-    const std::string command = std::string(TRACE_PATH) + " " + args + " >" + out + " 2>" + err;
-    const int status = std::system(command.c_str());
-    Result r{WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(out), Slurp(err)};
-    std::remove(out.c_str());
-    std::remove(err.c_str());
-    return r;
-}
-
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::stringstream ss(text);
-    for (std::string line; std::getline(ss, line);)
-        lines.push_back(line);
-    return lines;
-}
-
-std::vector<double> Fields(const std::string& line)
-{
-    std::vector<double> values;
-    const char* p = line.data();
-    const char* end = p + line.size();
-    while (p < end) {
-        double v = 0;
-        const auto r = std::from_chars(p, end, v);
-        EXPECT_EQ(r.ec, std::errc()) << line;
-        values.push_back(v);
-        p = r.ptr + 1;
-    }
-    return values;
-}
 
 // Every printed number reads back to the double the library computed.
 void ExpectSameAsLibrary(const Result& r, tModel& model, Positions p, int halfPeriods)
@@ -123,6 +64,23 @@ TEST(Trace, EveryOptionReachesTheRun)
                         cap, q, 20);
 }
 
+TEST(Trace, NetlistNamesTheSettingAsTheWindowShowsIt)
+{
+    const struct {
+        const char* args;
+        const char* firstLine;
+    } cases[] = {
+        {"--circuit capacitor", "* Pontel: R1 0.5, C1 470 мк, Rн 300, Начальная фаза 0 град., t 0-30 мс"},
+        {"--circuit choke --r1 2 --rp 0 --l1 2.5 --c1 22 --rload 50 --phase -90 --half-periods 20",
+         "* Dravik: R1 2.0, Rп 0.00, L1 2.5 мГн, C1 22 мк, Rн 50, Начальная фаза -90 град., t 0-200 мс"},
+    };
+    for (const auto& c : cases) {
+        const Result r = Trace(std::string(c.args) + " --netlist");
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(Lines(r.out).at(0), c.firstLine);
+    }
+}
+
 TEST(Trace, HelpExitsZero)
 {
     const Result r = Trace("--help");
@@ -166,6 +124,8 @@ TEST(Trace, BadInputsExitTwoWithOneLine)
         {"--circuit capacitor --half-periods 3 --half-periods 4", "--half-periods"},
         {"--circuit capacitor --volts 10", "--volts"},
         {"--circuit capacitor extra", "extra"},
+        {"--circuit capacitor --netlist=yes", "--netlist"},
+        {"--circuit capacitor --netlist --netlist", "--netlist"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args);
@@ -175,6 +135,12 @@ TEST(Trace, BadInputsExitTwoWithOneLine)
         const std::vector<std::string> lines = Lines(r.err);
         ASSERT_EQ(lines.size(), 1u) << r.err;
         EXPECT_NE(lines[0].find(c.names), std::string::npos) << lines[0];
+
+        // Asking for the netlist instead changes nothing about the refusal.
+        const Result n = Trace("--netlist " + std::string(c.args));
+        EXPECT_EQ(n.exitCode, 2);
+        EXPECT_EQ(n.out, "");
+        EXPECT_EQ(n.err, r.err);
     }
 }
 
@@ -186,7 +152,7 @@ TEST(Trace, RandomArgumentsNeverCrash)
         "--circuit", "capacitor", "choke", "--r1", "--rload", "--rp", "--l1", "--c1", "--phase", "--half-periods",
         "0.5", "0.2", "50", "0.25", "-1", "1e1", "1e-1", "10", "1000", "470", "22", "-180", "180", "181", "20", "21",
         "0", "abc", "", "=", "--r1=0.3", "--circuit=choke", "--", "-", "--help", ".", "1.", ".5", "+3", "nan", "1e400",
-        "0x10", "--circuit=", "\xff", "' '", "--rload=99999999999999999999"};
+        "0x10", "--circuit=", "\xff", "' '", "--rload=99999999999999999999", "--netlist"};
     std::mt19937 random(11);
     const auto quote = [](const std::string& t) {
         std::string q = "'";
@@ -212,6 +178,10 @@ TEST(Trace, RandomArgumentsNeverCrash)
             EXPECT_EQ(r.err, "");
             if (r.out.rfind("usage:", 0) == 0)
                 continue;
+            if (r.out.rfind("* ", 0) == 0) {
+                EXPECT_TRUE(r.out.ends_with("\n.end\n")) << r.out;
+                continue;
+            }
             const std::vector<std::string> lines = Lines(r.out);
             ASSERT_FALSE(lines.empty());
             EXPECT_EQ(lines[0], "t_ms,Iin_A,Uin_V,Uout_V");

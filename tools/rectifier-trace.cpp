@@ -13,12 +13,13 @@
 #include "run/params.h"
 #include "run/run.h"
 #include "tools/decimal.h"
+#include "tools/netlist.h"
 
 namespace {
 
 constexpr const char* Usage =
     "usage: rectifier-trace --circuit capacitor|choke [--r1 OHM] [--rload OHM] [--rp OHM]\n"
-    "                       [--l1 MH] [--c1 UF] [--phase DEG] [--half-periods N]\n"
+    "                       [--l1 MH] [--c1 UF] [--phase DEG] [--half-periods N] [--netlist]\n"
     "\n"
     "Computes one switch-on run from rest and prints t_ms,Iin_A,Uin_V,Uout_V per step.\n"
     "  --circuit       capacitor (bridge, R1, C1 across the load) or choke (bridge, R1,\n"
@@ -29,7 +30,8 @@ constexpr const char* Usage =
     "  --l1 MH         choke, choke only, 0.1 to 10 in steps of 0.1 (default 0.1)\n"
     "  --c1 UF         capacitance, one of 10000 4700 2200 1000 470 220 100 47 22 (default 470)\n"
     "  --phase DEG     initial mains phase, -180 to 180 in steps of 1 (default 0)\n"
-    "  --half-periods N  sweep length in mains half-periods, 1 to 20 (default 3)\n";
+    "  --half-periods N  sweep length in mains half-periods, 1 to 20 (default 3)\n"
+    "  --netlist       print instead a SPICE netlist of the same circuit and run, for ngspice\n";
 
 // One line on stderr, nothing on stdout, exit 2.
 struct UsageError {
@@ -95,6 +97,7 @@ int HalfPeriods(std::string_view value)
 
 struct Request {
     bool help = false;
+    bool netlist = false;
     bool choke = false;
     Positions positions;
     int halfPeriods = Run::StartHalfPeriods;
@@ -116,12 +119,15 @@ Request Parse(const std::vector<std::string_view>& args)
             value = flag.substr(eq + 1);
             flag = flag.substr(0, eq);
         }
-        const bool known = flag == "--circuit" || flag == "--c1" || flag == "--half-periods" ||
+        const bool isSwitch = flag == "--netlist";
+        const bool known = isSwitch || flag == "--circuit" || flag == "--c1" || flag == "--half-periods" ||
                            std::any_of(std::begin(GridOptions), std::end(GridOptions),
                                        [&](const GridOption& o) { return o.flag == flag; });
         if (!known)
             throw UsageError{"unknown option '" + std::string(args[k]) + "'; see --help"};
-        if (!value) {
+        if (isSwitch && value)
+            throw UsageError{std::string(flag) + " takes no value" + Got(*value)};
+        if (!value && !isSwitch) {
             if (k + 1 == args.size())
                 throw UsageError{std::string(flag) + " needs a value; see --help"};
             value = args[++k];
@@ -129,7 +135,7 @@ Request Parse(const std::vector<std::string_view>& args)
         for (const auto& [seen, _] : values)
             if (seen == flag)
                 throw UsageError{std::string(flag) + " is given more than once"};
-        values.emplace_back(flag, *value);
+        values.emplace_back(flag, value.value_or(""));
         if (flag == "--circuit")
             circuit = *value;
     }
@@ -143,7 +149,9 @@ Request Parse(const std::vector<std::string_view>& args)
     r.choke = *circuit == "choke";
     r.positions = DesignedPositions(r.choke);
     for (const auto& [flag, value] : values) {
-        if (flag == "--c1") {
+        if (flag == "--netlist") {
+            r.netlist = true;
+        } else if (flag == "--c1") {
             r.positions.CF = CapacitorItem(value);
         } else if (flag == "--half-periods") {
             r.halfPeriods = HalfPeriods(value);
@@ -165,6 +173,23 @@ void AppendNumber(std::string& out, double v)
     char buf[32];
     const auto result = std::to_chars(buf, buf + sizeof buf, v);
     out.append(buf, result.ptr);
+}
+
+std::string Csv(const Run& run)
+{
+    std::string out = "t_ms,Iin_A,Uin_V,Uout_V\n";
+    out.reserve(out.size() + run.Series1().Count() * 80);
+    for (std::size_t i = 0; i < run.Series1().Count(); ++i) {
+        AppendNumber(out, run.Series1().XValue(i));
+        out += ',';
+        AppendNumber(out, run.Series1().YValue(i));
+        out += ',';
+        AppendNumber(out, run.Series2().YValue(i));
+        out += ',';
+        AppendNumber(out, run.Series3().YValue(i));
+        out += '\n';
+    }
+    return out;
 }
 
 }  // namespace
@@ -197,18 +222,7 @@ int main(int argc, char** argv)
     while (run.halfPeriods() > request.halfPeriods)
         run.ShrinkButtonClick(request.positions);
 
-    std::string out = "t_ms,Iin_A,Uin_V,Uout_V\n";
-    out.reserve(out.size() + run.Series1().Count() * 80);
-    for (std::size_t i = 0; i < run.Series1().Count(); ++i) {
-        AppendNumber(out, run.Series1().XValue(i));
-        out += ',';
-        AppendNumber(out, run.Series1().YValue(i));
-        out += ',';
-        AppendNumber(out, run.Series2().YValue(i));
-        out += ',';
-        AppendNumber(out, run.Series3().YValue(i));
-        out += '\n';
-    }
+    const std::string out = request.netlist ? Netlist(run, request.positions.Fi0) : Csv(run);
     if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size() || std::fflush(stdout) != 0) {
         std::perror("rectifier-trace: writing the output");
         return 1;
