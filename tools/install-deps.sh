@@ -9,16 +9,27 @@ packages=(
     fontconfig fonts-liberation fonts-dejavu-core
     xvfb xauth xdotool desktop-file-utils
 )
+# Only the check against SPICE needs these; where they cannot be had, it reports a skip.
+optional=(ngspice)
 
-missing=()
-for p in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-[ ${#missing[@]} -eq 0 ] && exit 0
+missing() {
+    for p in "$@"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || echo "$p"
+    done
+}
+mapfile -t needed < <(missing "${packages[@]}")
+mapfile -t wanted < <(missing "${optional[@]}")
+[ ${#needed[@]} -eq 0 ] && [ ${#wanted[@]} -eq 0 ] && exit 0
 
-echo "Installing: ${missing[*]}"
 sudo=()
 [ "$(id -u)" -eq 0 ] || sudo=(sudo)
 export DEBIAN_FRONTEND=noninteractive
-"${sudo[@]}" apt-get update -qq
-"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+install() {
+    echo "Installing: $*"
+    "${sudo[@]}" apt-get install -y -qq --no-install-recommends "$@"
+}
+# Without the package lists only the optional packages may go without.
+"${sudo[@]}" apt-get update -qq || [ ${#needed[@]} -eq 0 ]
+[ ${#needed[@]} -eq 0 ] || install "${needed[@]}"
+[ ${#wanted[@]} -eq 0 ] || install "${wanted[@]}" ||
+    echo "Could not install ${wanted[*]}; the check against SPICE will report a skip." >&2
