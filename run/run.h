@@ -48,7 +48,8 @@ public:
     int halfPeriods() const { return HalfPeriods; }
     int stepCount() const { return StepCount; }
     double freq() const { return Freq; }  // mains frequency, Hz
-    double umax() const { return Umax; }  // mains peak voltage, V
+    double urms() const { return Urms; }  // mains voltage, V rms
+    double umax() const { return Umax; }  // its peak, V
 
     const tModel& model() const { return Model; }
     const SampleSeries& Series1() const { return series1; }  // input current, A

@@ -1,6 +1,5 @@
 #include "tools/netlist.h"
 
-#include <cmath>
 #include <cstdio>
 
 #include "models/crect.h"
@@ -33,7 +32,7 @@ std::string Netlist(const Run& run, int phaseDegrees)
     n += c.Label2 + ", " + c.Label3 + ", " + c.Label4 + ", t 0-" + Number(length, 1e-3) + " мс\n";
 
     n += "* Written by rectifier-trace --netlist. Uin is v(l,n), Iin is i(Viin), Uout is v(out).\n"
-         "* The mains, " + Number(run.umax() / std::sqrt(2.0)) + " V rms, from the initial phase\n"
+         "* The mains, " + Number(run.urms()) + " V rms, from the initial phase\n"
          "Vmains l n SIN(0 " + Number(run.umax()) + " " + Number(run.freq()) + " 0 0 " +
          std::to_string(phaseDegrees) + ")\n"
          "* While all four bridge diodes block, nothing ties the mains to the return rail 0; these\n"
