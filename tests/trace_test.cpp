@@ -17,6 +17,7 @@
 #include "models/crect.h"
 #include "models/lcrect.h"
 #include "run/run.h"
+#include "trace_path.h"
 
 namespace {
 
@@ -34,13 +35,22 @@ std::string Slurp(const std::string& path)
     return ss.str();
 }
 
+// A path as one shell word, whatever characters it holds.
+std::string Quoted(const std::string& path)
+{
+    std::string q = "'";
+    for (const char c : path)
+        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
 Result Trace(const std::string& args)
 {
     // Per process and call: CTest runs the tests of this file side by side.
     static int calls = 0;
     const std::string stem = ::testing::TempDir() + "trace-" + std::to_string(getpid()) + "-" + std::to_string(++calls);
     const std::string out = stem + ".out", err = stem + ".err";
-    const std::string command = std::string(TRACE_PATH) + " " + args + " >" + out + " 2>" + err;
+    const std::string command = Quoted(TracePath) + " " + args + " >" + Quoted(out) + " 2>" + Quoted(err);
     const int status = std::system(command.c_str());
     Result r{WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(out), Slurp(err)};
     std::remove(out.c_str());
