@@ -13,14 +13,24 @@ namespace {
 
 constexpr int HalfPeriods = Run::MaxHalfPeriods;
 
+// A run state at the longest sweep.
+template <class Model>
+struct Longest {
+    explicit Longest(const Positions& p)
+    {
+        run.StartUp(p);
+        while (run.GrowEnabled())
+            run.GrowButtonClick(p);
+    }
+    Model model;
+    Run run{model, ","};
+};
+
 template <class Model>
 void RecalcLongest(benchmark::State& state, const Positions& p)
 {
-    Model model;
-    Run run(model, ",");
-    run.StartUp(p);
-    while (run.GrowEnabled())
-        run.GrowButtonClick(p);
+    Longest<Model> longest(p);
+    Run& run = longest.run;
     for (auto _ : state) {
         run.Restart(p);
         benchmark::DoNotOptimize(run.Series3().StoredY().data());
@@ -33,6 +43,17 @@ struct Out {
     explicit Out(int n) : i(n), u(n), uo(n) {}
     std::vector<double> i, u, uo;
 };
+
+// The bare loop must still compute what the library computes at the designed positions,
+// or the ratio between them compares unlike things.
+template <class Model>
+void CheckSameAsRecalc(benchmark::State& state, const Out& out, bool choke)
+{
+    const Longest<Model> longest(DesignedPositions(choke));
+    const Run& run = longest.run;
+    if (out.i != run.Series1().StoredY() || out.u != run.Series2().StoredY() || out.uo != run.Series3().StoredY())
+        state.SkipWithError("the bare loop no longer computes what Recalc computes");
+}
 
 void BareCapacitor(benchmark::State& state)
 {
@@ -56,6 +77,7 @@ void BareCapacitor(benchmark::State& state)
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * n);
+    CheckSameAsRecalc<tCRect>(state, out, false);
 }
 
 void BareChoke(benchmark::State& state)
@@ -93,6 +115,7 @@ void BareChoke(benchmark::State& state)
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * n);
+    CheckSameAsRecalc<tLCRect>(state, out, true);
 }
 
 void RecalcCapacitor(benchmark::State& state)

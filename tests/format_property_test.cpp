@@ -129,9 +129,14 @@ TEST(FormatFixedProperty, AgreesWithTheExactExpansion)
     std::mt19937_64 random(7);
     std::uniform_real_distribution<double> decade(-12.0, 7.9);
     std::uniform_int_distribution<int> decimals(0, 3);
-    int checked = 0;
+    int checked = 0, failures = 0;
+    // Reports the first few disagreements, not thousands of one fault.
     const auto check = [&](double v, int d) {
-        ASSERT_EQ(FormatFixed(v, d, ","), Reference(v, d, ",")) << std::hexfloat << v << " with " << d;
+        if (failures < 5) {
+            const std::string got = FormatFixed(v, d, ","), want = Reference(v, d, ",");
+            EXPECT_EQ(got, want) << std::hexfloat << v << " with " << d;
+            failures += got != want;
+        }
         ++checked;
     };
     for (int i = 0; i < 20000; ++i) {

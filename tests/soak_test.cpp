@@ -123,13 +123,15 @@ private slots:
 
             if (change % 50 == 0)
                 form.render(&picture);
-            if (change == 500)
+            if (change == 1000)
                 settled = ResidentKb();
         }
         QVERIFY2(repeats > 100, "too few repeated inputs to compare");
         const long grown = ResidentKb() - settled;
-        qInfo("%s: %d changes, %d repeated inputs, resident memory grew by %ld kB after change 500", qPrintable(program),
+        qInfo("%s: %d changes, %d repeated inputs, resident memory grew by %ld kB from change 1000", qPrintable(program),
               Changes, repeats, grown);
+        // By change 1000 the allocator and the font caches have settled; a leak of one sample
+        // series per change would add far more than this over the last 2000.
         if (MeasuresMemory)
             QVERIFY2(grown < 2048, qPrintable(QStringLiteral("resident memory grew by %1 kB").arg(grown)));
     }

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "trace_path.h"
+
 struct Result {
     int exitCode;
     std::string out;
@@ -35,11 +37,20 @@ inline std::string ScratchStem(const std::string& what)
     return ::testing::TempDir() + what + "-" + std::to_string(getpid()) + "-" + std::to_string(++calls);
 }
 
+// A path as one shell word, whatever characters it holds.
+inline std::string Quoted(const std::string& path)
+{
+    std::string q = "'";
+    for (const char c : path)
+        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
 inline Result RunCommand(const std::string& command)
 {
     const std::string stem = ScratchStem("command");
     const std::string out = stem + ".out", err = stem + ".err";
-    const int status = std::system((command + " >" + out + " 2>" + err).c_str());
+    const int status = std::system((command + " >" + Quoted(out) + " 2>" + Quoted(err)).c_str());
     Result r{WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(out), Slurp(err)};
     std::remove(out.c_str());
     std::remove(err.c_str());
@@ -48,7 +59,7 @@ inline Result RunCommand(const std::string& command)
 
 inline Result Trace(const std::string& args)
 {
-    return RunCommand(std::string(TRACE_PATH) + " " + args);
+    return RunCommand(Quoted(TracePath) + " " + args);
 }
 
 inline std::vector<std::string> Lines(const std::string& text)

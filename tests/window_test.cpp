@@ -438,21 +438,30 @@ private slots:
         const auto form = MakeForm("dravik");
         QString title, text;
         int buttons = -1;
+        bool closedByReturn = false;
         QMessageBox::Icon icon = QMessageBox::Warning;
+        // Only reads and closes whatever modal window opened: an assertion here would leave it open.
         QTimer::singleShot(0, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            QVERIFY(box);
-            title = box->windowTitle();
-            text = box->text();
-            icon = box->icon();
-            buttons = int(box->buttons().size());
-            QTest::keyClick(box, Qt::Key_Return);
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                title = box->windowTitle();
+                text = box->text();
+                icon = box->icon();
+                buttons = int(box->buttons().size());
+                QTest::keyClick(box, Qt::Key_Return);
+                closedByReturn = !box->isVisible();
+                if (!closedByReturn)
+                    box->done(QMessageBox::Ok);
+            } else if (modal) {
+                modal->close();
+            }
         });
         form->Chart1ClickSeries(2, 0);
         QCOMPARE(title, QStringLiteral("Dravik"));
         QCOMPARE(text, QStringLiteral("t=0,0 мc,  Iвх=0,0 A,  Uвх=0,0 В,  Uн=0,0 В"));
         QCOMPARE(icon, QMessageBox::NoIcon);
         QCOMPARE(buttons, 1);
+        QVERIFY(closedByReturn);
         QVERIFY(!QApplication::activeModalWidget());
     }
 };

@@ -22,7 +22,15 @@ mapfile -t wanted < <(missing "${optional[@]}")
 [ ${#needed[@]} -eq 0 ] && [ ${#wanted[@]} -eq 0 ] && exit 0
 
 sudo=()
-[ "$(id -u)" -eq 0 ] || sudo=(sudo)
+if [ "$(id -u)" -ne 0 ]; then
+    if ! command -v sudo >/dev/null; then
+        echo "Installing Debian packages needs root, and there is no sudo here. As root, run:" >&2
+        echo "  apt-get install ${needed[*]} ${wanted[*]}" >&2
+        [ ${#needed[@]} -eq 0 ] || exit 1
+        exit 0  # only the optional ones are missing
+    fi
+    sudo=(sudo)
+fi
 export DEBIAN_FRONTEND=noninteractive
 install() {
     echo "Installing: $*"

@@ -41,7 +41,9 @@ int main(int argc, char** argv)
     PreferOffscreen();
     QApplication app(argc, argv);
     SetUpApplication();
-    const QString dir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("snapshots");
+    // By default beside the build's bin/, so that nothing lands in the source tree.
+    const QString dir = argc > 1 ? QString::fromLocal8Bit(argv[1])
+                                 : QDir::cleanPath(QCoreApplication::applicationDirPath() + "/../snapshots");
     QDir().mkpath(dir);
 
     for (const ProgramEntry& program : Programs) {

@@ -2,25 +2,33 @@
 # stop_xvfb ends it. For machines without a display.
 
 start_xvfb() {
-    local fdfile
+    local fdfile logfile
     fdfile=$(mktemp)
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fdfile" 2>/dev/null &
+    logfile=$(mktemp)
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fdfile" 2>"$logfile" &
     XVFB_PID=$!
     for _ in $(seq 100); do
         [ -s "$fdfile" ] && break
+        kill -0 "$XVFB_PID" 2>/dev/null || break
         sleep 0.1
     done
     if [ ! -s "$fdfile" ]; then
-        echo "Xvfb did not start" >&2
-        rm -f "$fdfile"
+        echo "Xvfb did not start:" >&2
+        cat "$logfile" >&2
+        rm -f "$fdfile" "$logfile"
+        stop_xvfb
         return 1
     fi
     export DISPLAY=":$(head -n1 "$fdfile")"
-    rm -f "$fdfile"
+    rm -f "$fdfile" "$logfile"
 }
 
+# Never fails, so that it cannot cut short an EXIT trap under set -e.
 stop_xvfb() {
-    [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null && wait "$XVFB_PID" 2>/dev/null
+    if [ -n "${XVFB_PID:-}" ]; then
+        kill "$XVFB_PID" 2>/dev/null || true
+        wait "$XVFB_PID" 2>/dev/null || true
+    fi
     XVFB_PID=
 }
 
