@@ -1,6 +1,8 @@
 // The trace tool, run as a user runs it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <memory>
 #include <random>
 #include <string>
@@ -31,7 +33,10 @@ void ExpectSameAsLibrary(const Result& r, tModel& model, Positions p, int halfPe
     for (std::size_t i = 0; i < run.Series1().Count(); ++i) {
         const std::vector<double> f = Fields(lines[i + 1]);
         ASSERT_EQ(f.size(), 4u) << lines[i + 1];
-        ASSERT_EQ(f[0], run.Series1().XValue(i));
+        // The time as written: steps of 0.01 or 0.02 ms, without binary noise.
+        const std::string time = lines[i + 1].substr(0, lines[i + 1].find(','));
+        ASSERT_LE(time.size() - std::min(time.find('.'), time.size()), 3u) << time;
+        ASSERT_NEAR(f[0], run.Series1().XValue(i), 1e-12);
         ASSERT_EQ(f[1], run.Series1().YValue(i));
         ASSERT_EQ(f[2], run.Series2().YValue(i));
         ASSERT_EQ(f[3], run.Series3().YValue(i));

@@ -1,6 +1,7 @@
 // Computes one run of either circuit with the programs' own library and prints it as CSV.
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -175,12 +176,28 @@ void AppendNumber(std::string& out, double v)
     out.append(buf, result.ptr);
 }
 
+// The step's time as a person writes it (0.7, not 0.7000000000000001): the fewest decimals
+// that still read back within 1e-12 ms of the series' value.
+void AppendTime(std::string& out, double ms)
+{
+    char buf[32];
+    for (int decimals = 0;; ++decimals) {
+        const auto written = std::to_chars(buf, buf + sizeof buf, ms, std::chars_format::fixed, decimals);
+        double back = 0;
+        std::from_chars(buf, written.ptr, back);
+        if (std::fabs(back - ms) <= 1e-12 || decimals == 12) {
+            out.append(buf, written.ptr);
+            return;
+        }
+    }
+}
+
 std::string Csv(const Run& run)
 {
     std::string out = "t_ms,Iin_A,Uin_V,Uout_V\n";
     out.reserve(out.size() + run.Series1().Count() * 80);
     for (std::size_t i = 0; i < run.Series1().Count(); ++i) {
-        AppendNumber(out, run.Series1().XValue(i));
+        AppendTime(out, run.Series1().XValue(i));
         out += ',';
         AppendNumber(out, run.Series1().YValue(i));
         out += ',';
