@@ -221,28 +221,24 @@ TEST(CircuitAccuracy, DesignedSettingsTakeOneStep)
     EXPECT_EQ(choke.SubSteps(), 1);
 }
 
-// The stiffest and the most ringing settings of the grids: a reference at half the step
-// agrees within 0.2 % of the peak.
+// A reference at half its step agrees within 0.2 % of the peak.
+template <class Reference>
+void ExpectConverged(const Setting& s, Reference reference, double dt, double refStep, int steps)
+{
+    const Trace coarse = reference(s, SourceTable(s.phaseDeg, dt, refStep), steps, dt);
+    const Trace fine = reference(s, SourceTable(s.phaseDeg, dt, refStep / 2), steps, dt);
+    EXPECT_LE(RmsError(coarse.iin, fine.iin, steps), 0.002) << s.r1 << " " << s.rload;
+    EXPECT_LE(RmsError(coarse.uout, fine.uout, steps), 0.002) << s.r1 << " " << s.rload;
+}
+
+// The stiffest and the most ringing settings of the grids.
 TEST(CircuitAccuracy, ReferenceIsConverged)
 {
-    const Setting capacitor[] = {{0.2, 1000, 22e-6, 90}, {0.2, 10, 22e-6, 0}, {0.2, 300, 22e-6, 0}};
-    for (const Setting& s : capacitor) {
-        const double dt = tCRect().dt;
-        const int steps = LongRun * 500;
-        const Trace coarse = ReferenceCapacitor(s, SourceTable(s.phaseDeg, dt, CapacitorRefStep), steps, dt);
-        const Trace fine = ReferenceCapacitor(s, SourceTable(s.phaseDeg, dt, CapacitorRefStep / 2), steps, dt);
-        EXPECT_LE(RmsError(coarse.iin, fine.iin, steps), 0.002) << s.r1 << " " << s.rload;
-        EXPECT_LE(RmsError(coarse.uout, fine.uout, steps), 0.002) << s.r1 << " " << s.rload;
-    }
-    const Setting choke[] = {{50, 300, 22e-6, 0, 0.01, 1e-4}, {0.2, 1000, 1e-3, 90, 0, 1e-4}, {0.2, 10, 1e-4, 90, 1, 1e-4}};
-    for (const Setting& s : choke) {
-        const double dt = tLCRect().dt;
-        const int steps = LongRun * 1000;
-        const Trace coarse = ReferenceChoke(s, SourceTable(s.phaseDeg, dt, ChokeRefStep), steps, dt);
-        const Trace fine = ReferenceChoke(s, SourceTable(s.phaseDeg, dt, ChokeRefStep / 2), steps, dt);
-        EXPECT_LE(RmsError(coarse.iin, fine.iin, steps), 0.002) << s.r1 << " " << s.rload;
-        EXPECT_LE(RmsError(coarse.uout, fine.uout, steps), 0.002) << s.r1 << " " << s.rload;
-    }
+    for (const Setting& s : {Setting{0.2, 1000, 22e-6, 90}, Setting{0.2, 10, 22e-6, 0}, Setting{0.2, 300, 22e-6, 0}})
+        ExpectConverged(s, ReferenceCapacitor, tCRect().dt, CapacitorRefStep, LongRun * 500);
+    for (const Setting& s : {Setting{50, 300, 22e-6, 0, 0.01, 1e-4}, Setting{0.2, 1000, 1e-3, 90, 0, 1e-4},
+                             Setting{0.2, 10, 1e-4, 90, 1, 1e-4}})
+        ExpectConverged(s, ReferenceChoke, tLCRect().dt, ChokeRefStep, LongRun * 1000);
 }
 
 TEST(CircuitAccuracy, CapacitorFilterFollowsTheCircuitEverywhere)
