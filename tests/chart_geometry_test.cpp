@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <memory>
+#include <numbers>
 
 #include "models/crect.h"
 #include "models/lcrect.h"
@@ -168,6 +169,55 @@ TEST(ReduceColumns, DrawsTheSamePictureAsEverySample)
             }
         }
     }
+}
+
+
+// Curves of several kinds drawn through the chart's own reduction and stroke into a
+// plain image: dense ripple, sparse steps, a spike far off the top, a flat stretch on the
+// bottom edge, one sample, and two samples on one pixel.
+QImage SyntheticCurves()
+{
+    struct Curve {
+        std::vector<double> ys;
+        double xMultiplier;
+        QColor colour;
+    };
+    std::vector<Curve> curves(5);
+    for (int i = 0; i < 20000; ++i)
+        curves[0].ys.push_back(300 * std::sin(6 * std::numbers::pi * i / 20000) + 40 * std::sin(194 * std::numbers::pi * i / 20000));
+    curves[0] = {curves[0].ys, 0.01, QColor(0, 128, 0)};
+    for (int i = 0; i < 40; ++i)
+        curves[1].ys.push_back((i * 37 % 7) * 110.0 - 380);
+    curves[1] = {curves[1].ys, 5.0, QColor(255, 0, 255)};
+    for (int i = 0; i < 1500; ++i)
+        curves[2].ys.push_back(i < 700 ? 5000 * std::exp(-i / 60.0) * std::fabs(std::sin(i / 90.0)) - 400 : -400);
+    curves[2] = {curves[2].ys, 200.0 / 1499, QColor(255, 0, 0)};
+    curves[3] = {{120.0}, 1.0, QColor(0, 0, 255)};
+    curves[4] = {{-100.0, -100.5, 350.0}, 0.01, QColor(255, 255, 0)};
+
+    QImage image(500, 240, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    const AxisMap x{0.0, 200.0, 20.0, 480.0};
+    const AxisMap y{-400.0, 400.0, 220.0, 10.0};
+    for (const Curve& c : curves) {
+        std::vector<PixelPoint> reduced;
+        ReduceColumns(c.ys, c.xMultiplier, x, y, reduced);
+        QPolygon line;
+        for (const PixelPoint& pt : reduced)
+            line << QPoint(pt.x, pt.y);
+        DrawCurve(p, line, c.colour);
+    }
+    return image;
+}
+
+// At a device pixel ratio of 1 the curves look exactly as they did when first built
+// (the image was drawn then).
+TEST(Curves, RatioOneAsFirstBuilt)
+{
+    const QImage reference(QStringLiteral(TEST_DATA_DIR "/curves-ratio1.png"));
+    ASSERT_FALSE(reference.isNull());
+    EXPECT_EQ(Difference(SyntheticCurves(), reference.convertToFormat(QImage::Format_RGB32)), "");
 }
 
 }  // namespace
