@@ -22,7 +22,6 @@ constexpr int MajorTick = 4;
 constexpr int MinorTick = 2;
 constexpr int LabelGap = 8;
 
-const QColor SeriesColours[Chart::SeriesCount] = {QColor(255, 0, 0), QColor(0, 128, 0), QColor(255, 255, 0)};
 const QString BottomTitle = QStringLiteral("t, мс");
 const QString LeftTitle = QStringLiteral("I, А");  // Cyrillic А
 const QString RightTitle = QStringLiteral("U, В");
@@ -140,7 +139,7 @@ void Chart::Reduce()
         line.resize(static_cast<int>(reduced_[s].size()));
         for (std::size_t i = 0; i < reduced_[s].size(); ++i)
             line.setPoint(static_cast<int>(i), reduced_[s][i].x, reduced_[s][i].y);
-        DrawCurve(p, line, SeriesColours[s], width);  // Series3 on top
+        DrawCurve(p, line, QColor(SeriesColours[s]), width);  // Series3 on top
     }
     p.end();
     curves_.setDevicePixelRatio(ratio_);

@@ -81,3 +81,8 @@ private:
     Ticks bottomTicks_, leftTicks_, rightTicks_;
     std::vector<double> bottomMinor_, leftMinor_, rightMinor_;
 };
+
+// The curves' colours, Series1 to Series3: red, green, yellow. The diagram's annotations
+// that name a curve take its colour from here too.
+inline constexpr std::array<QRgb, Chart::SeriesCount> SeriesColours{qRgb(255, 0, 0), qRgb(0, 128, 0),
+                                                                    qRgb(255, 255, 0)};

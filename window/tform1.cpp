@@ -151,8 +151,15 @@ void TForm1::BuildControls()
 
     auto* picture = new SchematicView(l.schematic, this);
     picture->setGeometry(l.image1);
-    for (const FixedText& t : l.annotations)
-        AddFixedText(t);
+    for (const Annotation& a : l.annotations) {
+        QLabel* label = AddFixedText(a.text);
+        QPalette pal = label->palette();
+        pal.setColor(QPalette::WindowText, QColor(SeriesColours[static_cast<int>(a.curve)]));
+        label->setPalette(pal);
+        QFont f = label->font();
+        f.setBold(true);
+        label->setFont(f);
+    }
 
     for (const CaptionPlace& c : l.captions) {
         auto* label = new QLabel(this);
@@ -163,18 +170,13 @@ void TForm1::BuildControls()
     }
 }
 
-void TForm1::AddFixedText(const FixedText& t)
+QLabel* TForm1::AddFixedText(const FixedText& t)
 {
     auto* label = new QLabel(t.text, this);
     label->setObjectName(QLatin1String(t.name));
     label->setGeometry(t.box);
     label->setAutoFillBackground(true);
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, t.colour);
-    label->setPalette(pal);
-    QFont f = label->font();
-    f.setBold(t.bold);
-    label->setFont(f);
+    return label;
 }
 
 void TForm1::SetTabOrder()

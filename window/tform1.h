@@ -60,7 +60,7 @@ public slots:
 private:
     void FormCreate(const ModelFactory& makeModel);
     void BuildControls();
-    void AddFixedText(const FixedText& t);
+    QLabel* AddFixedText(const FixedText& t);
     void ConnectHandlers();
     void SetTabOrder();
     Positions CurrentPositions() const;
