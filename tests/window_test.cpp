@@ -15,6 +15,7 @@
 #include "window/chart.h"
 #include "window/radio_group.h"
 #include "window/tform1.h"
+#include "window/track_bar_style.h"
 
 namespace {
 
@@ -183,7 +184,7 @@ private slots:
     {
         const auto form = MakeForm("pontel");
         QSlider* s = Child<QSlider>(*form, "R2track");
-        QTest::mouseClick(s, Qt::LeftButton, {}, QPoint(s->width() - 5, s->height() / 3));
+        QTest::mouseClick(s, Qt::LeftButton, {}, QPoint(s->width() - TrackBarStyle::ChannelInset - 5, s->height() / 3));
         QCOMPARE(s->value(), 302);
         QCOMPARE(Text(*form, "Label3"), QStringLiteral("Rн 302"));
     }

@@ -8,11 +8,13 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QSlider>
+#include <QStyleFactory>
 #include <QToolButton>
 
 #include "window/chart.h"
 #include "window/radio_group.h"
 #include "window/schematic.h"
+#include "window/track_bar_style.h"
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
@@ -309,7 +311,7 @@ void TForm1::ShowMessageBox(QWidget* parent, const QString& title, const QString
 
 void SetUpApplication()
 {
-    QApplication::setStyle(QStringLiteral("Windows"));
+    QApplication::setStyle(new TrackBarStyle(QStyleFactory::create(QStringLiteral("Windows"))));
     QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
                                {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans"), QStringLiteral("Arial")});
     QFont font(QStringLiteral("MS Sans Serif"));

@@ -82,8 +82,9 @@ private:
     std::vector<std::pair<QLabel*, std::string Captions::*>> captions_;
 };
 
-// Sets the application's look as the windows expect it: the style, and the 8-point
-// "MS Sans Serif" at 11 pixels, through a face with Cyrillic where it is missing.
+// Sets the application's look as the windows expect it: the Windows style with inset
+// track bars, and the 8-point "MS Sans Serif" at 11 pixels, through a face with Cyrillic
+// where it is missing.
 void SetUpApplication();
 
 // The whole program: application, its one window, the event loop.
