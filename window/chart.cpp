@@ -52,6 +52,13 @@ void Chart::setLeftMaximum(double maximum)
     update();
 }
 
+void Chart::setLeftMaxima(std::span<const double> maxima)
+{
+    leftMaxima_.assign(maxima.begin(), maxima.end());
+    Relayout();
+    update();
+}
+
 void Chart::resizeEvent(QResizeEvent*)
 {
     Relayout();
@@ -90,13 +97,24 @@ void Chart::Relayout()
         tMax = series_[0]->XValue(series_[0]->Count() - 1);
     }
 
-    // Room for the widest labels the axes can show, then for the titles outside them.
-    const int leftLabels = std::max(fm.horizontalAdvance(Label(0.0)), fm.horizontalAdvance(Label(leftMax_)));
+    const int top = Bevel + textHeight / 2 + Pad;
+    const int bottom = Bevel + Pad + textHeight + 2 + textHeight + MajorTick + 2;
+    const int verticalPixels = height() - top - bottom - 1;
+    const auto verticalExtent = [&](double) { return double(textHeight + 2); };
+
+    // Room for the widest labels the axes can show (on the left, at any of the maxima it
+    // may be given), then for the titles outside them.
+    int leftLabels = 0;
+    const auto roomFor = [&](double maximum) {
+        for (const double v : ChooseTicks(0.0, maximum, verticalPixels, verticalExtent).values)
+            leftLabels = std::max(leftLabels, fm.horizontalAdvance(Label(v)));
+    };
+    roomFor(leftMax_);
+    for (const double maximum : leftMaxima_)
+        roomFor(maximum);
     const int rightLabels = std::max(fm.horizontalAdvance(Label(RightMin)), fm.horizontalAdvance(Label(RightMax)));
     const int left = Bevel + Pad + textHeight + Pad + leftLabels + MajorTick + 2;
     const int right = Bevel + Pad + textHeight + Pad + rightLabels + MajorTick + 2;
-    const int top = Bevel + textHeight / 2 + Pad;
-    const int bottom = Bevel + Pad + textHeight + 2 + textHeight + MajorTick + 2;
     plot_ = QRect(QPoint(left, top), QPoint(width() - 1 - right, height() - 1 - bottom));
 
     bottom_ = {tMin, tMax, double(plot_.left()), double(plot_.right())};
@@ -104,10 +122,9 @@ void Chart::Relayout()
     right_ = {RightMin, RightMax, double(plot_.bottom()), double(plot_.top())};
 
     const auto horizontalExtent = [&](double v) { return double(fm.horizontalAdvance(Label(v)) + LabelGap); };
-    const auto verticalExtent = [&](double) { return double(textHeight + 2); };
     bottomTicks_ = ChooseTicks(tMin, tMax, plot_.width() - 1, horizontalExtent);
-    leftTicks_ = ChooseTicks(0.0, leftMax_, plot_.height() - 1, verticalExtent);
-    rightTicks_ = ChooseTicks(RightMin, RightMax, plot_.height() - 1, verticalExtent);
+    leftTicks_ = ChooseTicks(0.0, leftMax_, verticalPixels, verticalExtent);
+    rightTicks_ = ChooseTicks(RightMin, RightMax, verticalPixels, verticalExtent);
     bottomMinor_ = MinorTicks(bottomTicks_, tMin, tMax, BottomMinorCount);
     leftMinor_ = MinorTicks(leftTicks_, 0.0, leftMax_, LeftMinorCount);
     rightMinor_ = MinorTicks(rightTicks_, RightMin, RightMax, RightMinorCount);

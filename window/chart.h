@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <array>
+#include <span>
 #include <vector>
 
 #include "run/series.h"
@@ -52,6 +53,9 @@ public:
 public slots:
     void dataChanged();
     void setLeftMaximum(double maximum);
+    // The left axis maxima the chart may be given: the plot area keeps room for the widest
+    // label of any, so that it stays put when the maximum changes.
+    void setLeftMaxima(std::span<const double> maxima);
 
 signals:
     // A press hit a curve: series 0 to 2 (Series1 to Series3) and the sample index.
@@ -73,6 +77,7 @@ private:
     std::array<std::vector<PixelPoint>, SeriesCount> reduced_;
     QImage curves_;  // the plot area's curves in device pixels, carrying their ratio
     double leftMax_ = 800.0;
+    std::vector<double> leftMaxima_;
     double ratio_ = 1.0;
     QRect plot_;
     QRect devicePlot_;

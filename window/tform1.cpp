@@ -110,6 +110,7 @@ void TForm1::BuildControls()
     const ProgramLayout& l = layout_;
 
     Chart1 = new Chart(this);
+    Chart1->setLeftMaxima(ImaxValues);
     Chart1->setGeometry(l.chart);
 
     ImaxGroup = new RadioGroup(l.imaxTitle, Items(ImaxValues.size(), ImaxItemText), ImaxValues.size(), 0, this);
