@@ -300,9 +300,23 @@ std::unique_ptr<QMessageBox> TForm1::MakeMessageBox(QWidget* parent, const QStri
 {
     auto box = std::make_unique<QMessageBox>(QMessageBox::NoIcon, title, text, QMessageBox::Ok, parent);
     box->adjustSize();
+    // The box's own frame is known only once it is shown; it gets the same decoration as
+    // the window it belongs to.
+    QMargins frame;
+    if (const QWidget* window = parent ? parent->window() : nullptr) {
+        const QRect outer = window->frameGeometry(), inner = window->geometry();
+        frame = {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                 outer.bottom() - inner.bottom()};
+    }
     if (const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen())
-        box->move(screen->geometry().center() - box->rect().center());
+        box->move(CentredFrameOrigin(screen->geometry(), box->size(), frame));
     return box;
+}
+
+QPoint CentredFrameOrigin(const QRect& screen, const QSize& size, const QMargins& frame)
+{
+    const QSize outer = size.grownBy(frame);
+    return screen.topLeft() + QPoint((screen.width() - outer.width()) / 2, (screen.height() - outer.height()) / 2);
 }
 
 void TForm1::ShowMessageBox(QWidget* parent, const QString& title, const QString& text)

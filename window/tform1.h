@@ -82,6 +82,10 @@ private:
     std::vector<std::pair<QLabel*, std::string Captions::*>> captions_;
 };
 
+// Where a window of the given inside size goes so that it stands centred on the screen
+// together with its frame: the frame's top-left corner.
+QPoint CentredFrameOrigin(const QRect& screen, const QSize& size, const QMargins& frame);
+
 // Sets the application's look as the windows expect it: the Windows style with inset
 // track bars, and the 8-point "MS Sans Serif" at 11 pixels, through a face with Cyrillic
 // where it is missing.
