@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QLocale>
 #include <QGroupBox>
 #include <QLabel>
@@ -126,6 +128,13 @@ void TForm1::BuildControls()
         b->setText(text);
         b->setGeometry(box);
         b->setFocusPolicy(Qt::NoFocus);
+        // The arrow keeps a pixel clear of the bevel, whatever face stands in for the font.
+        const int room = box.width() - 2 * (b->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, b) + 1);
+        QFont font = b->font();
+        font.setPixelSize(QFontInfo(font).pixelSize());
+        while (font.pixelSize() > 1 && QFontMetrics(font).horizontalAdvance(text) > room)
+            font.setPixelSize(font.pixelSize() - 1);
+        b->setFont(font);
         return b;
     };
     ShrinkButton = arrow("ShrinkButton", QStringLiteral("<---"), l.shrinkButton);
