@@ -41,7 +41,7 @@ void Chart::setSeries(const SampleSeries* series1, const SampleSeries* series2, 
 
 void Chart::dataChanged()
 {
-    Relayout();
+    Rescale();
     update();
 }
 
@@ -90,13 +90,6 @@ void Chart::Relayout()
 {
     const QFontMetrics fm = fontMetrics();
     const int textHeight = fm.height();
-
-    double tMin = 0.0, tMax = 1.0;
-    if (series_[0] && series_[0]->Count() > 0) {
-        tMin = series_[0]->XValue(0);
-        tMax = series_[0]->XValue(series_[0]->Count() - 1);
-    }
-
     const int top = Bevel + textHeight / 2 + Pad;
     const int bottom = Bevel + Pad + textHeight + 2 + textHeight + MajorTick + 2;
     const int verticalPixels = height() - top - bottom - 1;
@@ -117,17 +110,28 @@ void Chart::Relayout()
     const int right = Bevel + Pad + textHeight + Pad + rightLabels + MajorTick + 2;
     plot_ = QRect(QPoint(left, top), QPoint(width() - 1 - right, height() - 1 - bottom));
 
-    bottom_ = {tMin, tMax, double(plot_.left()), double(plot_.right())};
     left_ = {0.0, leftMax_, double(plot_.bottom()), double(plot_.top())};
     right_ = {RightMin, RightMax, double(plot_.bottom()), double(plot_.top())};
-
-    const auto horizontalExtent = [&](double v) { return double(fm.horizontalAdvance(Label(v)) + LabelGap); };
-    bottomTicks_ = ChooseTicks(tMin, tMax, plot_.width() - 1, horizontalExtent);
     leftTicks_ = ChooseTicks(0.0, leftMax_, verticalPixels, verticalExtent);
     rightTicks_ = ChooseTicks(RightMin, RightMax, verticalPixels, verticalExtent);
-    bottomMinor_ = MinorTicks(bottomTicks_, tMin, tMax, BottomMinorCount);
     leftMinor_ = MinorTicks(leftTicks_, 0.0, leftMax_, LeftMinorCount);
     rightMinor_ = MinorTicks(rightTicks_, RightMin, RightMax, RightMinorCount);
+
+    Rescale();
+}
+
+void Chart::Rescale()
+{
+    double tMin = 0.0, tMax = 1.0;
+    if (series_[0] && series_[0]->Count() > 0) {
+        tMin = series_[0]->XValue(0);
+        tMax = series_[0]->XValue(series_[0]->Count() - 1);
+    }
+    bottom_ = {tMin, tMax, double(plot_.left()), double(plot_.right())};
+    const QFontMetrics fm = fontMetrics();
+    const auto horizontalExtent = [&](double v) { return double(fm.horizontalAdvance(Label(v)) + LabelGap); };
+    bottomTicks_ = ChooseTicks(tMin, tMax, plot_.width() - 1, horizontalExtent);
+    bottomMinor_ = MinorTicks(bottomTicks_, tMin, tMax, BottomMinorCount);
 
     Reduce();
 }
@@ -144,6 +148,7 @@ void Chart::Reduce()
     curves_ = QImage(devicePlot_.size().expandedTo({1, 1}), QImage::Format_ARGB32_Premultiplied);
     curves_.fill(Qt::transparent);
     QPainter p(&curves_);
+    p.setClipRect(curves_.rect());  // cheaper than the device's edge for curves far off the plot
     p.translate(-devicePlot_.topLeft());
     const int width = StrokeWidth(ratio_);
     QPolygon line;

@@ -68,7 +68,12 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // Lays out the plot area and the vertical axes (size, font, locale, current scale),
+    // then Rescale.
     void Relayout();
+    // The time axis follows the run; then Reduce.
+    void Rescale();
+    // Maps, reduces and draws the curves in device pixels.
     void Reduce();
     const AxisMap& DeviceVertical(int series) const { return series == 0 ? deviceLeft_ : deviceRight_; }
     QString Label(double value) const { return AxisLabel(locale(), value); }
