@@ -6,13 +6,13 @@
 #include <QPolygon>
 
 #include <cmath>
-#include <limits>
 #include <memory>
 #include <numbers>
 
 #include "models/crect.h"
 #include "models/lcrect.h"
 #include "run/run.h"
+#include "tests/pictures.h"
 #include "window/chart.h"
 #include "window/chart_geometry.h"
 
@@ -295,34 +295,6 @@ std::vector<bool> Painted(const QImage& image)
     return painted;
 }
 
-// The shortest run of painted pixels along a row or a column, leaving out runs cut by the
-// image's edge: a stroke `width` wide without gaps has none shorter than `width`.
-int ShortestRun(const QImage& image)
-{
-    const std::vector<bool> painted = Painted(image);
-    const int w = image.width(), h = image.height();
-    const auto at = [&](int x, int y) { return painted[std::size_t(y) * w + x]; };
-    int shortest = std::numeric_limits<int>::max();
-    const auto scan = [&](int lines, int length, auto pixel) {
-        for (int line = 0; line < lines; ++line) {
-            for (int i = 0; i < length;) {
-                if (!pixel(line, i)) {
-                    ++i;
-                    continue;
-                }
-                const int from = i;
-                while (i < length && pixel(line, i))
-                    ++i;
-                if (from > 0 && i < length)
-                    shortest = std::min(shortest, i - from);
-            }
-        }
-    };
-    scan(h, w, [&](int y, int x) { return at(x, y); });
-    scan(w, h, [&](int x, int y) { return at(x, y); });
-    return shortest;
-}
-
 TEST(DrawCurve, OneSolidBandAtEveryRatio)
 {
     for (const bool choke : {false, true}) {
@@ -332,7 +304,9 @@ TEST(DrawCurve, OneSolidBandAtEveryRatio)
                 SCOPED_TRACE(testing::Message() << (choke ? "choke" : "capacitor") << " ratio " << ratio << " series "
                                                 << s);
                 const DevicePlot plot(run, s, ratio);
-                EXPECT_EQ(ShortestRun(Draw(plot.Reduced(), plot.size, plot.width)), plot.width);
+                const QImage picture = Draw(plot.Reduced(), plot.size, plot.width);
+                const auto painted = [](QRgb c) { return c != qRgb(255, 255, 255); };
+                EXPECT_EQ(ShortestRun(picture, picture.rect(), painted), plot.width);
             }
         }
     }

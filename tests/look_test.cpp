@@ -14,12 +14,11 @@
 #include <QToolButton>
 
 #include <cmath>
-#include <functional>
-#include <limits>
 #include <memory>
 #include <vector>
 
 #include "programs/catalogue.h"
+#include "tests/pictures.h"
 #include "tests/widget_helpers.h"
 #include "window/chart.h"
 #include "window/radio_group.h"
@@ -103,32 +102,6 @@ void PressDevicePixel(QWidget* widget, int x, int y)
     QMouseEvent press(QEvent::MouseButtonPress, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
                       Qt::NoModifier);
     QApplication::sendEvent(widget, &press);
-}
-
-// The shortest run of a colour along a row or a column inside a box, leaving out runs
-// that reach the box's edge.
-int ShortestRun(const QImage& picture, QRgb colour, const QRect& box)
-{
-    int shortest = std::numeric_limits<int>::max();
-    const auto is = [&](int x, int y) { return picture.pixel(x, y) == (colour | 0xff000000u); };
-    const auto scan = [&](int lineFrom, int lineTo, int from, int to, const std::function<bool(int, int)>& at) {
-        for (int line = lineFrom; line <= lineTo; ++line) {
-            for (int i = from; i <= to;) {
-                if (!at(line, i)) {
-                    ++i;
-                    continue;
-                }
-                const int start = i;
-                while (i <= to && at(line, i))
-                    ++i;
-                if (start > from && i <= to)
-                    shortest = std::min(shortest, i - start);
-            }
-        }
-    };
-    scan(box.top(), box.bottom(), box.left(), box.right(), [&](int y, int x) { return is(x, y); });
-    scan(box.left(), box.right(), box.top(), box.bottom(), [&](int x, int y) { return is(x, y); });
-    return shortest;
 }
 
 // A point of a circuit picture and what the window must show there. A line, one window
@@ -243,7 +216,8 @@ private slots:
         Chart* chart = Child<Chart>(*form, "Chart1");
         const QImage picture = chart->grab().toImage();
         QCOMPARE(chart->curveRatio(), chart->devicePixelRatioF());
-        QCOMPARE(ShortestRun(picture, Yellow, chart->devicePlotRect()), StrokeWidth(chart->devicePixelRatioF()));
+        const auto yellow = [](QRgb c) { return CurveOf(c) == 2; };
+        QCOMPARE(ShortestRun(picture, chart->devicePlotRect(), yellow), StrokeWidth(chart->devicePixelRatioF()));
     }
 
     // A press on any pixel a curve paints hits that curve, or one tried before it that
