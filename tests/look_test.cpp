@@ -346,7 +346,7 @@ private slots:
                                               << std::vector{43, 43, 43, 43, 43, 44};
         QTest::newRow("a wide first column") << 153 << std::vector{54, 48, 42} << std::vector{54, 49, 50};
         QTest::newRow("a wide column in the middle") << 90 << std::vector{0, 70, 0} << std::vector{10, 70, 10};
-        QTest::newRow("too little room for all") << 100 << std::vector{80, 80} << std::vector{80, 80};
+        QTest::newRow("too little room for all") << 100 << std::vector{80, 80, 0} << std::vector{80, 80, 0};
     }
     void columnWidths()
     {

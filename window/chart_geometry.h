@@ -83,7 +83,8 @@ int DevicePixelAt(double logical, double ratio);
 
 // A series reduced to what its pixel columns show: per column the first, lowest,
 // highest and last point, in the order they occur, so the polyline through them draws
-// the same picture as the polyline through every sample.
+// the picture of the polyline through every sample (but for a lone corner pixel where
+// the one-pixel stroker leaves out the pixel a turn shares and a repeated sample fills it).
 // Sample i stands at x = i * xMultiplier.
 void ReduceColumns(std::span<const double> ys, double xMultiplier, const AxisMap& xMap, const AxisMap& yMap,
                    std::vector<PixelPoint>& out);

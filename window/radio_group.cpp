@@ -37,28 +37,31 @@ void RadioGroup::resizeEvent(QResizeEvent* event)
 
 std::vector<int> ColumnWidths(int room, const std::vector<int>& needs)
 {
-    std::vector<int> widths(needs.size(), 0);  // 0 until a column takes what it needs
-    for (;;) {
-        int left = room, shared = 0;
-        for (const int w : widths) {
-            left -= w;
-            shared += w == 0;
-        }
-        bool settled = true;
-        for (std::size_t c = 0; c < needs.size(); ++c)
-            if (widths[c] == 0 && needs[c] * shared > left) {
-                widths[c] = needs[c];
+    const std::size_t n = needs.size();
+    std::vector<bool> takesNeed(n, false);
+    int left = room, shared = static_cast<int>(n);
+    for (bool settled = false; !settled;) {
+        settled = true;
+        for (std::size_t c = 0; c < n; ++c) {
+            if (!takesNeed[c] && needs[c] * shared > left) {
+                takesNeed[c] = true;
+                left -= needs[c];
+                --shared;
                 settled = false;
             }
-        if (settled) {
-            for (int c = 0, k = 0; c < static_cast<int>(widths.size()); ++c)
-                if (widths[c] == 0) {
-                    widths[c] = left * (k + 1) / shared - left * k / shared;
-                    ++k;
-                }
-            return widths;
         }
     }
+    left = std::max(left, 0);
+    std::vector<int> widths(n);
+    for (std::size_t c = 0, k = 0; c < n; ++c) {
+        if (takesNeed[c]) {
+            widths[c] = needs[c];
+        } else {
+            widths[c] = left * int(k + 1) / shared - left * int(k) / shared;
+            ++k;
+        }
+    }
+    return widths;
 }
 
 void RadioGroup::PlaceItems()
