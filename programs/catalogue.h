@@ -33,6 +33,15 @@ inline std::unique_ptr<TForm1> OpenProgram(std::string_view name)
     return nullptr;
 }
 
+// A dark desktop's palette (light text on dark grounds), for the tools and tests that
+// look at the windows on one.
+inline QPalette DarkPalette()
+{
+    const QColor text(239, 240, 241), ground(49, 54, 59);
+    return QPalette(text, ground, ground.lighter(160), ground.darker(160), ground.lighter(120), text, Qt::white,
+                    QColor(35, 38, 41), ground);
+}
+
 // For tools that draw without a display unless told otherwise.
 inline void PreferOffscreen()
 {

@@ -7,10 +7,12 @@
 
 #include <cmath>
 #include <memory>
+#include <numbers>
 
 #include "models/crect.h"
 #include "models/lcrect.h"
 #include "run/run.h"
+#include "tests/pictures.h"
 #include "window/chart.h"
 #include "window/chart_geometry.h"
 
@@ -76,8 +78,38 @@ TEST(Ticks, MinorTicksBetweenLabels)
     EXPECT_DOUBLE_EQ(minor.front(), 1.0);
 }
 
+TEST(DevicePixels, StrokeAndPositions)
+{
+    const struct {
+        double ratio;
+        int stroke;
+        Band band;
+        int edgeOf101;
+    } cases[] = {
+        {1.0, 2, {-1, 0}, 101},
+        {1.25, 3, {-1, 1}, 126},
+        {1.5, 3, {-1, 1}, 152},
+        {2.0, 4, {-2, 1}, 202},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ratio);
+        EXPECT_EQ(StrokeWidth(c.ratio), c.stroke);
+        EXPECT_EQ(BandOf(c.stroke).lo, c.band.lo);
+        EXPECT_EQ(BandOf(c.stroke).hi, c.band.hi);
+        EXPECT_EQ(DeviceEdge(101, c.ratio), c.edgeOf101);
+        const AxisMap device = ToDevice({0.0, 10.0, 40.0, 450.0}, c.ratio);
+        EXPECT_EQ(device.PixelOf(10.0), static_cast<int>(std::lround(450 * c.ratio)));
+        // A press arrives as a device pixel divided by the ratio, or at a pixel's centre.
+        for (const int pixel : {0, 151, 997}) {
+            EXPECT_EQ(DevicePixelAt(pixel / c.ratio, c.ratio), pixel);
+            EXPECT_EQ(DevicePixelAt((pixel + 0.5) / c.ratio, c.ratio), pixel);
+        }
+    }
+}
+
 struct HitCase {
     const char* name;
+    int width;
     std::vector<PixelPoint> samples;
     PixelPoint press;
     std::optional<std::size_t> hit;
@@ -86,28 +118,96 @@ struct HitCase {
 TEST(HitTest, Table)
 {
     const HitCase cases[] = {
-        {"exact hit", {{0, 0}, {10, 0}, {20, 5}}, {10, 0}, 1},
-        {"first sample", {{0, 0}, {10, 0}}, {0, 0}, 0},
-        {"on a segment gives its start", {{0, 0}, {10, 0}, {20, 5}}, {5, 0}, 0},
-        {"within a pixel of a slanted segment", {{0, 0}, {10, 3}}, {9, 3}, 0},
-        {"a pixel off a slanted segment", {{0, 0}, {10, 10}}, {5, 6}, std::nullopt},
-        {"on the line beyond the box", {{0, 0}, {10, 0}}, {11, 0}, std::nullopt},
-        {"box bounds included", {{0, 0}, {10, 3}}, {10, 2}, std::nullopt},
-        {"vertical segment", {{4, 0}, {4, 20}}, {4, 13}, 0},
-        {"ends on one pixel never hit", {{3, 3}, {3, 3}, {9, 9}}, {3, 4}, std::nullopt},
-        {"ends on one pixel, exact", {{3, 3}, {3, 3}}, {3, 3}, 0},
-        {"earlier segment wins over a later exact hit", {{0, 0}, {10, 0}, {5, 0}}, {5, 0}, 0},
-        {"off every sample", {{0, 0}, {10, 0}, {20, 0}}, {10, 5}, std::nullopt},
-        {"no samples", {}, {0, 0}, std::nullopt},
+        // The one-pixel line itself.
+        {"exact hit", 1, {{0, 0}, {10, 0}, {20, 5}}, {10, 0}, 1},
+        {"first sample", 1, {{0, 0}, {10, 0}}, {0, 0}, 0},
+        {"on a segment gives its start", 1, {{0, 0}, {10, 0}, {20, 5}}, {5, 0}, 0},
+        {"within a pixel of a slanted segment", 1, {{0, 0}, {10, 3}}, {9, 3}, 0},
+        {"a pixel off a slanted segment", 1, {{0, 0}, {10, 10}}, {5, 6}, 0},
+        {"two pixels off a slanted segment", 1, {{0, 0}, {10, 10}}, {5, 7}, std::nullopt},
+        {"on the line beyond the box", 1, {{0, 0}, {10, 0}}, {11, 0}, std::nullopt},
+        {"box bounds included", 1, {{0, 0}, {10, 3}}, {10, 2}, 0},
+        {"vertical segment", 1, {{4, 0}, {4, 20}}, {4, 13}, 0},
+        {"off every sample", 1, {{0, 0}, {10, 0}, {20, 0}}, {10, 5}, std::nullopt},
+        {"no samples", 1, {}, {0, 0}, std::nullopt},
+        // Stroked 2 wide (ratio 1): the line and the pixels above and left of it.
+        {"flat stretch, row above", 2, {{0, 10}, {20, 10}}, {5, 9}, 0},
+        {"flat stretch, row below", 2, {{0, 10}, {20, 10}}, {5, 11}, std::nullopt},
+        {"vertical, column left", 2, {{4, 0}, {4, 20}}, {3, 13}, 0},
+        {"vertical, column right", 2, {{4, 0}, {4, 20}}, {5, 13}, std::nullopt},
+        {"slanted, the band above", 2, {{0, 0}, {10, 10}}, {5, 6}, 0},
+        {"slanted, beyond the band", 2, {{0, 0}, {10, 10}}, {5, 8}, std::nullopt},
+        {"up and left of the first sample", 2, {{5, 5}, {20, 5}}, {4, 4}, 0},
+        {"ends on one pixel never hit", 2, {{3, 3}, {3, 3}}, {3, 4}, std::nullopt},
+        {"ends on one pixel, on the sample", 2, {{3, 3}, {3, 3}}, {2, 2}, 0},
+        {"earlier segment wins over a later hit", 2, {{0, 0}, {10, 0}, {5, 0}}, {5, 0}, 0},
+        {"a sample's own stroke before the segment to it", 2, {{0, 0}, {10, 0}, {10, 6}}, {9, 5}, 2},
+        // Stroked 4 wide (ratio 2): two rows above, one below.
+        {"ratio 2, top row", 4, {{0, 10}, {20, 10}}, {5, 8}, 0},
+        {"ratio 2, bottom row", 4, {{0, 10}, {20, 10}}, {5, 11}, 0},
+        {"ratio 2, above the band", 4, {{0, 10}, {20, 10}}, {5, 7}, std::nullopt},
+        {"ratio 2, below the band", 4, {{0, 10}, {20, 10}}, {5, 12}, std::nullopt},
+        {"ratio 2, ends on one pixel never hit", 4, {{3, 3}, {3, 3}}, {3, 5}, std::nullopt},
     };
     for (const HitCase& c : cases)
-        EXPECT_EQ(HitTest(c.samples, c.press), c.hit) << c.name;
-    EXPECT_TRUE(OnSegment({0, 0}, {10, 3}, {10, 3}));
-    EXPECT_FALSE(OnSegment({0, 0}, {10, 3}, {0, 1}));
+        EXPECT_EQ(HitTest(c.samples, c.press, c.width), c.hit) << c.name;
 }
 
-// The reduced polyline draws exactly the picture of the polyline through every sample.
-QImage Draw(const std::vector<PixelPoint>& points, QSize size)
+// A run of either circuit from phase 90, over some half-periods.
+struct TestRun {
+    TestRun(bool choke, int halfPeriods)
+        : model(choke ? std::unique_ptr<tModel>(std::make_unique<tLCRect>()) : std::make_unique<tCRect>()),
+          run(*model, ",")
+    {
+        Positions p = DesignedPositions(choke);
+        p.Fi0 = 90;
+        run.StartUp(p);
+        while (run.halfPeriods() < halfPeriods)
+            run.GrowButtonClick(p);
+        while (run.halfPeriods() > halfPeriods)
+            run.ShrinkButtonClick(p);
+    }
+    const SampleSeries& Series(int s) const
+    {
+        const SampleSeries* all[] = {&run.Series1(), &run.Series2(), &run.Series3()};
+        return *all[s];
+    }
+
+    std::unique_ptr<tModel> model;
+    ::Run run;
+};
+
+// One series on a 500 x 230 plot at a device pixel ratio; the inrush current runs far off
+// the top.
+struct DevicePlot {
+    DevicePlot(const TestRun& r, int s, double ratio)
+        : width(StrokeWidth(ratio)),
+          size(static_cast<int>(std::ceil(500 * ratio)), static_cast<int>(std::ceil(230 * ratio))),
+          series(r.Series(s)),
+          x(ToDevice({0.0, series.XValue(series.Count() - 1), 40.0, 450.0}, ratio)),
+          y(ToDevice(s == 0 ? AxisMap{0.0, 40.0, 210.0, 10.0} : AxisMap{-400.0, 400.0, 210.0, 10.0}, ratio))
+    {
+    }
+    std::vector<PixelPoint> Every() const
+    {
+        std::vector<PixelPoint> out;
+        SamplePixels(series.StoredY(), series.XMultiplier, x, y, out);
+        return out;
+    }
+    std::vector<PixelPoint> Reduced() const
+    {
+        std::vector<PixelPoint> out;
+        ReduceColumns(series.StoredY(), series.XMultiplier, x, y, out);
+        return out;
+    }
+
+    int width;
+    QSize size;
+    const SampleSeries& series;
+    AxisMap x, y;
+};
+
+QImage Draw(const std::vector<PixelPoint>& points, QSize size, int width)
 {
     QImage image(size, QImage::Format_RGB32);
     image.fill(Qt::white);
@@ -115,7 +215,7 @@ QImage Draw(const std::vector<PixelPoint>& points, QSize size)
     QPolygon line;
     for (const PixelPoint& pt : points)
         line << QPoint(pt.x, pt.y);
-    DrawCurve(p, line, Qt::red);
+    DrawCurve(p, line, Qt::red, width);
     return image;
 }
 
@@ -134,40 +234,172 @@ std::string Difference(const QImage& a, const QImage& b)
            std::to_string(first.y()) + ")";
 }
 
+constexpr double Ratios[] = {1.0, 1.25, 1.5, 2.0};
+
+// Empty when two pictures of a curve differ at most in lone corner pixels: each differing
+// pixel has no differing neighbour and touches a pixel both paint. (Where a line turns, the
+// one-pixel stroker may leave out the shared pixel; a repeated sample paints it.)
+std::string CornerDifferences(const QImage& a, const QImage& b)
+{
+    const auto differs = [&](int x, int y) { return a.valid(x, y) && a.pixel(x, y) != b.pixel(x, y); };
+    const auto bothPaint = [&](int x, int y) {
+        return a.valid(x, y) && a.pixel(x, y) != qRgb(255, 255, 255) && b.pixel(x, y) != qRgb(255, 255, 255);
+    };
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            if (!differs(x, y))
+                continue;
+            bool lone = true, touches = false;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    if (dx || dy) {
+                        lone = lone && !differs(x + dx, y + dy);
+                        touches = touches || bothPaint(x + dx, y + dy);
+                    }
+            if (!lone || !touches)
+                return "the pictures differ at (" + std::to_string(x) + ", " + std::to_string(y) + ")";
+        }
+    }
+    return {};
+}
+
+// The reduced polyline draws the picture of the polyline through every sample.
 TEST(ReduceColumns, DrawsTheSamePictureAsEverySample)
 {
     for (const bool choke : {false, true}) {
         for (const int halfPeriods : {1, 3, 20}) {
-            std::unique_ptr<tModel> model;
-            if (choke)
-                model = std::make_unique<tLCRect>();
-            else
-                model = std::make_unique<tCRect>();
-            ::Run run(*model, ",");
-            Positions p = DesignedPositions(choke);
-            p.Fi0 = 90;
-            run.StartUp(p);
-            while (run.halfPeriods() < halfPeriods)
-                run.GrowButtonClick(p);
-            while (run.halfPeriods() > halfPeriods)
-                run.ShrinkButtonClick(p);
-
-            const SampleSeries* all[] = {&run.Series1(), &run.Series2(), &run.Series3()};
-            const std::size_t n = run.Series1().Count();
-            const AxisMap x{0.0, run.Series1().XValue(n - 1), 40.0, 450.0};
-            const AxisMap current{0.0, 40.0, 210.0, 10.0};  // the inrush runs far off the top
-            const AxisMap voltage{-400.0, 400.0, 210.0, 10.0};
-            for (int s = 0; s < 3; ++s) {
-                SCOPED_TRACE(testing::Message() << (choke ? "choke" : "capacitor") << " " << halfPeriods << " series " << s);
-                const AxisMap& y = s == 0 ? current : voltage;
-                std::vector<PixelPoint> every, reduced;
-                SamplePixels(all[s]->StoredY(), all[s]->XMultiplier, x, y, every);
-                ReduceColumns(all[s]->StoredY(), all[s]->XMultiplier, x, y, reduced);
-                EXPECT_LE(reduced.size(), 4u * 412);
-                EXPECT_EQ(Difference(Draw(reduced, {500, 230}), Draw(every, {500, 230})), "");
+            const TestRun run(choke, halfPeriods);
+            for (const double ratio : Ratios) {
+                for (int s = 0; s < 3; ++s) {
+                    SCOPED_TRACE(testing::Message() << (choke ? "choke " : "capacitor ") << halfPeriods << " ratio "
+                                                    << ratio << " series " << s);
+                    const DevicePlot plot(run, s, ratio);
+                    const std::vector<PixelPoint> reduced = plot.Reduced();
+                    EXPECT_LE(reduced.size(), 4u * (410 * ratio + 2));
+                    EXPECT_EQ(CornerDifferences(Draw(reduced, plot.size, plot.width),
+                                                Draw(plot.Every(), plot.size, plot.width)),
+                              "");
+                }
             }
         }
     }
+}
+
+// The painted pixels of a curve drawn alone.
+std::vector<bool> Painted(const QImage& image)
+{
+    std::vector<bool> painted(std::size_t(image.width()) * image.height());
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            painted[std::size_t(y) * image.width() + x] = image.pixel(x, y) != qRgb(255, 255, 255);
+    return painted;
+}
+
+TEST(DrawCurve, OneSolidBandAtEveryRatio)
+{
+    for (const bool choke : {false, true}) {
+        const TestRun run(choke, 3);
+        for (const double ratio : Ratios) {
+            for (int s = 0; s < 3; ++s) {
+                SCOPED_TRACE(testing::Message() << (choke ? "choke" : "capacitor") << " ratio " << ratio << " series "
+                                                << s);
+                const DevicePlot plot(run, s, ratio);
+                const QImage picture = Draw(plot.Reduced(), plot.size, plot.width);
+                const auto painted = [](QRgb c) { return c != qRgb(255, 255, 255); };
+                EXPECT_EQ(ShortestRun(picture, picture.rect(), painted), plot.width);
+            }
+        }
+    }
+}
+
+// A press on any pixel a curve paints hits it, and a press two pixels or more off the
+// paint hits nothing.
+TEST(HitTest, EveryPaintedPixelAndNoMore)
+{
+    for (const bool choke : {false, true}) {
+        const TestRun run(choke, 1);
+        for (const double ratio : {1.0, 1.5, 2.0}) {
+            for (int s = 0; s < 3; ++s) {
+                SCOPED_TRACE(testing::Message() << (choke ? "choke" : "capacitor") << " ratio " << ratio << " series "
+                                                << s);
+                const DevicePlot plot(run, s, ratio);
+                const std::vector<PixelPoint> every = plot.Every();
+                const QImage image = Draw(plot.Reduced(), plot.size, plot.width);
+                const std::vector<bool> painted = Painted(image);
+                const int w = image.width(), h = image.height();
+                // Chebyshev distance to the nearest painted pixel, up to 3.
+                const auto near = [&](int x, int y) {
+                    for (int d = 0; d <= 2; ++d)
+                        for (int yy = std::max(0, y - d); yy <= std::min(h - 1, y + d); ++yy)
+                            for (int xx = std::max(0, x - d); xx <= std::min(w - 1, x + d); ++xx)
+                                if (painted[std::size_t(yy) * w + xx])
+                                    return d;
+                    return 3;
+                };
+                int dead = 0, stray = 0;
+                for (int y = 0; y < h; ++y) {
+                    for (int x = 0; x < w; ++x) {
+                        const int d = near(x, y);
+                        if (d == 3)
+                            continue;
+                        const bool hit = HitTest(every, {x, y}, plot.width).has_value();
+                        dead += d == 0 && !hit;
+                        stray += d == 2 && hit;
+                    }
+                }
+                EXPECT_EQ(dead, 0);
+                EXPECT_EQ(stray, 0);
+            }
+        }
+    }
+}
+
+// Curves of several kinds drawn through the chart's own reduction and stroke into a
+// plain image: dense ripple, sparse steps, a spike far off the top, a flat stretch on the
+// bottom edge, one sample, and two samples on one pixel.
+QImage SyntheticCurves()
+{
+    struct Curve {
+        std::vector<double> ys;
+        double xMultiplier;
+        QColor colour;
+    };
+    std::vector<Curve> curves(5);
+    for (int i = 0; i < 20000; ++i)
+        curves[0].ys.push_back(300 * std::sin(6 * std::numbers::pi * i / 20000) + 40 * std::sin(194 * std::numbers::pi * i / 20000));
+    curves[0] = {curves[0].ys, 0.01, QColor(0, 128, 0)};
+    for (int i = 0; i < 40; ++i)
+        curves[1].ys.push_back((i * 37 % 7) * 110.0 - 380);
+    curves[1] = {curves[1].ys, 5.0, QColor(255, 0, 255)};
+    for (int i = 0; i < 1500; ++i)
+        curves[2].ys.push_back(i < 700 ? 5000 * std::exp(-i / 60.0) * std::fabs(std::sin(i / 90.0)) - 400 : -400);
+    curves[2] = {curves[2].ys, 200.0 / 1499, QColor(255, 0, 0)};
+    curves[3] = {{120.0}, 1.0, QColor(0, 0, 255)};
+    curves[4] = {{-100.0, -100.5, 350.0}, 0.01, QColor(255, 255, 0)};
+
+    QImage image(500, 240, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    const AxisMap x = ToDevice({0.0, 200.0, 20.0, 480.0}, 1.0);
+    const AxisMap y = ToDevice({-400.0, 400.0, 220.0, 10.0}, 1.0);
+    for (const Curve& c : curves) {
+        std::vector<PixelPoint> reduced;
+        ReduceColumns(c.ys, c.xMultiplier, x, y, reduced);
+        QPolygon line;
+        for (const PixelPoint& pt : reduced)
+            line << QPoint(pt.x, pt.y);
+        DrawCurve(p, line, c.colour, StrokeWidth(1.0));
+    }
+    return image;
+}
+
+// At a device pixel ratio of 1 the curves look exactly as they did when first built
+// (the image was drawn then).
+TEST(Curves, RatioOneAsFirstBuilt)
+{
+    const QImage reference(QStringLiteral(TEST_DATA_DIR "/curves-ratio1.png"));
+    ASSERT_FALSE(reference.isNull());
+    EXPECT_EQ(Difference(SyntheticCurves(), reference.convertToFormat(QImage::Format_RGB32)), "");
 }
 
 }  // namespace

@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
 # Runs one program under a real (virtual) X server as a person would: keyboard on a
-# slider, a mouse press on a curve, the readout's box closed with Enter, the window closed.
+# slider, a mouse press on a curve, the readout's box closed with Enter, optionally a
+# slider dragged by its thumb from its lowest position, the window closed.
 # usage: e2e.sh PROGRAM_BINARY X_PROBE TITLE CAPTION_X CAPTION_Y
+#               [TABS SLIDER_X SLIDER_Y SLIDER_W SLIDER_H SLIDER_CAPTION_X SLIDER_CAPTION_Y]
+# where the slider to drag is TABS presses of Tab on from R1track.
 set -euo pipefail
 program=$1 probe=$2 title=$3 capx=$4 capy=$5
+drag=("${@:6}")
 here=$(cd "$(dirname "$0")/.." && pwd)
 . "$here/tools/xvfb.sh"
 
@@ -47,6 +51,36 @@ for _ in $(seq 50); do
     sleep 0.1
 done
 xdotool search --onlyvisible --name "^$title\$" >/dev/null 2>&1 && fail "Enter did not close the message box"
+
+# Tab on to the slider, Home to its lowest position; the thumb there is what differs from
+# the slider at its highest (End). A real drag from the thumb's visible centre moves it.
+if [ ${#drag[@]} -eq 7 ]; then
+    read -r tabs sx sy sw sh dcapx dcapy <<<"${drag[*]}"
+    xdotool windowfocus --sync "$window"
+    for _ in $(seq "$tabs"); do xdotool key Tab; sleep 0.1; done
+    xdotool key End
+    sleep 0.5
+    "$probe" shot "$work/highest.png" "$window"
+    xdotool key Home
+    sleep 0.5
+    "$probe" shot "$work/lowest.png" "$window"
+    if "$probe" same "$work/lowest.png" "$work/highest.png" "$dcapx" "$dcapy" 60 14; then
+        fail "Home and End on the slider $tabs Tabs on from R1track did not change its caption"
+    fi
+    read -r tx ty < <("$probe" changed "$work/lowest.png" "$work/highest.png" "$sx" "$sy" $((sw / 2)) "$sh") ||
+        fail "no thumb at the slider's lowest position"
+    xdotool mousemove --window "$window" "$tx" "$ty" mousedown 1
+    for step in 10 20 30 40; do
+        sleep 0.1
+        xdotool mousemove --window "$window" $((tx + step)) "$ty"
+    done
+    xdotool mouseup 1
+    sleep 0.5
+    "$probe" shot "$work/dragged.png" "$window"
+    if "$probe" same "$work/lowest.png" "$work/dragged.png" "$dcapx" "$dcapy" 60 14; then
+        fail "a drag from the thumb's visible centre ($tx, $ty) did not move the slider"
+    fi
+fi
 
 # Close the window as a window manager would; the program must end with 0.
 "$probe" close "$window"

@@ -12,25 +12,13 @@
 #include <memory>
 
 #include "programs/catalogue.h"
+#include "tests/widget_helpers.h"
 #include "window/chart.h"
 #include "window/radio_group.h"
 #include "window/tform1.h"
+#include "window/track_bar_style.h"
 
 namespace {
-
-std::unique_ptr<TForm1> MakeForm(const QString& program)
-{
-    return OpenProgram(program.toStdString());
-}
-
-template <class T>
-T* Child(const TForm1& form, const char* name)
-{
-    T* w = form.findChild<T*>(QLatin1String(name));
-    if (!w)
-        qFatal("no control %s", name);
-    return w;
-}
 
 QString Text(const TForm1& form, const char* label)
 {
@@ -58,13 +46,6 @@ struct Messages {
 QPoint At(PixelPoint p)
 {
     return {p.x, p.y};
-}
-
-void AddProgramRows()
-{
-    QTest::addColumn<QString>("program");
-    QTest::newRow("pontel") << "pontel";
-    QTest::newRow("dravik") << "dravik";
 }
 
 }  // namespace
@@ -183,7 +164,7 @@ private slots:
     {
         const auto form = MakeForm("pontel");
         QSlider* s = Child<QSlider>(*form, "R2track");
-        QTest::mouseClick(s, Qt::LeftButton, {}, QPoint(s->width() - 5, s->height() / 3));
+        QTest::mouseClick(s, Qt::LeftButton, {}, QPoint(s->width() - TrackBarStyle::ChannelInset - 5, s->height() / 3));
         QCOMPARE(s->value(), 302);
         QCOMPARE(Text(*form, "Label3"), QStringLiteral("Rн 302"));
     }

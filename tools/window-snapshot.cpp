@@ -34,6 +34,18 @@ const State States[] = {
     {"22uF", [](TForm1& f) { Click(f.findChild<RadioGroup*>("CFGroup")->item(8)); }},
 };
 
+// Saves a picture of the widget as DIR/PROGRAM-STATE.png and names the file.
+bool Save(QWidget& widget, const QString& dir, const char* program, const char* state)
+{
+    const QString path = QStringLiteral("%1/%2-%3.png").arg(dir, QLatin1String(program), QLatin1String(state));
+    if (!widget.grab().save(path)) {
+        std::fprintf(stderr, "window-snapshot: cannot write %s\n", qPrintable(path));
+        return false;
+    }
+    std::printf("%s\n", qPrintable(path));
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -50,12 +62,8 @@ int main(int argc, char** argv)
         for (const State& state : States) {
             const auto form = OpenProgram(program.name);
             state.apply(*form);
-            const QString path = QStringLiteral("%1/%2-%3.png").arg(dir, program.name, state.name);
-            if (!form->grab().save(path)) {
-                std::fprintf(stderr, "window-snapshot: cannot write %s\n", qPrintable(path));
+            if (!Save(*form, dir, program.name, state.name))
                 return 1;
-            }
-            std::printf("%s\n", qPrintable(path));
         }
 
         // The readout of the sample at 1 ms, as its message box shows it.
@@ -64,12 +72,16 @@ int main(int argc, char** argv)
         const std::string text = ReadoutText(run, run.Series2(), run.Series2().Count() / 30);
         const auto box = TForm1::MakeMessageBox(form.get(), program.layout().programName, QString::fromStdString(text));
         box->show();
-        const QString path = QStringLiteral("%1/%2-readout.png").arg(dir, program.name);
-        if (!box->grab().save(path)) {
-            std::fprintf(stderr, "window-snapshot: cannot write %s\n", qPrintable(path));
+        if (!Save(*box, dir, program.name, "readout"))
             return 1;
-        }
-        std::printf("%s\n", qPrintable(path));
+
+        // At start-up on a dark desktop.
+        const QPalette normal = QApplication::palette();
+        QApplication::setPalette(DarkPalette());
+        const auto dark = OpenProgram(program.name);
+        QApplication::setPalette(normal);
+        if (!Save(*dark, dir, program.name, "dark"))
+            return 1;
     }
     return 0;
 }

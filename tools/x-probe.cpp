@@ -4,6 +4,8 @@
 //   x-probe find IN.png RRGGBB X Y W H        print "x y" of a pixel of that colour on a
 //                                             curve drawn 2 pixels wide, inside the box
 //   x-probe same A.png B.png X Y W H          exit 0 when the box is alike in both
+//   x-probe changed A.png B.png X Y W H       print "x y", the centre of what differs
+//                                             between the two inside the box
 //   x-probe close WINDOW_ID                   ask the window to close, as a window
 //                                             manager's close button does
 #include <QGuiApplication>
@@ -16,6 +18,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -23,7 +27,7 @@ int Usage()
 {
     std::fprintf(stderr,
                  "usage: x-probe shot OUT.png [WINDOW_ID] | find IN.png RRGGBB X Y W H | "
-                 "same A.png B.png X Y W H | close WINDOW_ID\n");
+                 "same A.png B.png X Y W H | changed A.png B.png X Y W H | close WINDOW_ID\n");
     return 2;
 }
 
@@ -69,16 +73,45 @@ int Find(char** argv)
     return 1;
 }
 
-int Same(char** argv)
+// The box of each of two pictures, or nothing when either cannot be read.
+std::optional<std::pair<QImage, QImage>> Boxes(char** argv)
 {
     const QImage a(QString::fromLocal8Bit(argv[2]));
     const QImage b(QString::fromLocal8Bit(argv[3]));
-    const QRect box = Box(argv + 4);
     if (a.isNull() || b.isNull()) {
         std::fprintf(stderr, "x-probe: cannot read the pictures\n");
-        return 2;
+        return std::nullopt;
     }
-    return a.copy(box) == b.copy(box) ? 0 : 1;
+    const QRect box = Box(argv + 4);
+    return std::pair{a.copy(box), b.copy(box)};
+}
+
+int Same(char** argv)
+{
+    const auto boxes = Boxes(argv);
+    if (!boxes)
+        return 2;
+    return boxes->first == boxes->second ? 0 : 1;
+}
+
+int Changed(char** argv)
+{
+    const auto boxes = Boxes(argv);
+    if (!boxes)
+        return 2;
+    const auto& [a, b] = *boxes;
+    QRect changed;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y))
+                changed |= QRect(x, y, 1, 1);
+    if (changed.isNull()) {
+        std::fprintf(stderr, "x-probe: nothing changed in the box\n");
+        return 1;
+    }
+    const QPoint centre = Box(argv + 4).topLeft() + changed.center();
+    std::printf("%d %d\n", centre.x(), centre.y());
+    return 0;
 }
 
 int Close(char** argv)
@@ -111,6 +144,8 @@ int main(int argc, char** argv)
         return Find(argv);
     if (!std::strcmp(verb, "same") && argc == 8)
         return Same(argv);
+    if (!std::strcmp(verb, "changed") && argc == 8)
+        return Changed(argv);
     if (!std::strcmp(verb, "close") && argc == 3)
         return Close(argv);
     return Usage();

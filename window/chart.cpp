@@ -22,7 +22,6 @@ constexpr int MajorTick = 4;
 constexpr int MinorTick = 2;
 constexpr int LabelGap = 8;
 
-const QColor SeriesColours[Chart::SeriesCount] = {QColor(255, 0, 0), QColor(0, 128, 0), QColor(255, 255, 0)};
 const QString BottomTitle = QStringLiteral("t, мс");
 const QString LeftTitle = QStringLiteral("I, А");  // Cyrillic А
 const QString RightTitle = QStringLiteral("U, В");
@@ -42,13 +41,20 @@ void Chart::setSeries(const SampleSeries* series1, const SampleSeries* series2, 
 
 void Chart::dataChanged()
 {
-    Relayout();
+    Rescale();
     update();
 }
 
 void Chart::setLeftMaximum(double maximum)
 {
     leftMax_ = maximum;
+    Relayout();
+    update();
+}
+
+void Chart::setLeftMaxima(std::span<const double> maxima)
+{
+    leftMaxima_.assign(maxima.begin(), maxima.end());
     Relayout();
     update();
 }
@@ -84,63 +90,94 @@ void Chart::Relayout()
 {
     const QFontMetrics fm = fontMetrics();
     const int textHeight = fm.height();
+    const int top = Bevel + textHeight / 2 + Pad;
+    const int bottom = Bevel + Pad + textHeight + 2 + textHeight + MajorTick + 2;
+    const int verticalPixels = height() - top - bottom - 1;
+    const auto verticalExtent = [&](double) { return double(textHeight + 2); };
 
+    // Room for the widest labels the axes can show (on the left, at any of the maxima it
+    // may be given), then for the titles outside them.
+    int leftLabels = 0;
+    const auto roomFor = [&](double maximum) {
+        for (const double v : ChooseTicks(0.0, maximum, verticalPixels, verticalExtent).values)
+            leftLabels = std::max(leftLabels, fm.horizontalAdvance(Label(v)));
+    };
+    roomFor(leftMax_);
+    for (const double maximum : leftMaxima_)
+        roomFor(maximum);
+    const int rightLabels = std::max(fm.horizontalAdvance(Label(RightMin)), fm.horizontalAdvance(Label(RightMax)));
+    const int left = Bevel + Pad + textHeight + Pad + leftLabels + MajorTick + 2;
+    const int right = Bevel + Pad + textHeight + Pad + rightLabels + MajorTick + 2;
+    plot_ = QRect(QPoint(left, top), QPoint(width() - 1 - right, height() - 1 - bottom));
+
+    left_ = {0.0, leftMax_, double(plot_.bottom()), double(plot_.top())};
+    right_ = {RightMin, RightMax, double(plot_.bottom()), double(plot_.top())};
+    leftTicks_ = ChooseTicks(0.0, leftMax_, verticalPixels, verticalExtent);
+    rightTicks_ = ChooseTicks(RightMin, RightMax, verticalPixels, verticalExtent);
+    leftMinor_ = MinorTicks(leftTicks_, 0.0, leftMax_, LeftMinorCount);
+    rightMinor_ = MinorTicks(rightTicks_, RightMin, RightMax, RightMinorCount);
+
+    Rescale();
+}
+
+void Chart::Rescale()
+{
     double tMin = 0.0, tMax = 1.0;
     if (series_[0] && series_[0]->Count() > 0) {
         tMin = series_[0]->XValue(0);
         tMax = series_[0]->XValue(series_[0]->Count() - 1);
     }
-
-    // Room for the widest labels the axes can show, then for the titles outside them.
-    const int leftLabels = std::max(fm.horizontalAdvance(Label(0.0)), fm.horizontalAdvance(Label(leftMax_)));
-    const int rightLabels = std::max(fm.horizontalAdvance(Label(RightMin)), fm.horizontalAdvance(Label(RightMax)));
-    const int left = Bevel + Pad + textHeight + Pad + leftLabels + MajorTick + 2;
-    const int right = Bevel + Pad + textHeight + Pad + rightLabels + MajorTick + 2;
-    const int top = Bevel + textHeight / 2 + Pad;
-    const int bottom = Bevel + Pad + textHeight + 2 + textHeight + MajorTick + 2;
-    plot_ = QRect(QPoint(left, top), QPoint(width() - 1 - right, height() - 1 - bottom));
-
     bottom_ = {tMin, tMax, double(plot_.left()), double(plot_.right())};
-    left_ = {0.0, leftMax_, double(plot_.bottom()), double(plot_.top())};
-    right_ = {RightMin, RightMax, double(plot_.bottom()), double(plot_.top())};
-
+    const QFontMetrics fm = fontMetrics();
     const auto horizontalExtent = [&](double v) { return double(fm.horizontalAdvance(Label(v)) + LabelGap); };
-    const auto verticalExtent = [&](double) { return double(textHeight + 2); };
     bottomTicks_ = ChooseTicks(tMin, tMax, plot_.width() - 1, horizontalExtent);
-    leftTicks_ = ChooseTicks(0.0, leftMax_, plot_.height() - 1, verticalExtent);
-    rightTicks_ = ChooseTicks(RightMin, RightMax, plot_.height() - 1, verticalExtent);
     bottomMinor_ = MinorTicks(bottomTicks_, tMin, tMax, BottomMinorCount);
-    leftMinor_ = MinorTicks(leftTicks_, 0.0, leftMax_, LeftMinorCount);
-    rightMinor_ = MinorTicks(rightTicks_, RightMin, RightMax, RightMinorCount);
 
     Reduce();
 }
 
 void Chart::Reduce()
 {
+    ratio_ = devicePixelRatioF();
+    deviceBottom_ = ToDevice(bottom_, ratio_);
+    deviceLeft_ = ToDevice(left_, ratio_);
+    deviceRight_ = ToDevice(right_, ratio_);
+    devicePlot_ = QRect(QPoint(DeviceEdge(plot_.left(), ratio_), DeviceEdge(plot_.top(), ratio_)),
+                        QPoint(DeviceEdge(plot_.right() + 1, ratio_) - 1, DeviceEdge(plot_.bottom() + 1, ratio_) - 1));
+
+    curves_ = QImage(devicePlot_.size().expandedTo({1, 1}), QImage::Format_ARGB32_Premultiplied);
+    curves_.fill(Qt::transparent);
+    QPainter p(&curves_);
+    p.setClipRect(curves_.rect());  // cheaper than the device's edge for curves far off the plot
+    p.translate(-devicePlot_.topLeft());
+    const int width = StrokeWidth(ratio_);
+    QPolygon line;
     for (int s = 0; s < SeriesCount; ++s) {
         if (!series_[s]) {
             reduced_[s].clear();
-            lines_[s].clear();
             continue;
         }
-        ReduceColumns(series_[s]->StoredY(), series_[s]->XMultiplier, bottom_, VerticalAxis(s),
-                      reduced_[s]);
-        QPolygon& line = lines_[s];
+        ReduceColumns(series_[s]->StoredY(), series_[s]->XMultiplier, deviceBottom_, DeviceVertical(s), reduced_[s]);
         line.resize(static_cast<int>(reduced_[s].size()));
         for (std::size_t i = 0; i < reduced_[s].size(); ++i)
             line.setPoint(static_cast<int>(i), reduced_[s][i].x, reduced_[s][i].y);
+        DrawCurve(p, line, QColor(SeriesColours[s]), width);  // Series3 on top
     }
+    p.end();
+    curves_.setDevicePixelRatio(ratio_);
 }
 
 PixelPoint Chart::samplePixel(int series, std::size_t i) const
 {
     const SampleSeries& s = *series_[series];
-    return {bottom_.PixelOf(s.XValue(i)), VerticalAxis(series).PixelOf(s.YValue(i))};
+    return {deviceBottom_.PixelOf(s.XValue(i)), DeviceVertical(series).PixelOf(s.YValue(i))};
 }
 
 void Chart::paintEvent(QPaintEvent*)
 {
+    // Qt 6.4 tells a widget of a new pixel ratio (another screen) only by painting it.
+    if (devicePixelRatioF() != ratio_)
+        Reduce();
     QPainter p(this);
     const QPalette& pal = palette();
     p.fillRect(rect(), pal.color(QPalette::Button));
@@ -227,45 +264,46 @@ void Chart::paintEvent(QPaintEvent*)
     upwards(Bevel + Pad + textHeight / 2, LeftTitle);
     upwards(width() - 1 - Bevel - Pad - textHeight / 2, RightTitle);
 
-    // Curves, clipped to the plot area, Series3 on top.
-    p.setClipRect(plot_.adjusted(0, 0, 1, 1));
-    for (int s = 0; s < SeriesCount; ++s)
-        DrawCurve(p, lines_[s], SeriesColours[s]);
+    // The curves, already clipped to the plot area; at the image's own ratio nothing is scaled.
+    p.drawImage(QPointF(devicePlot_.topLeft()) / ratio_, curves_);
 }
 
-void DrawCurve(QPainter& painter, const QPolygon& line, const QColor& colour)
+void DrawCurve(QPainter& painter, const QPolygon& line, const QColor& colour, int width)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setPen(QPen(colour, 0));
-    // The pixels a 2-pixel pen covers at whole coordinates: the point and those above and left.
-    for (const QPoint offset : {QPoint(-1, -1), QPoint(0, -1), QPoint(-1, 0), QPoint(0, 0)}) {
-        painter.translate(offset);
-        painter.drawPolyline(line);
-        if (!line.isEmpty()) {
-            // Whether a line's end pixels are drawn varies with its direction and length.
-            painter.drawPoint(line.first());
-            painter.drawPoint(line.last());
+    const Band band = BandOf(width);
+    for (int oy = band.lo; oy <= band.hi; ++oy) {
+        for (int ox = band.lo; ox <= band.hi; ++ox) {
+            const QPoint offset(ox, oy);
+            painter.translate(offset);
+            painter.drawPolyline(line);
+            if (!line.isEmpty()) {
+                // Whether a line's end pixels are drawn varies with its direction and length.
+                painter.drawPoint(line.first());
+                painter.drawPoint(line.last());
+            }
+            painter.translate(-offset);
         }
-        painter.translate(-offset);
     }
     painter.restore();
 }
 
 void Chart::mousePressEvent(QMouseEvent* event)
 {
-    const QPoint pos = event->position().toPoint();
-    if (!plot_.contains(pos))
+    const QPointF pos = event->position();
+    const PixelPoint pressed{DevicePixelAt(pos.x(), ratio_), DevicePixelAt(pos.y(), ratio_)};
+    if (!devicePlot_.contains(pressed.x, pressed.y))
         return;
-    const PixelPoint pressed{pos.x(), pos.y()};
     // The curves are tried before the axes, the one on top first.
+    const int width = StrokeWidth(ratio_);
     std::vector<PixelPoint> pixels;
     for (int s = SeriesCount - 1; s >= 0; --s) {
         if (!series_[s])
             continue;
-        SamplePixels(series_[s]->StoredY(), series_[s]->XMultiplier, bottom_, VerticalAxis(s),
-                     pixels);
-        if (const std::optional<std::size_t> hit = HitTest(pixels, pressed)) {
+        SamplePixels(series_[s]->StoredY(), series_[s]->XMultiplier, deviceBottom_, DeviceVertical(s), pixels);
+        if (const std::optional<std::size_t> hit = HitTest(pixels, pressed, width)) {
             emit clickSeries(s, static_cast<int>(*hit));
             return;
         }

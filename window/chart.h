@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QLocale>
 #include <QPainter>
 #include <QPolygon>
@@ -7,6 +8,7 @@
 #include <QWidget>
 
 #include <array>
+#include <span>
 #include <vector>
 
 #include "run/series.h"
@@ -15,13 +17,15 @@
 // An axis label as "#,##0.###": grouping, up to three decimals, the locale's separators.
 QString AxisLabel(const QLocale& locale, double value);
 
-// Draws a curve 2 pixels wide, as a 2 x 2 brush swept along the one-pixel polyline: the
-// look of a 2-pixel pen at a small part of its stroking cost.
-void DrawCurve(QPainter& painter, const QPolygon& line, const QColor& colour);
+// Draws a curve `width` pixels wide, as a width x width brush swept along the one-pixel
+// polyline (BandOf): one solid band, and at width 2 the look of a 2-pixel pen at a small
+// part of its stroking cost. The painter works in device pixels.
+void DrawCurve(QPainter& painter, const QPolygon& line, const QColor& colour, int width);
 
 // The waveform chart: the input current against the left axis, the source and load
 // voltages against the right one, over the run's time in milliseconds. It draws the
-// run's own series; each is reduced to its pixel columns once per data or size change.
+// run's own series; each is reduced to its device pixel columns and drawn into an image
+// of the plot once per data, size or pixel ratio change.
 class Chart : public QWidget {
     Q_OBJECT
 
@@ -40,12 +44,18 @@ public:
     const AxisMap& rightAxis() const { return right_; }
     const std::vector<PixelPoint>& reduced(int series) const { return reduced_[series]; }
 
-    // The pixel at which sample i of a series is drawn and hit.
+    // The device pixel ratio the curves were last drawn for, and the plot area in device pixels.
+    double curveRatio() const { return ratio_; }
+    QRect devicePlotRect() const { return devicePlot_; }
+    // The device pixel at which sample i of a series is drawn and hit.
     PixelPoint samplePixel(int series, std::size_t i) const;
 
 public slots:
     void dataChanged();
     void setLeftMaximum(double maximum);
+    // The left axis maxima the chart may be given: the plot area keeps room for the widest
+    // label of any, so that it stays put when the maximum changes.
+    void setLeftMaxima(std::span<const double> maxima);
 
 signals:
     // A press hit a curve: series 0 to 2 (Series1 to Series3) and the sample index.
@@ -58,17 +68,31 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // Lays out the plot area and the vertical axes (size, font, locale, current scale),
+    // then Rescale.
     void Relayout();
+    // The time axis follows the run; then Reduce.
+    void Rescale();
+    // Maps, reduces and draws the curves in device pixels.
     void Reduce();
-    const AxisMap& VerticalAxis(int series) const { return series == 0 ? left_ : right_; }
+    const AxisMap& DeviceVertical(int series) const { return series == 0 ? deviceLeft_ : deviceRight_; }
     QString Label(double value) const { return AxisLabel(locale(), value); }
 
     std::array<const SampleSeries*, SeriesCount> series_{};
     std::array<std::vector<PixelPoint>, SeriesCount> reduced_;
-    std::array<QPolygon, SeriesCount> lines_;  // the reduced points as drawn
+    QImage curves_;  // the plot area's curves in device pixels, carrying their ratio
     double leftMax_ = 800.0;
+    std::vector<double> leftMaxima_;
+    double ratio_ = 1.0;
     QRect plot_;
+    QRect devicePlot_;
     AxisMap bottom_, left_, right_;
+    AxisMap deviceBottom_, deviceLeft_, deviceRight_;
     Ticks bottomTicks_, leftTicks_, rightTicks_;
     std::vector<double> bottomMinor_, leftMinor_, rightMinor_;
 };
+
+// The curves' colours, Series1 to Series3: red, green, yellow. The diagram's annotations
+// that name a curve take its colour from here too.
+inline constexpr std::array<QRgb, Chart::SeriesCount> SeriesColours{qRgb(255, 0, 0), qRgb(0, 128, 0),
+                                                                    qRgb(255, 255, 0)};

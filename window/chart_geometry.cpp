@@ -136,23 +136,76 @@ void ReduceColumns(std::span<const double> ys, double xMultiplier, const AxisMap
     }
 }
 
-bool OnSegment(PixelPoint a, PixelPoint b, PixelPoint p)
+int StrokeWidth(double ratio)
+{
+    return std::max(1, static_cast<int>(std::lround(2.0 * ratio)));
+}
+
+Band BandOf(int width)
+{
+    return {-(width / 2), width - 1 - width / 2};
+}
+
+AxisMap ToDevice(const AxisMap& logical, double ratio)
+{
+    return {logical.min, logical.max, logical.first * ratio, logical.last * ratio};
+}
+
+int DeviceEdge(int logical, double ratio)
+{
+    return static_cast<int>(std::lround(logical * ratio));
+}
+
+int DevicePixelAt(double logical, double ratio)
+{
+    return static_cast<int>(std::floor(logical * ratio + 1e-6));
+}
+
+namespace {
+
+// Within a pixel of the line from a to b, bounds included, and inside its bounding box.
+bool OnLine(PixelPoint a, PixelPoint b, PixelPoint p)
 {
     const long long dx = static_cast<long long>(b.x) - a.x;
     const long long dy = static_cast<long long>(b.y) - a.y;
     const long long cross = dx * (static_cast<long long>(p.y) - a.y) - dy * (static_cast<long long>(p.x) - a.x);
-    if (std::llabs(cross) >= std::max(std::llabs(dx), std::llabs(dy)))
+    if (std::llabs(cross) > std::max(std::llabs(dx), std::llabs(dy)) || (dx == 0 && dy == 0))
         return false;
     return p.x >= std::min(a.x, b.x) && p.x <= std::max(a.x, b.x) && p.y >= std::min(a.y, b.y) &&
            p.y <= std::max(a.y, b.y);
 }
 
-std::optional<std::size_t> HitTest(std::span<const PixelPoint> samples, PixelPoint p)
+bool InSquare(PixelPoint centre, PixelPoint p, Band band)
 {
+    return p.x - centre.x >= band.lo && p.x - centre.x <= band.hi && p.y - centre.y >= band.lo &&
+           p.y - centre.y <= band.hi;
+}
+
+}  // namespace
+
+bool OnSegment(PixelPoint a, PixelPoint b, PixelPoint p, int width)
+{
+    const Band band = BandOf(width);
+    if (p.x < std::min(a.x, b.x) + band.lo || p.x > std::max(a.x, b.x) + band.hi ||
+        p.y < std::min(a.y, b.y) + band.lo || p.y > std::max(a.y, b.y) + band.hi)
+        return false;
+    // The stroke is the one-pixel line swept by the band's square, and the stroker may put
+    // a line's last pixel a whole pixel off its course: so a press answers wherever that
+    // square, moved back, comes within a pixel of the line, and every painted pixel hits.
+    for (int oy = band.lo; oy <= band.hi; ++oy)
+        for (int ox = band.lo; ox <= band.hi; ++ox)
+            if (OnLine(a, b, {p.x - ox, p.y - oy}))
+                return true;
+    return false;
+}
+
+std::optional<std::size_t> HitTest(std::span<const PixelPoint> samples, PixelPoint p, int width)
+{
+    const Band band = BandOf(width);
     for (std::size_t i = 0; i < samples.size(); ++i) {
-        if (samples[i] == p)
+        if (InSquare(samples[i], p, band))
             return i;
-        if (i > 0 && OnSegment(samples[i - 1], samples[i], p))
+        if (i > 0 && OnSegment(samples[i - 1], samples[i], p, width))
             return i - 1;
     }
     return std::nullopt;

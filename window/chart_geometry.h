@@ -60,9 +60,31 @@ Ticks ChooseTicks(double min, double max, double pixelLength, const std::functio
 // Positions of `count` minor ticks between neighbouring labels, over the whole axis.
 std::vector<double> MinorTicks(const Ticks& ticks, double min, double max, int count);
 
+// A curve is stroked 2 logical pixels wide, in whole device pixels: round(2 * ratio).
+int StrokeWidth(double ratio);
+
+// The square the one-pixel line of a curve is swept with to stroke it `width` wide, as
+// offsets lo..hi from each pixel of the line: at width 2 the pixel and those above and left.
+struct Band {
+    int lo = 0;
+    int hi = 0;
+};
+Band BandOf(int width);
+
+// An axis mapping moved to device pixels: the same values land `ratio` times further out.
+AxisMap ToDevice(const AxisMap& logical, double ratio);
+
+// The device pixel where a logical pixel edge lands.
+int DeviceEdge(int logical, double ratio);
+
+// The device pixel under a mouse position given in logical pixels. Positions come as
+// device pixels divided by the ratio, so a hair is added before rounding down.
+int DevicePixelAt(double logical, double ratio);
+
 // A series reduced to what its pixel columns show: per column the first, lowest,
 // highest and last point, in the order they occur, so the polyline through them draws
-// the same picture as the polyline through every sample.
+// the picture of the polyline through every sample (but for a lone corner pixel where
+// the one-pixel stroker leaves out the pixel a turn shares and a repeated sample fills it).
 // Sample i stands at x = i * xMultiplier.
 void ReduceColumns(std::span<const double> ys, double xMultiplier, const AxisMap& xMap, const AxisMap& yMap,
                    std::vector<PixelPoint>& out);
@@ -71,10 +93,12 @@ void ReduceColumns(std::span<const double> ys, double xMultiplier, const AxisMap
 void SamplePixels(std::span<const double> ys, double xMultiplier, const AxisMap& xMap, const AxisMap& yMap,
                   std::vector<PixelPoint>& out);
 
-// True when p lies on the segment from a to b: within about a pixel of the line and
-// inside its bounding box. A segment whose ends share a pixel never hits.
-bool OnSegment(PixelPoint a, PixelPoint b, PixelPoint p);
+// True when p lies on the segment from a to b as stroked `width` wide: some pixel of the
+// band's square around p lies within a pixel of the line and inside its bounding box.
+// A segment whose ends share a pixel never hits.
+bool OnSegment(PixelPoint a, PixelPoint b, PixelPoint p, int width);
 
-// The sample a press at p hits on a curve: in index order, an exact hit on sample i, or
-// (from the second sample on) a hit on the segment from i-1 to i, which gives i-1.
-std::optional<std::size_t> HitTest(std::span<const PixelPoint> samples, PixelPoint p);
+// The sample a press at p hits on a curve stroked `width` wide: in index order, a hit on
+// the stroke of sample i itself, or (from the second sample on) a hit on the segment from
+// i-1 to i, which gives i-1.
+std::optional<std::size_t> HitTest(std::span<const PixelPoint> samples, PixelPoint p, int width);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QColor>
 #include <QPoint>
 #include <QRect>
 #include <QString>
@@ -27,8 +26,15 @@ struct FixedText {
     const char* name;
     QRect box;
     QString text;
-    QColor colour = Qt::black;
-    bool bold = false;
+};
+
+// The chart's curves, in the order of the run's series.
+enum class Curve { Series1, Series2, Series3 };
+
+// A fixed text on the diagram naming a curve, in bold and in that curve's colour.
+struct Annotation {
+    FixedText text;
+    Curve curve;
 };
 
 // A caption that sizes itself to the text every run writes.
@@ -53,5 +59,5 @@ struct ProgramLayout {
     std::vector<CaptionPlace> captions;
     QRect image1;
     Schematic schematic;
-    std::vector<FixedText> annotations;
+    std::vector<Annotation> annotations;
 };

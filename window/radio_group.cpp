@@ -3,6 +3,7 @@
 #include <QStyle>
 #include <QStyleOptionGroupBox>
 
+#include <algorithm>
 
 RadioGroup::RadioGroup(const QString& title, const QStringList& items, int columns, int chosen, QWidget* parent)
     : QGroupBox(title, parent), buttons_(this), columns_(columns)
@@ -34,11 +35,41 @@ void RadioGroup::resizeEvent(QResizeEvent* event)
     PlaceItems();
 }
 
+std::vector<int> ColumnWidths(int room, const std::vector<int>& needs)
+{
+    const std::size_t n = needs.size();
+    std::vector<bool> takesNeed(n, false);
+    int left = room, shared = static_cast<int>(n);
+    for (bool settled = false; !settled;) {
+        settled = true;
+        for (std::size_t c = 0; c < n; ++c) {
+            if (!takesNeed[c] && needs[c] * shared > left) {
+                takesNeed[c] = true;
+                left -= needs[c];
+                --shared;
+                settled = false;
+            }
+        }
+    }
+    left = std::max(left, 0);
+    std::vector<int> widths(n);
+    for (std::size_t c = 0, k = 0; c < n; ++c) {
+        if (takesNeed[c]) {
+            widths[c] = needs[c];
+        } else {
+            widths[c] = left * int(k + 1) / shared - left * int(k) / shared;
+            ++k;
+        }
+    }
+    return widths;
+}
+
 void RadioGroup::PlaceItems()
 {
     const int n = count();
     const int rows = (n + columns_ - 1) / columns_;
-    // The items share the frame's inside below the title evenly.
+    // The items share the frame's inside below the title evenly, but a column is never
+    // narrower than its widest item.
     QStyleOptionGroupBox option;
     initStyleOption(&option);
     const QRect inside = style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxContents, this);
@@ -46,13 +77,17 @@ void RadioGroup::PlaceItems()
     const int left = inside.left() + 4;
     const int innerWidth = inside.right() - 1 - left;
     const int innerHeight = inside.bottom() - 1 - top;
-    for (int i = 0; i < n; ++i) {
+    std::vector<int> needs(columns_, 0);
+    for (int i = 0; i < n; ++i)
+        needs[i / rows] = std::max(needs[i / rows], items_[i]->sizeHint().width());
+    const std::vector<int> widths = ColumnWidths(innerWidth, needs);
+    for (int i = 0, x0 = left; i < n; ++i) {
         const int column = i / rows;
         const int row = i % rows;
-        const int x0 = left + innerWidth * column / columns_;
-        const int x1 = left + innerWidth * (column + 1) / columns_;
+        if (i > 0 && row == 0)
+            x0 += widths[column - 1];
         const int y0 = top + innerHeight * row / rows;
         const int y1 = top + innerHeight * (row + 1) / rows;
-        items_[i]->setGeometry(x0, y0, x1 - x0, y1 - y0);
+        items_[i]->setGeometry(x0, y0, widths[column], y1 - y0);
     }
 }

@@ -7,6 +7,10 @@
 
 #include <vector>
 
+// Widths of columns sharing `room`: evenly, as whole pixels, except that a column that
+// needs more than its share gets what it needs and the others share the rest.
+std::vector<int> ColumnWidths(int room, const std::vector<int>& needs);
+
 // A titled group of radio items laid out column by column, top to bottom and then left
 // to right. Only the chosen item takes Tab focus, so Tab enters the group at its choice
 // and the arrow keys move between items.

@@ -30,7 +30,8 @@ void SchematicView::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::Antialiasing);
     // Stretched into the box: the picture's pixels scale to the widget's.
     p.scale(double(width()) / schematic_.size.width(), double(height()) / schematic_.size.height());
-    const QPen pen(Qt::black, LineWidth, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+    const QColor ink = palette().color(QPalette::WindowText);
+    const QPen pen(ink, LineWidth, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
     QFont font = p.font();
     font.setPixelSize(TextPixels);
     p.setFont(font);
@@ -49,13 +50,13 @@ void SchematicView::paintEvent(QPaintEvent*)
             const QPoint d = s.points[1] - s.points[0];
             const double r = std::hypot(d.x(), d.y());
             p.setPen(Qt::NoPen);
-            p.setBrush(Qt::black);
+            p.setBrush(ink);
             p.drawEllipse(QPointF(s.points[0]), r, r);
             break;
         }
         case SchematicShape::Filled:
             p.setPen(Qt::NoPen);
-            p.setBrush(Qt::black);
+            p.setBrush(ink);
             p.drawPolygon(s.points.data(), static_cast<int>(s.points.size()));
             break;
         case SchematicShape::Outline:

@@ -23,7 +23,8 @@ struct SchematicShape {
     QString text = {};
 };
 
-// A circuit picture: black lines 3 pixels wide on a transparent ground.
+// A circuit picture: lines 3 pixels wide on a transparent ground, drawn in the palette's
+// window-text colour.
 struct Schematic {
     QSize size;
     std::vector<SchematicShape> shapes;

@@ -2,17 +2,21 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QLocale>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMessageBox>
 #include <QScreen>
 #include <QSlider>
+#include <QStyleFactory>
 #include <QToolButton>
 
 #include "window/chart.h"
 #include "window/radio_group.h"
 #include "window/schematic.h"
+#include "window/track_bar_style.h"
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
@@ -108,6 +112,7 @@ void TForm1::BuildControls()
     const ProgramLayout& l = layout_;
 
     Chart1 = new Chart(this);
+    Chart1->setLeftMaxima(ImaxValues);
     Chart1->setGeometry(l.chart);
 
     ImaxGroup = new RadioGroup(l.imaxTitle, Items(ImaxValues.size(), ImaxItemText), ImaxValues.size(), 0, this);
@@ -123,6 +128,13 @@ void TForm1::BuildControls()
         b->setText(text);
         b->setGeometry(box);
         b->setFocusPolicy(Qt::NoFocus);
+        // The arrow keeps a pixel clear of the bevel, whatever face stands in for the font.
+        const int room = box.width() - 2 * (b->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, b) + 1);
+        QFont font = b->font();
+        font.setPixelSize(QFontInfo(font).pixelSize());
+        while (font.pixelSize() > 1 && QFontMetrics(font).horizontalAdvance(text) > room)
+            font.setPixelSize(font.pixelSize() - 1);
+        b->setFont(font);
         return b;
     };
     ShrinkButton = arrow("ShrinkButton", QStringLiteral("<---"), l.shrinkButton);
@@ -151,8 +163,15 @@ void TForm1::BuildControls()
 
     auto* picture = new SchematicView(l.schematic, this);
     picture->setGeometry(l.image1);
-    for (const FixedText& t : l.annotations)
-        AddFixedText(t);
+    for (const Annotation& a : l.annotations) {
+        QLabel* label = AddFixedText(a.text);
+        QPalette pal = label->palette();
+        pal.setColor(QPalette::WindowText, QColor(SeriesColours[static_cast<int>(a.curve)]));
+        label->setPalette(pal);
+        QFont f = label->font();
+        f.setBold(true);
+        label->setFont(f);
+    }
 
     for (const CaptionPlace& c : l.captions) {
         auto* label = new QLabel(this);
@@ -163,18 +182,13 @@ void TForm1::BuildControls()
     }
 }
 
-void TForm1::AddFixedText(const FixedText& t)
+QLabel* TForm1::AddFixedText(const FixedText& t)
 {
     auto* label = new QLabel(t.text, this);
     label->setObjectName(QLatin1String(t.name));
     label->setGeometry(t.box);
     label->setAutoFillBackground(true);
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, t.colour);
-    label->setPalette(pal);
-    QFont f = label->font();
-    f.setBold(t.bold);
-    label->setFont(f);
+    return label;
 }
 
 void TForm1::SetTabOrder()
@@ -295,9 +309,23 @@ std::unique_ptr<QMessageBox> TForm1::MakeMessageBox(QWidget* parent, const QStri
 {
     auto box = std::make_unique<QMessageBox>(QMessageBox::NoIcon, title, text, QMessageBox::Ok, parent);
     box->adjustSize();
+    // The box's own frame is known only once it is shown; it gets the same decoration as
+    // the window it belongs to.
+    QMargins frame;
+    if (const QWidget* window = parent ? parent->window() : nullptr) {
+        const QRect outer = window->frameGeometry(), inner = window->geometry();
+        frame = {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                 outer.bottom() - inner.bottom()};
+    }
     if (const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen())
-        box->move(screen->geometry().center() - box->rect().center());
+        box->move(CentredFrameOrigin(screen->geometry(), box->size(), frame));
     return box;
+}
+
+QPoint CentredFrameOrigin(const QRect& screen, const QSize& size, const QMargins& frame)
+{
+    const QSize outer = size.grownBy(frame);
+    return screen.topLeft() + QPoint((screen.width() - outer.width()) / 2, (screen.height() - outer.height()) / 2);
 }
 
 void TForm1::ShowMessageBox(QWidget* parent, const QString& title, const QString& text)
@@ -307,7 +335,7 @@ void TForm1::ShowMessageBox(QWidget* parent, const QString& title, const QString
 
 void SetUpApplication()
 {
-    QApplication::setStyle(QStringLiteral("Windows"));
+    QApplication::setStyle(new TrackBarStyle(QStyleFactory::create(QStringLiteral("Windows"))));
     QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
                                {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans"), QStringLiteral("Arial")});
     QFont font(QStringLiteral("MS Sans Serif"));

@@ -60,7 +60,7 @@ public slots:
 private:
     void FormCreate(const ModelFactory& makeModel);
     void BuildControls();
-    void AddFixedText(const FixedText& t);
+    QLabel* AddFixedText(const FixedText& t);
     void ConnectHandlers();
     void SetTabOrder();
     Positions CurrentPositions() const;
@@ -82,8 +82,13 @@ private:
     std::vector<std::pair<QLabel*, std::string Captions::*>> captions_;
 };
 
-// Sets the application's look as the windows expect it: the style, and the 8-point
-// "MS Sans Serif" at 11 pixels, through a face with Cyrillic where it is missing.
+// Where a window of the given inside size goes so that it stands centred on the screen
+// together with its frame: the frame's top-left corner.
+QPoint CentredFrameOrigin(const QRect& screen, const QSize& size, const QMargins& frame);
+
+// Sets the application's look as the windows expect it: the Windows style with inset
+// track bars, and the 8-point "MS Sans Serif" at 11 pixels, through a face with Cyrillic
+// where it is missing.
 void SetUpApplication();
 
 // The whole program: application, its one window, the event loop.

@@ -45,9 +45,9 @@ const ProgramLayout& DravikLayout()
         .schematic = DravikSchematic(),
         .annotations =
             {
-                {"StaticText1", {112, 336, 27, 17}, QStringLiteral("Uвх"), QColor(0, 128, 0), true},
-                {"StaticText2", {272, 332, 16, 17}, QStringLiteral("I1"), QColor(255, 0, 0), true},
-                {"StaticText3", {480, 400, 21, 17}, QStringLiteral("Uн"), QColor(255, 255, 0), true},
+                {{"StaticText1", {112, 336, 27, 17}, QStringLiteral("Uвх")}, Curve::Series2},
+                {{"StaticText2", {272, 332, 16, 17}, QStringLiteral("I1")}, Curve::Series1},
+                {{"StaticText3", {480, 400, 21, 17}, QStringLiteral("Uн")}, Curve::Series3},
             },
     };
     return layout;

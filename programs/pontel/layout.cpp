@@ -39,9 +39,9 @@ const ProgramLayout& PontelLayout()
         .schematic = PontelSchematic(),
         .annotations =
             {
-                {"StaticText1", {184, 344, 27, 17}, QStringLiteral("Uвх"), QColor(0, 128, 0), true},
-                {"StaticText2", {344, 340, 22, 17}, QStringLiteral("Iвх"), QColor(255, 0, 0), true},
-                {"StaticText3", {464, 392, 21, 17}, QStringLiteral("Uн"), QColor(255, 255, 0), true},
+                {{"StaticText1", {184, 344, 27, 17}, QStringLiteral("Uвх")}, Curve::Series2},
+                {{"StaticText2", {344, 340, 22, 17}, QStringLiteral("Iвх")}, Curve::Series1},
+                {{"StaticText3", {464, 392, 21, 17}, QStringLiteral("Uн")}, Curve::Series3},
             },
     };
     return layout;
