@@ -19,7 +19,7 @@ RadioGroup::RadioGroup(const QString& title, const QStringList& items, int colum
         if (on)
             KeepTabOnChoice();
     });
-    connect(&buttons_, &QButtonGroup::idClicked, this, &RadioGroup::clicked);
+    connect(&buttons_, &QButtonGroup::idClicked, this, &RadioGroup::itemClicked);
     setFocusPolicy(Qt::NoFocus);
 }
 

@@ -26,7 +26,7 @@ public:
 
 signals:
     // The user chose an item.
-    void clicked(int index);
+    void itemClicked(int index);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

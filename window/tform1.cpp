@@ -218,8 +218,8 @@ void TForm1::ConnectHandlers()
     };
     for (const auto& [input, slider] : sliders_)
         connect(slider, &QSlider::valueChanged, this, handlers.at(input));
-    connect(CFGroup, &RadioGroup::clicked, this, &TForm1::CFGroupClick);
-    connect(ImaxGroup, &RadioGroup::clicked, this, &TForm1::ImaxGroupClick);
+    connect(CFGroup, &RadioGroup::itemClicked, this, &TForm1::CFGroupClick);
+    connect(ImaxGroup, &RadioGroup::itemClicked, this, &TForm1::ImaxGroupClick);
     connect(ShrinkButton, &QToolButton::clicked, this, &TForm1::ShrinkButtonClick);
     connect(GrowButton, &QToolButton::clicked, this, &TForm1::GrowButtonClick);
     connect(Chart1, &Chart::clickSeries, this, &TForm1::Chart1ClickSeries);
