@@ -2,18 +2,16 @@
 # Runs one program under a real (virtual) X server as a person would: keyboard on a
 # slider, a mouse press on a curve, the readout's box closed with Enter, optionally a
 # slider dragged by its thumb from its lowest position, the window closed.
-# usage: e2e.sh PROGRAM_BINARY X_PROBE TITLE CAPTION_X CAPTION_Y
-#               [TABS SLIDER_X SLIDER_Y SLIDER_W SLIDER_H SLIDER_CAPTION_X SLIDER_CAPTION_Y]
-# where the slider to drag is TABS presses of Tab on from R1track.
+# usage: e2e.sh PROGRAM_BINARY X_PROBE WINDOW_SNAPSHOT TITLE [TABS SLIDER CAPTION]
+# where SLIDER, to drag, is TABS presses of Tab on from R1track and CAPTION shows its value.
 set -euo pipefail
-program=$1 probe=$2 title=$3 capx=$4 capy=$5
-drag=("${@:6}")
+program=$1 probe=$2 snapshot=$3 title=$4
+drag=("${@:5}")
 here=$(cd "$(dirname "$0")/.." && pwd)
 . "$here/tools/xvfb.sh"
 
 work=$(mktemp -d)
 export XDG_RUNTIME_DIR=$work
-export QT_QPA_PLATFORM=xcb  # a real X client, whatever the test environment says
 app=
 cleanup() {
     [ -n "$app" ] && kill "$app" 2>/dev/null || true
@@ -23,23 +21,37 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "e2e $title: $*" >&2; exit 1; }
 
+# Where the program's own layout puts a control: "x y width height".
+geometry() { QT_QPA_PLATFORM=offscreen "$snapshot" --geometry "$(basename "$program")" "$1" 2>/dev/null; }
+
+# Runs the command until it succeeds, for at most $1 seconds.
+within() {
+    local deadline=$((SECONDS + $1))
+    shift
+    until "$@"; do
+        [ "$SECONDS" -lt "$deadline" ] || return 1
+        sleep 0.05
+    done
+}
+# A screenshot of the window to $work/now.png, then: the curves are drawn; the box
+# "x y w h" differs from the picture $1.
+painted() { "$probe" shot "$work/now.png" "$window" && "$probe" find "$work/now.png" ffff00 260 5 240 235 >/dev/null; }
+changed() { "$probe" shot "$work/now.png" "$window" && ! "$probe" same "$1" "$work/now.png" $2; }
+
+read -r caption < <(geometry Label1) || fail "window-snapshot does not know Label1"
+export QT_QPA_PLATFORM=xcb  # a real X client, whatever the test environment says
 start_xvfb
 "$program" &
 app=$!
 window=$(wait_for_window "Модель выпрямителя" 20) || fail "no window titled Модель выпрямителя"
 xdotool windowfocus --sync "$window"
-sleep 0.5
+within 10 painted || fail "the window did not draw its curves"
 
 # Tab from the current-scale group to R1track, then one step right: R1 0.5 becomes 0.6.
-"$probe" shot "$work/before.png" "$window"
-xdotool key Tab
-sleep 0.2
-xdotool key Right
-sleep 0.5
-"$probe" shot "$work/after.png" "$window"
-if "$probe" same "$work/before.png" "$work/after.png" "$capx" "$capy" 60 14; then
-    fail "the series resistance caption did not change after Tab and Right"
-fi
+cp "$work/now.png" "$work/before.png"
+xdotool key Tab Right
+within 5 changed "$work/before.png" "$caption" || fail "the series resistance caption did not change after Tab and Right"
+cp "$work/now.png" "$work/after.png"
 
 # Press a point of the yellow load curve, right half of the chart, with the real mouse.
 read -r x y < <("$probe" find "$work/after.png" ffff00 260 5 240 235) || fail "no yellow curve on the chart"
@@ -54,32 +66,30 @@ xdotool search --onlyvisible --name "^$title\$" >/dev/null 2>&1 && fail "Enter d
 
 # Tab on to the slider, Home to its lowest position; the thumb there is what differs from
 # the slider at its highest (End). A real drag from the thumb's visible centre moves it.
-if [ ${#drag[@]} -eq 7 ]; then
-    read -r tabs sx sy sw sh dcapx dcapy <<<"${drag[*]}"
+if [ ${#drag[@]} -eq 3 ]; then
+    tabs=${drag[0]}
+    read -r sx sy sw sh < <(geometry "${drag[1]}") || fail "window-snapshot does not know ${drag[1]}"
+    read -r shown < <(geometry "${drag[2]}") || fail "window-snapshot does not know ${drag[2]}"
     xdotool windowfocus --sync "$window"
-    for _ in $(seq "$tabs"); do xdotool key Tab; sleep 0.1; done
+    "$probe" shot "$work/start.png" "$window"
+    for _ in $(seq "$tabs"); do xdotool key Tab; done
     xdotool key End
-    sleep 0.5
-    "$probe" shot "$work/highest.png" "$window"
+    within 5 changed "$work/start.png" "$shown" || fail "End on ${drag[1]} did not change its caption"
+    cp "$work/now.png" "$work/highest.png"
     xdotool key Home
-    sleep 0.5
-    "$probe" shot "$work/lowest.png" "$window"
-    if "$probe" same "$work/lowest.png" "$work/highest.png" "$dcapx" "$dcapy" 60 14; then
-        fail "Home and End on the slider $tabs Tabs on from R1track did not change its caption"
-    fi
+    within 5 changed "$work/highest.png" "$shown" || fail "Home on ${drag[1]} did not change its caption"
+    cp "$work/now.png" "$work/lowest.png"
     read -r tx ty < <("$probe" changed "$work/lowest.png" "$work/highest.png" "$sx" "$sy" $((sw / 2)) "$sh") ||
         fail "no thumb at the slider's lowest position"
+    # A hand's pace: the drag moves in four steps.
     xdotool mousemove --window "$window" "$tx" "$ty" mousedown 1
     for step in 10 20 30 40; do
-        sleep 0.1
+        sleep 0.05
         xdotool mousemove --window "$window" $((tx + step)) "$ty"
     done
     xdotool mouseup 1
-    sleep 0.5
-    "$probe" shot "$work/dragged.png" "$window"
-    if "$probe" same "$work/lowest.png" "$work/dragged.png" "$dcapx" "$dcapy" 60 14; then
-        fail "a drag from the thumb's visible centre ($tx, $ty) did not move the slider"
-    fi
+    within 5 changed "$work/lowest.png" "$shown" ||
+        fail "a drag from the thumb's visible centre ($tx, $ty) did not move ${drag[1]}"
 fi
 
 # Close the window as a window manager would; the program must end with 0.

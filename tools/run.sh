@@ -11,7 +11,7 @@ case "$program" in
 esac
 
 tools/install-deps.sh
-tools/build.sh
+tools/build.sh "$program" x-probe  # what the screenshot needs, and no more
 
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
     exec "build/bin/$program"
@@ -25,8 +25,12 @@ trap 'kill "${app:-}" 2>/dev/null || true; stop_xvfb; rm -rf "$runtime"' EXIT
 "build/bin/$program" &
 app=$!
 window=$(wait_for_window "Модель выпрямителя" 20) || { echo "$program did not open its window" >&2; exit 1; }
-sleep 0.5  # let the first paint land
 mkdir -p build/screenshots
 shot="build/screenshots/$program.png"
-build/bin/x-probe shot "$shot" "$window"
+# The first paint has landed once the load curve shows.
+for _ in $(seq 200); do
+    build/bin/x-probe shot "$shot" "$window"
+    build/bin/x-probe find "$shot" ffff00 260 5 240 235 >/dev/null && break
+    sleep 0.05
+done
 echo "No display here: ran $program under Xvfb and saved its window after start-up to $(pwd)/$shot"

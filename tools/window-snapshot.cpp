@@ -1,4 +1,6 @@
 // Renders both windows offscreen to PNG files, at start-up and in a few other states.
+// With --geometry PROGRAM NAME... it prints where the named controls sit in the window at
+// start-up instead ("x y width height" a line), for the end-to-end tests.
 #include <QApplication>
 #include <QDir>
 #include <QMessageBox>
@@ -48,11 +50,34 @@ bool Save(QWidget& widget, const QString& dir, const char* program, const char* 
 
 }  // namespace
 
+// Prints each named control's box in window coordinates; false for an unknown name.
+bool PrintGeometry(std::string_view program, const QStringList& names)
+{
+    const auto form = OpenProgram(program);
+    if (!form)
+        return false;
+    for (const QString& name : names) {
+        const auto* w = form->findChild<QWidget*>(name);
+        if (!w)
+            return false;
+        const QPoint at = w->mapTo(form.get(), QPoint(0, 0));
+        std::printf("%d %d %d %d\n", at.x(), at.y(), w->width(), w->height());
+    }
+    return true;
+}
+
 int main(int argc, char** argv)
 {
     PreferOffscreen();
     QApplication app(argc, argv);
     SetUpApplication();
+    const QStringList args = QApplication::arguments();
+    if (args.size() > 1 && args[1] == "--geometry") {
+        if (args.size() > 3 && PrintGeometry(args[2].toStdString(), args.mid(3)))
+            return 0;
+        std::fprintf(stderr, "usage: window-snapshot --geometry pontel|dravik CONTROL...\n");
+        return 2;
+    }
     // By default beside the build's bin/, so that nothing lands in the source tree.
     const QString dir = argc > 1 ? QString::fromLocal8Bit(argv[1])
                                  : QDir::cleanPath(QCoreApplication::applicationDirPath() + "/../snapshots");
