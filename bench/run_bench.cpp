@@ -14,22 +14,19 @@ namespace {
 constexpr int HalfPeriods = Run::MaxHalfPeriods;
 
 // A run state at the longest sweep.
-template <class Model>
 struct Longest {
-    explicit Longest(const Positions& p)
+    explicit Longest(const Positions& p) : model(MakeModel(p.circuit))
     {
         run.StartUp(p);
-        while (run.GrowEnabled())
-            run.GrowButtonClick(p);
+        run.SweepTo(HalfPeriods, p);
     }
-    Model model;
-    Run run{model, ","};
+    std::unique_ptr<tModel> model;
+    Run run{*model, ","};
 };
 
-template <class Model>
 void RecalcLongest(benchmark::State& state, const Positions& p)
 {
-    Longest<Model> longest(p);
+    Longest longest(p);
     Run& run = longest.run;
     for (auto _ : state) {
         run.Restart(p);
@@ -46,10 +43,9 @@ struct Out {
 
 // The bare loop must still compute what the library computes at the designed positions,
 // or the ratio between them compares unlike things.
-template <class Model>
-void CheckSameAsRecalc(benchmark::State& state, const Out& out, bool choke)
+void CheckSameAsRecalc(benchmark::State& state, const Out& out, Circuit circuit)
 {
-    const Longest<Model> longest(DesignedPositions(choke));
+    const Longest longest(DesignedPositions(circuit));
     const Run& run = longest.run;
     if (out.i != run.Series1().StoredY() || out.u != run.Series2().StoredY() || out.uo != run.Series3().StoredY())
         state.SkipWithError("the bare loop no longer computes what Recalc computes");
@@ -77,7 +73,7 @@ void BareCapacitor(benchmark::State& state)
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * n);
-    CheckSameAsRecalc<tCRect>(state, out, false);
+    CheckSameAsRecalc(state, out, Circuit::Capacitor);
 }
 
 void BareChoke(benchmark::State& state)
@@ -115,33 +111,33 @@ void BareChoke(benchmark::State& state)
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * n);
-    CheckSameAsRecalc<tLCRect>(state, out, true);
+    CheckSameAsRecalc(state, out, Circuit::Choke);
 }
 
 void RecalcCapacitor(benchmark::State& state)
 {
-    RecalcLongest<tCRect>(state, DesignedPositions(false));
+    RecalcLongest(state, DesignedPositions(Circuit::Capacitor));
 }
 
 void RecalcChoke(benchmark::State& state)
 {
-    RecalcLongest<tLCRect>(state, DesignedPositions(true));
+    RecalcLongest(state, DesignedPositions(Circuit::Choke));
 }
 
 // The settings that take the most sub-steps: R1 0.2 ohm, C1 22 uF, and for the capacitor
 // filter Rн 10 ohm (five sub-steps); every sub-stepped choke setting takes two.
 void RecalcCapacitorWorst(benchmark::State& state)
 {
-    Positions p = DesignedPositions(false);
+    Positions p = DesignedPositions(Circuit::Capacitor);
     p.R1 = 2, p.R2 = 10, p.CF = 8;
-    RecalcLongest<tCRect>(state, p);
+    RecalcLongest(state, p);
 }
 
 void RecalcChokeWorst(benchmark::State& state)
 {
-    Positions p = DesignedPositions(true);
+    Positions p = DesignedPositions(Circuit::Choke);
     p.R1 = 2, p.CF = 8;
-    RecalcLongest<tLCRect>(state, p);
+    RecalcLongest(state, p);
 }
 
 BENCHMARK(RecalcCapacitor)->Name("Recalc/capacitor")->Unit(benchmark::kMicrosecond);

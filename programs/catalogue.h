@@ -7,17 +7,17 @@
 
 #include "programs/dravik/dravik.h"
 #include "programs/pontel/pontel.h"
+#include "window/application.h"
 #include "window/tform1.h"
 
 struct ProgramEntry {
     const char* name;
     const ProgramLayout& (*layout)();
-    std::unique_ptr<tModel> (*model)();
 };
 
 inline constexpr ProgramEntry Programs[] = {
-    {"pontel", PontelLayout, PontelModel},
-    {"dravik", DravikLayout, DravikModel},
+    {"pontel", PontelLayout},
+    {"dravik", DravikLayout},
 };
 
 // The window of the named program, shown (offscreen where the platform is offscreen).
@@ -25,7 +25,7 @@ inline std::unique_ptr<TForm1> OpenProgram(std::string_view name)
 {
     for (const ProgramEntry& p : Programs) {
         if (name == p.name) {
-            auto form = std::make_unique<TForm1>(p.layout(), p.model);
+            auto form = std::make_unique<TForm1>(p.layout());
             form->show();
             return form;
         }

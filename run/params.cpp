@@ -1,25 +1,29 @@
 #include "run/params.h"
 
-#include <numbers>
-
 #include "run/format.h"
+
+namespace {
+
+constexpr bool RowsFollowInputs()
+{
+    for (int i = 0; i < static_cast<int>(std::size(Sliders)); ++i)
+        if (static_cast<int>(Sliders[i].input) != i)
+            return false;
+    return true;
+}
+static_assert(RowsFollowInputs(), "SliderOf looks a slider up by its Input");
+
+}  // namespace
 
 std::string CFItemText(int item)
 {
     return FormatFixed(CValues[item] * 1000000, 0, ".");
 }
 
-double Fi0Rad(int position)
+Positions DesignedPositions(Circuit circuit)
 {
-    return position * std::numbers::pi / 180;
-}
-
-Positions DesignedPositions(bool chokeFilter)
-{
-    Positions p{R1Param.designed, R2Param.designed, Fi0Param.designed, CFDesignedItem, {}, {}};
-    if (chokeFilter) {
-        p.R3 = R3Param.designed;
-        p.L1 = L1Param.designed;
-    }
+    Positions p{.circuit = circuit, .CF = CFDesignedItem};
+    for (const SliderParam& s : Sliders)
+        p.*s.position = s.designed;
     return p;
 }

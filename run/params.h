@@ -1,40 +1,109 @@
 #pragma once
 
 #include <array>
-#include <optional>
+#include <numbers>
 #include <string>
 
-// Positions of the parameter controls, which is all a run reads from the window.
-// The designed positions are the start-up values.
-struct Positions {
-    int R1 = 5;             // R1track: series resistance in tenths of an ohm
-    int R2 = 300;           // R2track: load in ohms
-    int Fi0 = 0;            // Fi0track: initial phase in degrees
-    int CF = 4;             // CFGroup: item of CValues
-    std::optional<int> R3;  // R3track: capacitor series resistance in hundredths of an ohm
-    std::optional<int> L1;  // L1track: choke in tenths of a millihenry
+// The two circuits: the capacitor filter (Pontel) and the choke filter (Dravik).
+enum class Circuit { Capacitor, Choke };
+
+// Texts of the element captions and the phase caption, written by every run.
+// Only the choke-filter circuit has the last two; they stay empty otherwise.
+struct Captions {
+    std::string Label1;  // series resistance
+    std::string Label2;  // capacitor
+    std::string Label3;  // load
+    std::string Label4;  // initial phase
+    std::string Label5;  // capacitor series resistance
+    std::string Label6;  // choke
 };
 
-// A slider's range, designed position, tick spacing and lower limit. A position stands
-// for a value with `decimals` decimals in the unit the captions show.
+// Positions of the parameter controls and the circuit they belong to, which is all a run
+// reads from the window. R3 and L1 count only in the choke-filter circuit.
+struct Positions {
+    Circuit circuit = Circuit::Capacitor;
+    int R1 = 0;   // R1track: series resistance in tenths of an ohm
+    int R3 = 0;   // R3track: capacitor series resistance in hundredths of an ohm
+    int L1 = 0;   // L1track: choke in tenths of a millihenry
+    int Fi0 = 0;  // Fi0track: initial phase in degrees
+    int R2 = 0;   // R2track: load in ohms
+    int CF = 0;   // CFGroup: item of CValues
+};
+
+// The sliders, in the order a run applies them; each names its row of Sliders.
+enum class Input { R1, R3, L1, Fi0, R2 };
+
+// Where a run puts a slider's value: a resistance, an inductance, or the start phase.
+enum class Target { R, L, Phase };
+
+// One slider: its control, its range and designed position, what its position means to
+// the run and the caption, and its option in the trace tool.
 struct SliderParam {
-    const char* name;
+    Input input;
+    const char* name;          // the control
+    int Positions::*position;  // where a run reads it
+    bool chokeOnly;
     int minimum;
     int maximum;
     int designed;
     int tickInterval;
     int lowerLimit;  // equals minimum where the slider has no limit of its own
-    int decimals;
+    double (*value)(int position);  // in SI units, as the model takes it
+    Target target;
+    int index;                    // element number, for a resistance or an inductance
+    std::string Captions::*caption;
+    const char* prefix;           // caption text before the value
+    double captionScale;          // from the SI value to the caption's unit
+    int decimals;                 // of the caption's value
+    const char* suffix;           // caption text after the value
+    const char* option;           // the trace tool's
+    const char* optionUnit;
 
     // The position a handler keeps: below the lower limit it snaps up to it.
     constexpr int Clamp(int position) const { return position < lowerLimit ? lowerLimit : position; }
+    constexpr bool In(Circuit c) const { return !chokeOnly || c == Circuit::Choke; }
 };
 
-inline constexpr SliderParam R1Param{"R1track", 0, 500, 5, 50, 2, 1};
-inline constexpr SliderParam R2Param{"R2track", 0, 1000, 300, 50, 10, 0};
-inline constexpr SliderParam Fi0Param{"Fi0track", -180, 180, 0, 30, -180, 0};
-inline constexpr SliderParam R3Param{"R3track", 0, 100, 1, 10, 0, 2};
-inline constexpr SliderParam L1Param{"L1track", 0, 100, 1, 10, 1, 1};
+// Position-to-model mappings, written as the circuit quantities are defined.
+inline double R1Ohm(int position) { return position / 10.0; }
+inline double R2Ohm(int position) { return position; }
+inline double R3Ohm(int position) { return position / 100.0; }
+inline double L1Henry(int position) { return position * 1e-4; }
+inline double Fi0Rad(int position) { return position * std::numbers::pi / 180; }
+
+// Every slider of both programs, in the order a run applies them.
+inline constexpr SliderParam Sliders[] = {
+    {.input = Input::R1, .name = "R1track", .position = &Positions::R1, .chokeOnly = false,
+     .minimum = 0, .maximum = 500, .designed = 5, .tickInterval = 50, .lowerLimit = 2,
+     .value = R1Ohm, .target = Target::R, .index = 1,
+     .caption = &Captions::Label1, .prefix = "R1 ", .captionScale = 1, .decimals = 1, .suffix = "",
+     .option = "--r1", .optionUnit = "ohm"},
+    {.input = Input::R3, .name = "R3track", .position = &Positions::R3, .chokeOnly = true,
+     .minimum = 0, .maximum = 100, .designed = 1, .tickInterval = 10, .lowerLimit = 0,
+     .value = R3Ohm, .target = Target::R, .index = 3,
+     .caption = &Captions::Label5, .prefix = "Rп ", .captionScale = 1, .decimals = 2, .suffix = "",
+     .option = "--rp", .optionUnit = "ohm"},
+    {.input = Input::L1, .name = "L1track", .position = &Positions::L1, .chokeOnly = true,
+     .minimum = 0, .maximum = 100, .designed = 1, .tickInterval = 10, .lowerLimit = 1,
+     .value = L1Henry, .target = Target::L, .index = 1,
+     .caption = &Captions::Label6, .prefix = "L1 ", .captionScale = 1000, .decimals = 1, .suffix = " мГн",
+     .option = "--l1", .optionUnit = "mH"},
+    {.input = Input::Fi0, .name = "Fi0track", .position = &Positions::Fi0, .chokeOnly = false,
+     .minimum = -180, .maximum = 180, .designed = 0, .tickInterval = 30, .lowerLimit = -180,
+     .value = Fi0Rad, .target = Target::Phase, .index = 0,
+     .caption = &Captions::Label4, .prefix = "Начальная фаза ", .captionScale = 180 / std::numbers::pi,
+     .decimals = 0, .suffix = " град.", .option = "--phase", .optionUnit = "degrees"},
+    {.input = Input::R2, .name = "R2track", .position = &Positions::R2, .chokeOnly = false,
+     .minimum = 0, .maximum = 1000, .designed = 300, .tickInterval = 50, .lowerLimit = 10,
+     .value = R2Ohm, .target = Target::R, .index = 2,
+     .caption = &Captions::Label3, .prefix = "Rн ", .captionScale = 1, .decimals = 0, .suffix = "",
+     .option = "--rload", .optionUnit = "ohm"},
+};
+
+constexpr const SliderParam& SliderOf(Input input)
+{
+    return Sliders[static_cast<int>(input)];
+}
 
 // Capacitances of the CFGroup items in farads, in item order (10000 uF down to 22 uF).
 inline constexpr std::array<double, 9> CValues{0.01,     0.0047,   0.0022,  0.001,   0.00047,
@@ -44,12 +113,5 @@ inline constexpr int CFDesignedItem = 4;
 // Item texts of CFGroup, in microfarads as the capacitor caption shows them.
 std::string CFItemText(int item);
 
-// Position-to-model mappings, written as the circuit quantities are defined.
-inline double R1Ohm(int position) { return position / 10.0; }
-inline double R2Ohm(int position) { return position; }
-inline double R3Ohm(int position) { return position / 100.0; }
-inline double L1Henry(int position) { return position * 1e-4; }
-double Fi0Rad(int position);
-
-// The designed positions of a circuit; the choke-filter circuit has R3 and L1 too.
-Positions DesignedPositions(bool chokeFilter);
+// The designed positions of a circuit's controls: its start-up values.
+Positions DesignedPositions(Circuit circuit);

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "models/crect.h"
+#include "models/lcrect.h"
 #include "run/format.h"
 
 Run::Run(tModel& model, std::string decimalSeparator)
@@ -54,6 +56,14 @@ void Run::GrowButtonClick(const Positions& p)
     Restart(p);
 }
 
+void Run::SweepTo(int halfPeriods, const Positions& p)
+{
+    while (HalfPeriods < halfPeriods && GrowEnabled())
+        GrowButtonClick(p);
+    while (HalfPeriods > halfPeriods && ShrinkEnabled())
+        ShrinkButtonClick(p);
+}
+
 void Run::Recalc(const Positions& p)
 {
     series1.Clear();
@@ -61,16 +71,18 @@ void Run::Recalc(const Positions& p)
     series3.Clear();
 
     Model.SetC(1, CValues[p.CF]);
-    Model.SetR(1, R1Ohm(p.R1));
-    const bool chokeFilter = p.R3 && p.L1;
-    if (chokeFilter) {
-        Model.SetR(3, R3Ohm(*p.R3));
-        Model.SetL(1, L1Henry(*p.L1));
+    for (const SliderParam& s : Sliders) {
+        if (!s.In(p.circuit))
+            continue;
+        const double value = s.value(p.*s.position);
+        switch (s.target) {
+        case Target::R: Model.SetR(s.index, value); break;
+        case Target::L: Model.SetL(s.index, value); break;
+        case Target::Phase: Fi = value; break;
+        }
     }
-    Fi = Fi0Rad(p.Fi0);
-    Model.SetR(2, R2Ohm(p.R2));
 
-    WriteCaptions(chokeFilter);
+    WriteCaptions(p);
 
     StepNo = 0;
     do {
@@ -85,21 +97,23 @@ void Run::Recalc(const Positions& p)
     } while (StepNo % StepCount != 0);
 }
 
-void Run::WriteCaptions(bool chokeFilter)
+void Run::WriteCaptions(const Positions& p)
 {
-    const std::string& sep = separator;
-    captions_.Label1 = "R1 " + FormatFixed(Model.GetR(1), R1Param.decimals, sep);
-    captions_.Label3 = "Rн " + FormatFixed(Model.GetR(2), R2Param.decimals, sep);
-    captions_.Label2 = "C1 " + FormatFixed(Model.GetC(1) * 1000000, 0, sep) + " мк";
-    captions_.Label4 =
-        "Начальная фаза " + FormatFixed(Fi * 180 / std::numbers::pi, Fi0Param.decimals, sep) + " град.";
-    if (chokeFilter) {
-        captions_.Label5 = "Rп " + FormatFixed(Model.GetR(3), R3Param.decimals, sep);
-        captions_.Label6 = "L1 " + FormatFixed(Model.GetL(1) * 1000, L1Param.decimals, sep) + " мГн";
-    } else {
-        captions_.Label5.clear();
-        captions_.Label6.clear();
+    captions_.Label2 = "C1 " + FormatFixed(Model.GetC(1) * 1000000, 0, separator) + " мк";
+    for (const SliderParam& s : Sliders) {
+        std::string& text = captions_.*s.caption;
+        if (s.In(p.circuit))
+            text = s.prefix + FormatFixed(s.value(p.*s.position) * s.captionScale, s.decimals, separator) + s.suffix;
+        else
+            text.clear();
     }
+}
+
+std::unique_ptr<tModel> MakeModel(Circuit circuit)
+{
+    if (circuit == Circuit::Choke)
+        return std::make_unique<tLCRect>();
+    return std::make_unique<tCRect>();
 }
 
 std::string ReadoutText(const Run& run, const SampleSeries& hit, std::size_t index)

@@ -1,22 +1,12 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 
 #include "models/model.h"
 #include "run/params.h"
 #include "run/series.h"
-
-// Texts of the element captions and the phase caption, written by every run.
-// Only the choke-filter circuit has the last two; they stay empty otherwise.
-struct Captions {
-    std::string Label1;  // series resistance
-    std::string Label2;  // capacitor
-    std::string Label3;  // load
-    std::string Label4;  // initial phase
-    std::string Label5;  // capacitor series resistance
-    std::string Label6;  // choke
-};
 
 // The mains source and the run: steps the model from rest over HalfPeriods mains
 // half-periods and keeps the three sample series of the last run.
@@ -42,6 +32,8 @@ public:
     // The sweep buttons: one half-period less or more, then a run from rest.
     void ShrinkButtonClick(const Positions& p);
     void GrowButtonClick(const Positions& p);
+    // Presses the sweep buttons until the run is n half-periods long (kept within bounds).
+    void SweepTo(int halfPeriods, const Positions& p);
     bool ShrinkEnabled() const { return HalfPeriods > MinHalfPeriods; }
     bool GrowEnabled() const { return HalfPeriods < MaxHalfPeriods; }
 
@@ -61,7 +53,7 @@ public:
 private:
     // Steps per run for a sweep length, rounded to the nearest integer.
     int StepCountFor(int halfPeriods) const;
-    void WriteCaptions(bool chokeFilter);
+    void WriteCaptions(const Positions& p);
 
     tModel& Model;
     const double Freq = 50.0;
@@ -79,6 +71,9 @@ private:
     Captions captions_;
     std::string separator;
 };
+
+// The model of a circuit, at rest.
+std::unique_ptr<tModel> MakeModel(Circuit circuit);
 
 // The readout of sample `index`: its time, taken from the series that was hit, and the
 // values of the three curves there.

@@ -155,17 +155,12 @@ TEST(HitTest, Table)
 
 // A run of either circuit from phase 90, over some half-periods.
 struct TestRun {
-    TestRun(bool choke, int halfPeriods)
-        : model(choke ? std::unique_ptr<tModel>(std::make_unique<tLCRect>()) : std::make_unique<tCRect>()),
-          run(*model, ",")
+    TestRun(Circuit circuit, int halfPeriods) : model(MakeModel(circuit)), run(*model, ",")
     {
-        Positions p = DesignedPositions(choke);
+        Positions p = DesignedPositions(circuit);
         p.Fi0 = 90;
         run.StartUp(p);
-        while (run.halfPeriods() < halfPeriods)
-            run.GrowButtonClick(p);
-        while (run.halfPeriods() > halfPeriods)
-            run.ShrinkButtonClick(p);
+        run.SweepTo(halfPeriods, p);
     }
     const SampleSeries& Series(int s) const
     {
@@ -266,12 +261,12 @@ std::string CornerDifferences(const QImage& a, const QImage& b)
 // The reduced polyline draws the picture of the polyline through every sample.
 TEST(ReduceColumns, DrawsTheSamePictureAsEverySample)
 {
-    for (const bool choke : {false, true}) {
+    for (const Circuit circuit : {Circuit::Capacitor, Circuit::Choke}) {
         for (const int halfPeriods : {1, 3, 20}) {
-            const TestRun run(choke, halfPeriods);
+            const TestRun run(circuit, halfPeriods);
             for (const double ratio : Ratios) {
                 for (int s = 0; s < 3; ++s) {
-                    SCOPED_TRACE(testing::Message() << (choke ? "choke " : "capacitor ") << halfPeriods << " ratio "
+                    SCOPED_TRACE(testing::Message() << (circuit == Circuit::Choke ? "choke " : "capacitor ") << halfPeriods << " ratio "
                                                     << ratio << " series " << s);
                     const DevicePlot plot(run, s, ratio);
                     const std::vector<PixelPoint> reduced = plot.Reduced();
@@ -297,11 +292,11 @@ std::vector<bool> Painted(const QImage& image)
 
 TEST(DrawCurve, OneSolidBandAtEveryRatio)
 {
-    for (const bool choke : {false, true}) {
-        const TestRun run(choke, 3);
+    for (const Circuit circuit : {Circuit::Capacitor, Circuit::Choke}) {
+        const TestRun run(circuit, 3);
         for (const double ratio : Ratios) {
             for (int s = 0; s < 3; ++s) {
-                SCOPED_TRACE(testing::Message() << (choke ? "choke" : "capacitor") << " ratio " << ratio << " series "
+                SCOPED_TRACE(testing::Message() << (circuit == Circuit::Choke ? "choke" : "capacitor") << " ratio " << ratio << " series "
                                                 << s);
                 const DevicePlot plot(run, s, ratio);
                 const QImage picture = Draw(plot.Reduced(), plot.size, plot.width);
@@ -316,11 +311,11 @@ TEST(DrawCurve, OneSolidBandAtEveryRatio)
 // paint hits nothing.
 TEST(HitTest, EveryPaintedPixelAndNoMore)
 {
-    for (const bool choke : {false, true}) {
-        const TestRun run(choke, 1);
+    for (const Circuit circuit : {Circuit::Capacitor, Circuit::Choke}) {
+        const TestRun run(circuit, 1);
         for (const double ratio : {1.0, 1.5, 2.0}) {
             for (int s = 0; s < 3; ++s) {
-                SCOPED_TRACE(testing::Message() << (choke ? "choke" : "capacitor") << " ratio " << ratio << " series "
+                SCOPED_TRACE(testing::Message() << (circuit == Circuit::Choke ? "choke" : "capacitor") << " ratio " << ratio << " series "
                                                 << s);
                 const DevicePlot plot(run, s, ratio);
                 const std::vector<PixelPoint> every = plot.Every();

@@ -11,30 +11,23 @@
 
 namespace {
 
-struct Circuit {
+struct CircuitCase {
     const char* name;
-    bool choke;
+    Circuit circuit;
     int stepsPerHalfPeriod;
     double peakCurrent;
     double endVoltage;
 };
 
-const Circuit Circuits[] = {
-    {"capacitor", false, 500, 44.1, 298.3},
-    {"choke", true, 1000, 51.7, 301.3},
+const CircuitCase Circuits[] = {
+    {"capacitor", Circuit::Capacitor, 500, 44.1, 298.3},
+    {"choke", Circuit::Choke, 1000, 51.7, 301.3},
 };
-
-std::unique_ptr<tModel> MakeModel(bool choke)
-{
-    if (choke)
-        return std::make_unique<tLCRect>();
-    return std::make_unique<tCRect>();
-}
 
 // A run state on its own model, started up at the designed positions.
 struct Started {
-    explicit Started(bool choke, std::string sep = ",")
-        : model(MakeModel(choke)), run(*model, std::move(sep)), positions(DesignedPositions(choke))
+    explicit Started(Circuit circuit, std::string sep = ",")
+        : model(MakeModel(circuit)), run(*model, std::move(sep)), positions(DesignedPositions(circuit))
     {
         run.StartUp(positions);
     }
@@ -50,9 +43,9 @@ double Peak(const SampleSeries& s)
 
 TEST(Run, StartUpFillsThreeSeriesInMilliseconds)
 {
-    for (const Circuit& c : Circuits) {
+    for (const CircuitCase& c : Circuits) {
         SCOPED_TRACE(c.name);
-        Started s(c.choke);
+        Started s(c.circuit);
         const int n = 3 * c.stepsPerHalfPeriod;
         EXPECT_EQ(s.run.halfPeriods(), 3);
         EXPECT_EQ(s.run.stepCount(), n);
@@ -69,12 +62,12 @@ TEST(Run, StartUpFillsThreeSeriesInMilliseconds)
 
 TEST(Run, MendedChokeCircuitMatchesTheCircuit)
 {
-    Started low(true);
+    Started low(Circuit::Choke);
     low.positions.R1 = 2;  // 0.2 ohm
     low.run.Restart(low.positions);
     EXPECT_NEAR(Peak(low.run.Series1()), 67.6, 0.5);  // the circuit's; a single step per sample gave 69.3
 
-    Started heavy(true);
+    Started heavy(Circuit::Choke);
     heavy.positions.R2 = 10;
     heavy.positions.R3 = 100;  // 1 ohm
     for (int k = 0; k < 17; ++k)
@@ -84,9 +77,9 @@ TEST(Run, MendedChokeCircuitMatchesTheCircuit)
 
 TEST(Run, SweepLengthStaysWithinItsBounds)
 {
-    for (const Circuit& c : Circuits) {
+    for (const CircuitCase& c : Circuits) {
         SCOPED_TRACE(c.name);
-        Started s(c.choke);
+        Started s(c.circuit);
         EXPECT_TRUE(s.run.ShrinkEnabled());
         EXPECT_TRUE(s.run.GrowEnabled());
 
@@ -123,7 +116,7 @@ TEST(Run, FirstSampleIsTheSourceAtTheInitialPhase)
         double uin;
     } cases[] = {{0, 0.0}, {90, 311.127}, {-90, -311.127}, {180, 0.0}};
     for (const auto& c : cases) {
-        Started s(false);
+        Started s(Circuit::Capacitor);
         s.positions.Fi0 = c.degrees;
         s.run.Restart(s.positions);
         EXPECT_NEAR(s.run.Series2().YValue(0), c.uin, 1e-3) << c.degrees;
@@ -132,9 +125,9 @@ TEST(Run, FirstSampleIsTheSourceAtTheInitialPhase)
 
 TEST(Run, ChangeAndBackReproducesTheRunExactly)
 {
-    for (const Circuit& c : Circuits) {
+    for (const CircuitCase& c : Circuits) {
         SCOPED_TRACE(c.name);
-        Started s(c.choke);
+        Started s(c.circuit);
         const SampleSeries before1 = s.run.Series1(), before3 = s.run.Series3();
         Positions changed = s.positions;
         changed.R2 = 150;
@@ -150,7 +143,7 @@ TEST(Run, ChangeAndBackReproducesTheRunExactly)
 
 TEST(Run, RecalcWithoutResetContinuesFromTheLastState)
 {
-    Started s(false);
+    Started s(Circuit::Capacitor);
     s.run.Recalc(s.positions);
     EXPECT_GT(s.run.Series3().YValue(0), 200.0);
 }
@@ -162,10 +155,10 @@ TEST(Params, ClampKeepsTheLowerLimits)
         int position;
         int kept;
     } cases[] = {
-        {R1Param, 0, 2}, {R1Param, 1, 2}, {R1Param, 2, 2}, {R1Param, 3, 3}, {R1Param, 500, 500},
-        {R2Param, 0, 10}, {R2Param, 9, 10}, {R2Param, 10, 10}, {R2Param, 1000, 1000},
-        {L1Param, 0, 1}, {L1Param, 1, 1}, {L1Param, 100, 100},
-        {R3Param, 0, 0}, {Fi0Param, -180, -180}, {Fi0Param, 180, 180},
+        {SliderOf(Input::R1), 0, 2}, {SliderOf(Input::R1), 1, 2}, {SliderOf(Input::R1), 2, 2}, {SliderOf(Input::R1), 3, 3}, {SliderOf(Input::R1), 500, 500},
+        {SliderOf(Input::R2), 0, 10}, {SliderOf(Input::R2), 9, 10}, {SliderOf(Input::R2), 10, 10}, {SliderOf(Input::R2), 1000, 1000},
+        {SliderOf(Input::L1), 0, 1}, {SliderOf(Input::L1), 1, 1}, {SliderOf(Input::L1), 100, 100},
+        {SliderOf(Input::R3), 0, 0}, {SliderOf(Input::Fi0), -180, -180}, {SliderOf(Input::Fi0), 180, 180},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.param.Clamp(c.position), c.kept) << c.param.name << " at " << c.position;
@@ -183,13 +176,13 @@ TEST(Params, PositionsMapToCircuitValues)
     for (int i = 0; i < 9; ++i)
         EXPECT_EQ(CFItemText(i), items[i]);
     EXPECT_EQ(CValues[CFDesignedItem], 0.00047);
-    EXPECT_FALSE(DesignedPositions(false).R3.has_value());
-    EXPECT_EQ(DesignedPositions(true).L1, 1);
+    EXPECT_EQ(DesignedPositions(Circuit::Capacitor).R1, 5);
+    EXPECT_EQ(DesignedPositions(Circuit::Choke).L1, 1);
 }
 
 TEST(Captions, StartUpTexts)
 {
-    Started cap(false);
+    Started cap(Circuit::Capacitor);
     EXPECT_EQ(cap.run.captions().Label1, "R1 0,5");
     EXPECT_EQ(cap.run.captions().Label3, "Rн 300");
     EXPECT_EQ(cap.run.captions().Label2, "C1 470 мк");
@@ -197,7 +190,7 @@ TEST(Captions, StartUpTexts)
     EXPECT_EQ(cap.run.captions().Label5, "");
     EXPECT_EQ(cap.run.captions().Label6, "");
 
-    Started choke(true, ".");
+    Started choke(Circuit::Choke, ".");
     EXPECT_EQ(choke.run.captions().Label1, "R1 0.5");
     EXPECT_EQ(choke.run.captions().Label5, "Rп 0.01");
     EXPECT_EQ(choke.run.captions().Label6, "L1 0.1 мГн");
@@ -219,13 +212,13 @@ TEST(Captions, FollowEveryChange)
         {[](Positions& p) { p.Fi0 = 37; }, &Captions::Label4, "Начальная фаза 37 град."},
     };
     for (const auto& c : cases) {
-        Started s(true);
+        Started s(Circuit::Choke);
         c.change(s.positions);
         s.run.Restart(s.positions);
         EXPECT_EQ(s.run.captions().*c.label, c.text);
     }
 
-    Started s(true);
+    Started s(Circuit::Choke);
     s.positions.R3 = 0;
     s.positions.L1 = 100;
     s.run.Restart(s.positions);
@@ -235,21 +228,21 @@ TEST(Captions, FollowEveryChange)
 
 TEST(Readout, TextOfAStartUpSample)
 {
-    Started s(false);
+    Started s(Circuit::Capacitor);
     const SampleSeries& hit = s.run.Series2();
     EXPECT_EQ(ReadoutText(s.run, hit, 50), "t=1,0 мc,  Iвх=44,1 A,  Uвх=96,1 В,  Uн=74,6 В");
     EXPECT_EQ(ReadoutText(s.run, hit, 0), "t=0,0 мc,  Iвх=0,0 A,  Uвх=0,0 В,  Uн=0,0 В");
     // Any of the three series names the same sample.
     EXPECT_EQ(ReadoutText(s.run, s.run.Series3(), 50), ReadoutText(s.run, s.run.Series1(), 50));
 
-    Started point(true, ".");
+    Started point(Circuit::Choke, ".");
     EXPECT_EQ(ReadoutText(point.run, point.run.Series1(), 0), "t=0.0 мc,  Iвх=0.0 A,  Uвх=0.0 В,  Uн=0.0 В");
 }
 
 TEST(Readout, NeverShowsANegativeZero)
 {
-    for (const Circuit& c : Circuits) {
-        Started s(c.choke);
+    for (const CircuitCase& c : Circuits) {
+        Started s(c.circuit);
         // At the zero crossings the source lands a hair below zero.
         const std::size_t crossing = 2 * c.stepsPerHalfPeriod;
         ASSERT_LT(s.run.Series2().YValue(crossing), 0.0);

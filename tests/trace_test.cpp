@@ -16,14 +16,12 @@
 namespace {
 
 // Every printed number reads back to the double the library computed.
-void ExpectSameAsLibrary(const Result& r, tModel& model, Positions p, int halfPeriods)
+void ExpectSameAsLibrary(const Result& r, const Positions& p, int halfPeriods)
 {
-    Run run(model, ".");
+    const std::unique_ptr<tModel> model = MakeModel(p.circuit);
+    Run run(*model, ".");
     run.StartUp(p);
-    while (run.halfPeriods() < halfPeriods)
-        run.GrowButtonClick(p);
-    while (run.halfPeriods() > halfPeriods)
-        run.ShrinkButtonClick(p);
+    run.SweepTo(halfPeriods, p);
 
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.err, "");
@@ -45,28 +43,24 @@ void ExpectSameAsLibrary(const Result& r, tModel& model, Positions p, int halfPe
 
 TEST(Trace, DefaultRunsMatchTheLibrary)
 {
-    tCRect cap;
     const Result c = Trace("--circuit capacitor");
     EXPECT_EQ(Lines(c.out).size(), 1501u);
-    ExpectSameAsLibrary(c, cap, DesignedPositions(false), 3);
+    ExpectSameAsLibrary(c, DesignedPositions(Circuit::Capacitor), 3);
 
-    tLCRect choke;
     const Result l = Trace("--circuit choke");
     EXPECT_EQ(Lines(l.out).size(), 3001u);
-    ExpectSameAsLibrary(l, choke, DesignedPositions(true), 3);
+    ExpectSameAsLibrary(l, DesignedPositions(Circuit::Choke), 3);
 }
 
 TEST(Trace, EveryOptionReachesTheRun)
 {
-    tLCRect choke;
-    Positions p{2, 10, -180, 8, 0, 100};
+    const Positions p{.circuit = Circuit::Choke, .R1 = 2, .R3 = 0, .L1 = 100, .Fi0 = -180, .R2 = 10, .CF = 8};
     ExpectSameAsLibrary(Trace("--circuit choke --r1 0.2 --rload 10 --phase -180 --c1 22 --rp 0 --l1 10 --half-periods 1"),
-                        choke, p, 1);
+                        p, 1);
 
-    tCRect cap;
-    Positions q{500, 1000, 90, 0, {}, {}};
+    const Positions q{.circuit = Circuit::Capacitor, .R1 = 500, .Fi0 = 90, .R2 = 1000, .CF = 0};
     ExpectSameAsLibrary(Trace("--circuit=capacitor --r1=50.0 --rload 1e3 --phase +90 --c1 10000 --half-periods 20"),
-                        cap, q, 20);
+                        q, 20);
 }
 
 TEST(Trace, NetlistNamesTheSettingAsTheWindowShowsIt)

@@ -18,10 +18,11 @@ std::string Number(double v, double unit = 1, const char* scale = "")
 
 }  // namespace
 
-std::string Netlist(const Run& run, int phaseDegrees)
+std::string Netlist(const Run& run, const Positions& p)
 {
     const tModel& m = run.model();
-    const bool choke = dynamic_cast<const tLCRect*>(&m) != nullptr;
+    const bool choke = p.circuit == Circuit::Choke;
+    const int phaseDegrees = p.Fi0;
     const Captions& c = run.captions();
     const double length = run.stepCount() * m.dt;
 

@@ -9,8 +9,6 @@
 #include <string_view>
 #include <vector>
 
-#include "models/crect.h"
-#include "models/lcrect.h"
 #include "run/params.h"
 #include "run/run.h"
 #include "tools/decimal.h"
@@ -39,28 +37,11 @@ struct UsageError {
     std::string message;
 };
 
-// A numeric option that lands on a whole slider position.
-struct GridOption {
-    std::string_view flag;
-    const SliderParam* param;
-    const char* unit;
-    bool chokeOnly;
-    void (*set)(Positions&, int);
-};
-
-const GridOption GridOptions[] = {
-    {"--r1", &R1Param, "ohm", false, [](Positions& p, int v) { p.R1 = v; }},
-    {"--rload", &R2Param, "ohm", false, [](Positions& p, int v) { p.R2 = v; }},
-    {"--rp", &R3Param, "ohm", true, [](Positions& p, int v) { p.R3 = v; }},
-    {"--l1", &L1Param, "mH", true, [](Positions& p, int v) { p.L1 = v; }},
-    {"--phase", &Fi0Param, "degrees", false, [](Positions& p, int v) { p.Fi0 = v; }},
-};
-
-std::string Accepts(const GridOption& o)
+// A slider's option, which lands on a whole slider position.
+std::string Accepts(const SliderParam& s)
 {
-    return std::string(o.flag) + " accepts " + PositionText(o.param->lowerLimit, o.param->decimals) + " to " +
-           PositionText(o.param->maximum, o.param->decimals) + " " + o.unit + " in steps of " +
-           PositionText(1, o.param->decimals);
+    return std::string(s.option) + " accepts " + PositionText(s.lowerLimit, s.decimals) + " to " +
+           PositionText(s.maximum, s.decimals) + " " + s.optionUnit + " in steps of " + PositionText(1, s.decimals);
 }
 
 std::string Got(std::string_view value)
@@ -68,11 +49,11 @@ std::string Got(std::string_view value)
     return "; got '" + std::string(value) + "'";
 }
 
-int GridPosition(const GridOption& o, std::string_view value)
+int GridPosition(const SliderParam& s, std::string_view value)
 {
-    const std::optional<long long> p = ScaledInteger(value, o.param->decimals);
-    if (!p || *p < o.param->lowerLimit || *p > o.param->maximum)
-        throw UsageError{Accepts(o) + Got(value)};
+    const std::optional<long long> p = ScaledInteger(value, s.decimals);
+    if (!p || *p < s.lowerLimit || *p > s.maximum)
+        throw UsageError{Accepts(s) + Got(value)};
     return static_cast<int>(*p);
 }
 
@@ -99,7 +80,6 @@ int HalfPeriods(std::string_view value)
 struct Request {
     bool help = false;
     bool netlist = false;
-    bool choke = false;
     Positions positions;
     int halfPeriods = Run::StartHalfPeriods;
 };
@@ -122,8 +102,8 @@ Request Parse(const std::vector<std::string_view>& args)
         }
         const bool isSwitch = flag == "--netlist";
         const bool known = isSwitch || flag == "--circuit" || flag == "--c1" || flag == "--half-periods" ||
-                           std::any_of(std::begin(GridOptions), std::end(GridOptions),
-                                       [&](const GridOption& o) { return o.flag == flag; });
+                           std::any_of(std::begin(Sliders), std::end(Sliders),
+                                       [&](const SliderParam& s) { return s.option == flag; });
         if (!known)
             throw UsageError{"unknown option '" + std::string(args[k]) + "'; see --help"};
         if (isSwitch && value)
@@ -147,8 +127,7 @@ Request Parse(const std::vector<std::string_view>& args)
         throw UsageError{"--circuit accepts capacitor or choke" + Got(*circuit)};
 
     Request r;
-    r.choke = *circuit == "choke";
-    r.positions = DesignedPositions(r.choke);
+    r.positions = DesignedPositions(*circuit == "choke" ? Circuit::Choke : Circuit::Capacitor);
     for (const auto& [flag, value] : values) {
         if (flag == "--netlist") {
             r.netlist = true;
@@ -157,12 +136,12 @@ Request Parse(const std::vector<std::string_view>& args)
         } else if (flag == "--half-periods") {
             r.halfPeriods = HalfPeriods(value);
         } else {
-            for (const GridOption& o : GridOptions) {
-                if (o.flag != flag)
+            for (const SliderParam& s : Sliders) {
+                if (s.option != flag)
                     continue;
-                if (o.chokeOnly && !r.choke)
+                if (!s.In(r.positions.circuit))
                     throw UsageError{std::string(flag) + " applies only to --circuit choke"};
-                o.set(r.positions, GridPosition(o, value));
+                r.positions.*s.position = GridPosition(s, value);
             }
         }
     }
@@ -226,20 +205,12 @@ int main(int argc, char** argv)
         return 0;
     }
 
-    std::unique_ptr<tModel> model;
-    if (request.choke)
-        model = std::make_unique<tLCRect>();
-    else
-        model = std::make_unique<tCRect>();
+    const std::unique_ptr<tModel> model = MakeModel(request.positions.circuit);
     Run run(*model, ".");
     run.StartUp(request.positions);
-    // The sweep length moves one half-period at a time, as with the window's buttons.
-    while (run.halfPeriods() < request.halfPeriods)
-        run.GrowButtonClick(request.positions);
-    while (run.halfPeriods() > request.halfPeriods)
-        run.ShrinkButtonClick(request.positions);
+    run.SweepTo(request.halfPeriods, request.positions);
 
-    const std::string out = request.netlist ? Netlist(run, request.positions.Fi0) : Csv(run);
+    const std::string out = request.netlist ? Netlist(run, request.positions) : Csv(run);
     if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size() || std::fflush(stdout) != 0) {
         std::perror("rectifier-trace: writing the output");
         return 1;

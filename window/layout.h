@@ -14,8 +14,6 @@
 // What differs between the two programs, as data: texts, positions and sizes of every
 // control in window pixels, and the circuit picture.
 
-enum class Input { R1, R2, Fi0, R3, L1 };
-
 struct SliderPlace {
     Input input;
     QRect box;
@@ -47,6 +45,7 @@ struct CaptionPlace {
 
 struct ProgramLayout {
     QString programName;  // titles the readout's message box
+    Circuit circuit;
     QRect chart;
     QRect imaxGroup;
     QString imaxTitle;

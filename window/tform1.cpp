@@ -8,53 +8,18 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMessageBox>
+#include <QMetaMethod>
 #include <QScreen>
 #include <QSlider>
-#include <QStyleFactory>
+#include <QStyle>
 #include <QToolButton>
 
 #include "window/chart.h"
+#include "window/numeric_guard.h"
 #include "window/radio_group.h"
 #include "window/schematic.h"
-#include "window/track_bar_style.h"
-
-#if defined(__x86_64__) && defined(__GNUC__)
-#include <immintrin.h>
-#endif
 
 namespace {
-
-// Qt's drawing uses wide vector code and can leave the upper halves of the vector
-// registers dirty; the run's scalar maths then pays a transition cost on every
-// instruction (measured: a run of 20 half-periods slowed from 0.3 to 1 ms after a paint).
-// Clearing that state before a run removes the cost.
-#if defined(__x86_64__) && defined(__GNUC__)
-__attribute__((target("avx"))) void ZeroUpper()
-{
-    _mm256_zeroupper();
-}
-
-void BeforeNumericWork()
-{
-    static const bool avx = __builtin_cpu_supports("avx");
-    if (avx)
-        ZeroUpper();
-}
-#else
-void BeforeNumericWork() {}
-#endif
-
-const SliderParam& ParamOf(Input input)
-{
-    switch (input) {
-    case Input::R1: return R1Param;
-    case Input::R2: return R2Param;
-    case Input::Fi0: return Fi0Param;
-    case Input::R3: return R3Param;
-    case Input::L1: return L1Param;
-    }
-    return R1Param;
-}
 
 QStringList Items(int count, std::string (*text)(int))
 {
@@ -77,17 +42,17 @@ QPalette ButtonFaceGround(QPalette palette)
 
 }  // namespace
 
-TForm1::TForm1(const ProgramLayout& layout, const ModelFactory& makeModel, QWidget* parent)
+TForm1::TForm1(const ProgramLayout& layout, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       layout_(layout)
 {
-    FormCreate(makeModel);
+    FormCreate();
 }
 
 TForm1::~TForm1() = default;
 
-void TForm1::FormCreate(const ModelFactory& makeModel)
+void TForm1::FormCreate()
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Модель выпрямителя"));
@@ -98,7 +63,7 @@ void TForm1::FormCreate(const ModelFactory& makeModel)
 
     // Controls at their designed positions first; handlers only once the run stands.
     BuildControls();
-    Model = makeModel();
+    Model = MakeModel(layout_.circuit);
     run_ = std::make_unique<Run>(*Model, locale().decimalPoint().toStdString());
     run_->StartUp(CurrentPositions());
     Chart1->setSeries(&run_->Series1(), &run_->Series2(), &run_->Series3());
@@ -141,7 +106,7 @@ void TForm1::BuildControls()
     GrowButton = arrow("GrowButton", QStringLiteral("--->"), l.growButton);
 
     for (const SliderPlace& place : l.sliders) {
-        const SliderParam& param = ParamOf(place.input);
+        const SliderParam& param = SliderOf(place.input);
         auto* s = new QSlider(Qt::Horizontal, this);
         s->setObjectName(QLatin1String(param.name));
         s->setGeometry(place.box);
@@ -210,14 +175,15 @@ void TForm1::SetTabOrder()
 
 void TForm1::ConnectHandlers()
 {
-    using Handler = void (TForm1::*)();
-    const std::map<Input, Handler> handlers = {
-        {Input::R1, &TForm1::R1trackChange}, {Input::R2, &TForm1::R2trackChange},
-        {Input::Fi0, &TForm1::Fi0trackChange}, {Input::R3, &TForm1::R3trackChange},
-        {Input::L1, &TForm1::L1trackChange},
-    };
-    for (const auto& [input, slider] : sliders_)
-        connect(slider, &QSlider::valueChanged, this, handlers.at(input));
+    // Each slider's handler is named after it, R1track to R1trackChange.
+    const QMetaMethod valueChanged = QMetaMethod::fromSignal(&QSlider::valueChanged);
+    for (const auto& [input, slider] : sliders_) {
+        const QByteArray handler = QByteArray(SliderOf(input).name) + "Change()";
+        const int index = metaObject()->indexOfSlot(handler.constData());
+        if (index < 0)
+            qFatal("TForm1 has no slot %s", handler.constData());
+        connect(slider, valueChanged, this, metaObject()->method(index));
+    }
     connect(CFGroup, &RadioGroup::itemClicked, this, &TForm1::CFGroupClick);
     connect(ImaxGroup, &RadioGroup::itemClicked, this, &TForm1::ImaxGroupClick);
     connect(ShrinkButton, &QToolButton::clicked, this, &TForm1::ShrinkButtonClick);
@@ -227,15 +193,9 @@ void TForm1::ConnectHandlers()
 
 Positions TForm1::CurrentPositions() const
 {
-    Positions p;
-    p.R1 = sliders_.at(Input::R1)->value();
-    p.R2 = sliders_.at(Input::R2)->value();
-    p.Fi0 = sliders_.at(Input::Fi0)->value();
-    p.CF = CFGroup->itemIndex();
-    if (sliders_.count(Input::R3))
-        p.R3 = sliders_.at(Input::R3)->value();
-    if (sliders_.count(Input::L1))
-        p.L1 = sliders_.at(Input::L1)->value();
+    Positions p{.circuit = layout_.circuit, .CF = CFGroup->itemIndex()};
+    for (const auto& [input, slider] : sliders_)
+        p.*SliderOf(input).position = slider->value();
     return p;
 }
 
@@ -260,7 +220,7 @@ void TForm1::ShowRun()
 void TForm1::TrackChange(Input input)
 {
     QSlider* slider = sliders_.at(input);
-    const int kept = ParamOf(input).Clamp(slider->value());
+    const int kept = SliderOf(input).Clamp(slider->value());
     if (kept != slider->value()) {
         slider->setValue(kept);  // notifies again, and that call runs with the kept position
         return;
@@ -331,23 +291,4 @@ QPoint CentredFrameOrigin(const QRect& screen, const QSize& size, const QMargins
 void TForm1::ShowMessageBox(QWidget* parent, const QString& title, const QString& text)
 {
     MakeMessageBox(parent, title, text)->exec();
-}
-
-void SetUpApplication()
-{
-    QApplication::setStyle(new TrackBarStyle(QStyleFactory::create(QStringLiteral("Windows"))));
-    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
-                               {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans"), QStringLiteral("Arial")});
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPixelSize(11);
-    QApplication::setFont(font);
-}
-
-int RunProgram(int argc, char** argv, const ProgramLayout& layout, const TForm1::ModelFactory& makeModel)
-{
-    QApplication app(argc, argv);
-    SetUpApplication();
-    TForm1 form(layout, makeModel);
-    form.show();
-    return app.exec();
 }

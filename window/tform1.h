@@ -27,14 +27,13 @@ class TForm1 : public QWidget {
     Q_OBJECT
 
 public:
-    using ModelFactory = std::function<std::unique_ptr<tModel>()>;
     // Shows the readout; a test puts its own in place of the modal message box.
     using MessageSink = std::function<void(QWidget* parent, const QString& title, const QString& text)>;
 
     static constexpr int ClientWidth = 677;   // 685 x 510 outside, less the frame
     static constexpr int ClientHeight = 483;
 
-    TForm1(const ProgramLayout& layout, const ModelFactory& makeModel, QWidget* parent = nullptr);
+    explicit TForm1(const ProgramLayout& layout, QWidget* parent = nullptr);
     ~TForm1() override;
 
     const Run& run() const { return *run_; }
@@ -58,7 +57,7 @@ public slots:
     void Chart1ClickSeries(int series, int index);
 
 private:
-    void FormCreate(const ModelFactory& makeModel);
+    void FormCreate();
     void BuildControls();
     QLabel* AddFixedText(const FixedText& t);
     void ConnectHandlers();
@@ -85,11 +84,3 @@ private:
 // Where a window of the given inside size goes so that it stands centred on the screen
 // together with its frame: the frame's top-left corner.
 QPoint CentredFrameOrigin(const QRect& screen, const QSize& size, const QMargins& frame);
-
-// Sets the application's look as the windows expect it: the Windows style with inset
-// track bars, and the 8-point "MS Sans Serif" at 11 pixels, through a face with Cyrillic
-// where it is missing.
-void SetUpApplication();
-
-// The whole program: application, its one window, the event loop.
-int RunProgram(int argc, char** argv, const ProgramLayout& layout, const TForm1::ModelFactory& makeModel);

@@ -1,15 +1,10 @@
-#include "models/lcrect.h"
 #include "programs/dravik/dravik.h"
-
-std::unique_ptr<tModel> DravikModel()
-{
-    return std::make_unique<tLCRect>();
-}
 
 const ProgramLayout& DravikLayout()
 {
     static const ProgramLayout layout{
         .programName = QStringLiteral("Dravik"),
+        .circuit = Circuit::Choke,
         .chart = {4, 0, 505, 250},
         .imaxGroup = {4, 256, 269, 41},
         .imaxTitle = QStringLiteral("Шкала I, A"),  // Latin A

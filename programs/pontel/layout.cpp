@@ -1,15 +1,10 @@
-#include "models/crect.h"
 #include "programs/pontel/pontel.h"
-
-std::unique_ptr<tModel> PontelModel()
-{
-    return std::make_unique<tCRect>();
-}
 
 const ProgramLayout& PontelLayout()
 {
     static const ProgramLayout layout{
         .programName = QStringLiteral("Pontel"),
+        .circuit = Circuit::Capacitor,
         .chart = {4, 0, 505, 250},
         .imaxGroup = {4, 256, 401, 41},
         .imaxTitle = QStringLiteral("Предел измерения I, A"),  // Latin A

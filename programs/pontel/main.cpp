@@ -1,7 +1,7 @@
 #include "programs/pontel/pontel.h"
-#include "window/tform1.h"
+#include "window/application.h"
 
 int main(int argc, char** argv)
 {
-    return RunProgram(argc, argv, PontelLayout(), PontelModel);
+    return RunProgram(argc, argv, PontelLayout());
 }

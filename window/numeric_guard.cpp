@@ -1,0 +1,23 @@
+#include "window/numeric_guard.h"
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+
+namespace {
+
+__attribute__((target("avx"))) void ZeroUpper()
+{
+    _mm256_zeroupper();
+}
+
+}  // namespace
+
+void BeforeNumericWork()
+{
+    static const bool avx = __builtin_cpu_supports("avx");
+    if (avx)
+        ZeroUpper();
+}
+#else
+void BeforeNumericWork() {}
+#endif
