@@ -1,4 +1,5 @@
 // Both windows, driven through their real widgets offscreen.
+#include <QAccessible>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -9,6 +10,8 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <functional>
+#include <map>
 #include <memory>
 
 #include "programs/catalogue.h"
@@ -411,6 +414,39 @@ private slots:
             QVERIFY2(text.contains(QStringLiteral("Uвх=0,0 В")), qPrintable(text));
             QVERIFY2(!text.contains(QStringLiteral("-0,0")), qPrintable(text));
         }
+    }
+
+    // What a screen reader meets: the window, the chart and the circuit picture by their
+    // roles, no node without a name, and each slider by a name of its own.
+    void accessibleTree_data() { AddProgramRows(); }
+    void accessibleTree()
+    {
+        QFETCH(QString, program);
+        const auto form = MakeForm(program);
+        struct Node {
+            QAccessible::Role role;
+            QString name;
+            QString object;
+        };
+        std::vector<Node> tree;
+        const std::function<void(QAccessibleInterface*)> walk = [&](QAccessibleInterface* node) {
+            tree.push_back({node->role(), node->text(QAccessible::Name), node->object()->objectName()});
+            for (int i = 0; i < node->childCount(); ++i)
+                walk(node->child(i));
+        };
+        walk(QAccessible::queryAccessibleInterface(form.get()));
+
+        QCOMPARE(tree.front().role, QAccessible::Window);
+        std::map<QAccessible::Role, QStringList> names;
+        for (const Node& node : tree) {
+            QVERIFY2(!node.name.isEmpty(), qPrintable(QStringLiteral("%1 has no name").arg(node.object)));
+            names[node.role] << node.name;
+        }
+        QCOMPARE(names[QAccessible::Chart].size(), 1);
+        QCOMPARE(names[QAccessible::Graphic].size(), 1);
+        const QStringList& sliders = names[QAccessible::Slider];
+        QCOMPARE(sliders.size(), int(form->findChildren<QSlider*>().size()));
+        QCOMPARE(QSet<QString>(sliders.begin(), sliders.end()).size(), sliders.size());
     }
 
     // The default readout: a modal box with the text, one OK button and no icon.

@@ -1,15 +1,38 @@
 #include "window/application.h"
 
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QFont>
 #include <QStyleFactory>
 
+#include <map>
+
 #include "window/tform1.h"
 #include "window/track_bar_style.h"
+
+namespace {
+
+// Roles Qt cannot tell for plain widgets, so that a screen reader announces the window as a
+// window and the chart and the circuit picture for what they are.
+QAccessibleInterface* PlainWidgetRole(const QString& className, QObject* object)
+{
+    static const std::map<QString, QAccessible::Role> roles{
+        {QStringLiteral("TForm1"), QAccessible::Window},
+        {QStringLiteral("Chart"), QAccessible::Chart},
+        {QStringLiteral("SchematicView"), QAccessible::Graphic},
+    };
+    const auto role = roles.find(className);
+    if (role == roles.end() || !object->isWidgetType())
+        return nullptr;
+    return new QAccessibleWidget(static_cast<QWidget*>(object), role->second);
+}
+
+}  // namespace
 
 void SetUpApplication()
 {
     QApplication::setStyle(new TrackBarStyle(QStyleFactory::create(QStringLiteral("Windows"))));
+    QAccessible::installFactory(PlainWidgetRole);
     QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
                                {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans"), QStringLiteral("Arial")});
     QFont font(QStringLiteral("MS Sans Serif"));

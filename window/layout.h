@@ -17,6 +17,7 @@
 struct SliderPlace {
     Input input;
     QRect box;
+    QString accessibleName;  // what a screen reader says for it: the element and its unit
 };
 
 // A fixed text: never changes, keeps its size, opaque button-face ground.

@@ -79,6 +79,7 @@ void TForm1::BuildControls()
     Chart1 = new Chart(this);
     Chart1->setLeftMaxima(ImaxValues);
     Chart1->setGeometry(l.chart);
+    Chart1->setAccessibleName(QStringLiteral("Графики входного тока, напряжения сети и напряжения на нагрузке"));
 
     ImaxGroup = new RadioGroup(l.imaxTitle, Items(ImaxValues.size(), ImaxItemText), ImaxValues.size(), 0, this);
     ImaxGroup->setObjectName(QStringLiteral("ImaxGroup"));
@@ -87,10 +88,11 @@ void TForm1::BuildControls()
     auto* group = new QGroupBox(QStringLiteral("Развертка"), this);
     group->setObjectName(QStringLiteral("GroupBox1"));
     group->setGeometry(l.groupBox1);
-    const auto arrow = [group](const char* name, const QString& text, const QRect& box) {
+    const auto arrow = [group](const char* name, const QString& text, const QString& spoken, const QRect& box) {
         auto* b = new QToolButton(group);
         b->setObjectName(QLatin1String(name));
         b->setText(text);
+        b->setAccessibleName(spoken);  // the arrows themselves say nothing when read out
         b->setGeometry(box);
         b->setFocusPolicy(Qt::NoFocus);
         // The arrow keeps a pixel clear of the bevel, whatever face stands in for the font.
@@ -102,13 +104,14 @@ void TForm1::BuildControls()
         b->setFont(font);
         return b;
     };
-    ShrinkButton = arrow("ShrinkButton", QStringLiteral("<---"), l.shrinkButton);
-    GrowButton = arrow("GrowButton", QStringLiteral("--->"), l.growButton);
+    ShrinkButton = arrow("ShrinkButton", QStringLiteral("<---"), QStringLiteral("Короче развертка"), l.shrinkButton);
+    GrowButton = arrow("GrowButton", QStringLiteral("--->"), QStringLiteral("Длиннее развертка"), l.growButton);
 
     for (const SliderPlace& place : l.sliders) {
         const SliderParam& param = SliderOf(place.input);
         auto* s = new QSlider(Qt::Horizontal, this);
         s->setObjectName(QLatin1String(param.name));
+        s->setAccessibleName(place.accessibleName);
         s->setGeometry(place.box);
         s->setRange(param.minimum, param.maximum);
         s->setValue(param.designed);
@@ -128,6 +131,7 @@ void TForm1::BuildControls()
 
     auto* picture = new SchematicView(l.schematic, this);
     picture->setGeometry(l.image1);
+    picture->setAccessibleName(QStringLiteral("Схема выпрямителя"));
     for (const Annotation& a : l.annotations) {
         QLabel* label = AddFixedText(a.text);
         QPalette pal = label->palette();

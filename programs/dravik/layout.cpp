@@ -14,11 +14,11 @@ const ProgramLayout& DravikLayout()
         .cfGroup = {510, 183, 163, 66},
         .sliders =
             {
-                {Input::R1, {523, 3, 150, 27}},
-                {Input::R3, {523, 35, 150, 27}},
-                {Input::L1, {523, 72, 150, 27}},
-                {Input::R2, {523, 99, 150, 27}},
-                {Input::Fi0, {510, 131, 163, 27}},
+                {Input::R1, {523, 3, 150, 27}, QStringLiteral("Rд, Ом")},
+                {Input::R3, {523, 35, 150, 27}, QStringLiteral("Rп, Ом")},
+                {Input::L1, {523, 72, 150, 27}, QStringLiteral("L1, мГн")},
+                {Input::R2, {523, 99, 150, 27}, QStringLiteral("Rн, Ом")},
+                {Input::Fi0, {510, 131, 163, 27}, QStringLiteral("Начальная фаза, град.")},
             },
         .sliderTexts =
             {

@@ -14,9 +14,9 @@ const ProgramLayout& PontelLayout()
         .cfGroup = {510, 183, 163, 66},
         .sliders =
             {
-                {Input::R1, {510, 0, 163, 27}},
-                {Input::R2, {510, 56, 163, 27}},
-                {Input::Fi0, {510, 112, 163, 27}},
+                {Input::R1, {510, 0, 163, 27}, QStringLiteral("R1, Ом")},
+                {Input::R2, {510, 56, 163, 27}, QStringLiteral("Rн, Ом")},
+                {Input::Fi0, {510, 112, 163, 27}, QStringLiteral("Начальная фаза, град.")},
             },
         .sliderTexts =
             {
