@@ -5,7 +5,9 @@ start_xvfb() {
     local fdfile logfile
     fdfile=$(mktemp)
     logfile=$(mktemp)
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fdfile" 2>"$logfile" &
+    # -noreset: by default the server resets when its last client leaves, and a program
+    # connecting just then (after a probe such as xdotool) is turned away.
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$fdfile" 2>"$logfile" &
     XVFB_PID=$!
     for _ in $(seq 100); do
         [ -s "$fdfile" ] && break
