@@ -8,6 +8,8 @@ packages=(
     qt6-base-dev libqt6gui6 libx11-dev
     fontconfig fonts-liberation fonts-dejavu-core
     xvfb xauth xdotool desktop-file-utils
+    dpkg-dev file lintian appstream
+    dbus at-spi2-core python3-pyatspi
 )
 # Only the check against SPICE needs these; where they cannot be had, it reports a skip.
 optional=(ngspice)
