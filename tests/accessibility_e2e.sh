@@ -9,8 +9,6 @@ for tool in Xvfb xdotool dbus-run-session /usr/libexec/at-spi-bus-launcher /usr/
 done
 . "$here/tools/xvfb.sh"
 
-work=$(mktemp -d)
-export XDG_RUNTIME_DIR=$work
-trap 'stop_xvfb; rm -rf "$work"' EXIT
+make_scratch
 start_xvfb
 dbus-run-session -- /usr/bin/python3 "$here/tests/accessibility_e2e.py" "$@"

@@ -10,15 +10,7 @@ drag=("${@:5}")
 here=$(cd "$(dirname "$0")/.." && pwd)
 . "$here/tools/xvfb.sh"
 
-work=$(mktemp -d)
-export XDG_RUNTIME_DIR=$work
-app=
-cleanup() {
-    [ -n "$app" ] && kill "$app" 2>/dev/null || true
-    stop_xvfb
-    rm -rf "$work"
-}
-trap cleanup EXIT
+make_scratch
 fail() { echo "e2e $title: $*" >&2; exit 1; }
 
 # Where the program's own layout puts a control: "x y width height".

@@ -11,14 +11,7 @@ for tool in cpack dpkg-deb dpkg-shlibdeps lintian appstreamcli desktop-file-vali
 done
 . "$here/tools/xvfb.sh"
 
-work=$(mktemp -d)
-app=
-cleanup() {
-    [ -n "$app" ] && kill "$app" 2>/dev/null || true
-    stop_xvfb
-    rm -rf "$work"
-}
-trap cleanup EXIT
+make_scratch
 fail() { echo "package: $*" >&2; exit 1; }
 
 cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work" >/dev/null
@@ -53,7 +46,7 @@ echo "appstreamcli:"
 appstreamcli validate-tree --no-net "$root" || fail "the software-centre metadata does not validate"
 
 start_xvfb
-export XDG_RUNTIME_DIR=$work QT_QPA_PLATFORM=xcb
+export QT_QPA_PLATFORM=xcb
 "$root/usr/bin/pontel" &
 app=$!
 wait_for_window "Модель выпрямителя" 20 >/dev/null || fail "pontel from the unpacked package opened no window"

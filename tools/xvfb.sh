@@ -34,6 +34,21 @@ stop_xvfb() {
     XVFB_PID=
 }
 
+# For a script that runs a program under Xvfb: a scratch folder $work, which is also the X
+# clients' runtime folder, and on exit the program whose id is in $app ended, the server
+# stopped and the folder removed.
+make_scratch() {
+    work=$(mktemp -d)
+    export XDG_RUNTIME_DIR=$work
+    app=
+    trap 'end_scratch' EXIT
+}
+end_scratch() {
+    [ -n "$app" ] && kill "$app" 2>/dev/null || true
+    stop_xvfb
+    rm -rf "$work"
+}
+
 # Prints the id of the first window whose title matches $1, waiting up to $2 seconds.
 wait_for_window() {
     local id
