@@ -18,10 +18,9 @@ if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
 fi
 
 . tools/xvfb.sh
+make_scratch
 start_xvfb
-runtime=$(mktemp -d)
-export XDG_RUNTIME_DIR=$runtime QT_QPA_PLATFORM=xcb
-trap 'kill "${app:-}" 2>/dev/null || true; stop_xvfb; rm -rf "$runtime"' EXIT
+export QT_QPA_PLATFORM=xcb
 "build/bin/$program" &
 app=$!
 window=$(wait_for_window "Модель выпрямителя" 20) || { echo "$program did not open its window" >&2; exit 1; }
