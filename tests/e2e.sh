@@ -25,9 +25,8 @@ within() {
         sleep 0.05
     done
 }
-# A screenshot of the window to $work/now.png, then: the curves are drawn; the box
-# "x y w h" differs from the picture $1.
-painted() { "$probe" shot "$work/now.png" "$window" && "$probe" find "$work/now.png" ffff00 260 5 240 235 >/dev/null; }
+# A screenshot of the window to $work/now.png, then: the box "x y w h" differs from the
+# picture $1.
 changed() { "$probe" shot "$work/now.png" "$window" && ! "$probe" same "$1" "$work/now.png" $2; }
 
 read -r caption < <(geometry Label1) || fail "window-snapshot does not know Label1"
@@ -37,7 +36,7 @@ start_xvfb
 app=$!
 window=$(wait_for_window "Модель выпрямителя" 20) || fail "no window titled Модель выпрямителя"
 xdotool windowfocus --sync "$window"
-within 10 painted || fail "the window did not draw its curves"
+wait_for_curves "$probe" "$window" "$work/now.png" 10 || fail "the window did not draw its curves"
 
 # Tab from the current-scale group to R1track, then one step right: R1 0.5 becomes 0.6.
 cp "$work/now.png" "$work/before.png"

@@ -26,10 +26,5 @@ app=$!
 window=$(wait_for_window "Модель выпрямителя" 20) || { echo "$program did not open its window" >&2; exit 1; }
 mkdir -p build/screenshots
 shot="build/screenshots/$program.png"
-# The first paint has landed once the load curve shows.
-for _ in $(seq 200); do
-    build/bin/x-probe shot "$shot" "$window"
-    build/bin/x-probe find "$shot" ffff00 260 5 240 235 >/dev/null && break
-    sleep 0.05
-done
+wait_for_curves build/bin/x-probe "$window" "$shot" 10 || echo "$program did not draw its curves in time" >&2
 echo "No display here: ran $program under Xvfb and saved its window after start-up to $(pwd)/$shot"

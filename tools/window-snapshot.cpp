@@ -48,8 +48,6 @@ bool Save(QWidget& widget, const QString& dir, const char* program, const char* 
     return true;
 }
 
-}  // namespace
-
 // Prints each named control's box in window coordinates; false for an unknown name.
 bool PrintGeometry(std::string_view program, const QStringList& names)
 {
@@ -65,6 +63,8 @@ bool PrintGeometry(std::string_view program, const QStringList& names)
     }
     return true;
 }
+
+}  // namespace
 
 int main(int argc, char** argv)
 {

@@ -49,6 +49,17 @@ end_scratch() {
     rm -rf "$work"
 }
 
+# Waits up to $4 seconds until window $2, shot by the x-probe $1 into the file $3, shows
+# its yellow load curve: the first paint has landed.
+wait_for_curves() {
+    local probe=$1 window=$2 file=$3
+    for _ in $(seq $(( ${4:-10} * 20 ))); do
+        "$probe" shot "$file" "$window" && "$probe" find "$file" ffff00 260 5 240 235 >/dev/null && return 0
+        sleep 0.05
+    done
+    return 1
+}
+
 # Prints the id of the first window whose title matches $1, waiting up to $2 seconds.
 wait_for_window() {
     local id

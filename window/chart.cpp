@@ -95,16 +95,20 @@ void Chart::Relayout()
     const int verticalPixels = height() - top - bottom - 1;
     const auto verticalExtent = [&](double) { return double(textHeight + 2); };
 
+    leftTicks_ = ChooseTicks(0.0, leftMax_, verticalPixels, verticalExtent);
+    rightTicks_ = ChooseTicks(RightMin, RightMax, verticalPixels, verticalExtent);
+
     // Room for the widest labels the axes can show (on the left, at any of the maxima it
     // may be given), then for the titles outside them.
     int leftLabels = 0;
-    const auto roomFor = [&](double maximum) {
-        for (const double v : ChooseTicks(0.0, maximum, verticalPixels, verticalExtent).values)
+    const auto roomFor = [&](const Ticks& ticks) {
+        for (const double v : ticks.values)
             leftLabels = std::max(leftLabels, fm.horizontalAdvance(Label(v)));
     };
-    roomFor(leftMax_);
+    roomFor(leftTicks_);
     for (const double maximum : leftMaxima_)
-        roomFor(maximum);
+        if (maximum != leftMax_)
+            roomFor(ChooseTicks(0.0, maximum, verticalPixels, verticalExtent));
     const int rightLabels = std::max(fm.horizontalAdvance(Label(RightMin)), fm.horizontalAdvance(Label(RightMax)));
     const int left = Bevel + Pad + textHeight + Pad + leftLabels + MajorTick + 2;
     const int right = Bevel + Pad + textHeight + Pad + rightLabels + MajorTick + 2;
@@ -112,8 +116,6 @@ void Chart::Relayout()
 
     left_ = {0.0, leftMax_, double(plot_.bottom()), double(plot_.top())};
     right_ = {RightMin, RightMax, double(plot_.bottom()), double(plot_.top())};
-    leftTicks_ = ChooseTicks(0.0, leftMax_, verticalPixels, verticalExtent);
-    rightTicks_ = ChooseTicks(RightMin, RightMax, verticalPixels, verticalExtent);
     leftMinor_ = MinorTicks(leftTicks_, 0.0, leftMax_, LeftMinorCount);
     rightMinor_ = MinorTicks(rightTicks_, RightMin, RightMax, RightMinorCount);
 
