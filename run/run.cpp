@@ -70,17 +70,7 @@ void Run::Recalc(const Positions& p)
     series2.Clear();
     series3.Clear();
 
-    Model.SetC(1, CValues[p.CF]);
-    for (const SliderParam& s : Sliders) {
-        if (!s.In(p.circuit))
-            continue;
-        const double value = s.value(p.*s.position);
-        switch (s.target) {
-        case Target::R: Model.SetR(s.index, value); break;
-        case Target::L: Model.SetL(s.index, value); break;
-        case Target::Phase: Fi = value; break;
-        }
-    }
+    Fi = SetElements(Model, p);
 
     WriteCaptions(p);
 
@@ -114,6 +104,28 @@ std::unique_ptr<tModel> MakeModel(Circuit circuit)
     if (circuit == Circuit::Choke)
         return std::make_unique<tLCRect>();
     return std::make_unique<tCRect>();
+}
+
+double SetElements(tModel& model, const Positions& p)
+{
+    double phase = 0;
+    model.SetC(1, CValues[p.CF]);
+    for (const SliderParam& s : Sliders) {
+        if (!s.In(p.circuit))
+            continue;
+        const double value = s.value(p.*s.position);
+        switch (s.target) {
+        case Target::R: model.SetR(s.index, value); break;
+        case Target::L: model.SetL(s.index, value); break;
+        case Target::Phase: phase = value; break;
+        }
+    }
+    return phase;
+}
+
+int StepsPerHalfPeriod(const tModel& model)
+{
+    return static_cast<int>(std::lround(1 / (2.0 * Run::Freq * model.dt)));
 }
 
 std::string ReadoutText(const Run& run, const SampleSeries& hit, std::size_t index)

@@ -15,6 +15,8 @@ public:
     static constexpr int MinHalfPeriods = 1;
     static constexpr int MaxHalfPeriods = 20;
     static constexpr int StartHalfPeriods = 3;
+    static constexpr double Freq = 50.0;   // mains frequency, Hz
+    static constexpr double Urms = 220.0;  // mains voltage, V rms
 
     // Sets the mains constants and the start-up sweep length. decimalSeparator is the
     // user's regional one, used by the captions.
@@ -56,8 +58,6 @@ private:
     void WriteCaptions(const Positions& p);
 
     tModel& Model;
-    const double Freq = 50.0;
-    const double Urms = 220.0;
     const double Umax;
     const double dFi;
     double Fi = 0.0;
@@ -74,6 +74,12 @@ private:
 
 // The model of a circuit, at rest.
 std::unique_ptr<tModel> MakeModel(Circuit circuit);
+
+// Puts the element values of p into the model, as a run does, and returns the start phase in radians.
+double SetElements(tModel& model, const Positions& p);
+
+// Model steps in one mains half-period.
+int StepsPerHalfPeriod(const tModel& model);
 
 // The readout of sample `index`: its time, taken from the series that was hit, and the
 // values of the three curves there.

@@ -1,0 +1,506 @@
+#include "run/measure.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <complex>
+#include <numbers>
+
+#include "models/crect.h"
+#include "models/lcrect.h"
+#include "run/format.h"
+#include "run/run.h"
+
+namespace {
+
+const double Umax = std::sqrt(2.0) * Run::Urms;
+constexpr double Omega = 2 * std::numbers::pi * Run::Freq;
+constexpr int HalfPeriodsPerSecond = static_cast<int>(2 * Run::Freq);
+constexpr int MaxSettlingHalfPeriods = static_cast<int>(MaxSettlingMs / 1000 * HalfPeriodsPerSecond);
+constexpr double SettlingBand = 0.02;
+// Once the start-up run is this close to the steady state, every later half-period is settled.
+constexpr double SettledState = 0.002;
+constexpr int MaxNewtonIterations = 30;
+constexpr int MaxHarmonic = 40;
+constexpr double ConductionThreshold = 0.001;  // of the current's peak
+
+int StateSize(Circuit circuit)
+{
+    return circuit == Circuit::Choke ? 2 : 1;
+}
+
+double Sign(double v)
+{
+    return v < 0 ? -1.0 : 1.0;
+}
+
+// The mains as the run steps it: the phase grows by one step's angle per step.
+struct Mains {
+    explicit Mains(const tModel& model, double phase) : fi(phase), dFi(Omega * model.dt) {}
+    double Next()
+    {
+        const double u = std::sin(fi) * Umax;
+        fi += dFi;
+        return u;
+    }
+    double fi;
+    const double dFi;
+};
+
+// The circuit equations of either model, integrated by RK4 in steps much shorter than the
+// model's, with the source evaluated at every stage: what the circuit's current really
+// reaches, which a step's sample can miss by a lot at a current front.
+class FineCircuit {
+public:
+    FineCircuit(const tModel& m, Circuit circuit) : m_(m), choke_(circuit == Circuit::Choke)
+    {
+        const double r1 = m.R[1], r2 = m.R[2], c1 = m.C[1];
+        double shortest = 0;
+        if (choke_) {
+            const double share = r2 / (r2 + m.R[3]);
+            inductance_ = m.L[1] + tLCRect::ExtraInductance;
+            shortest = std::min(inductance_ / (r1 + share * m.R[3]), std::sqrt(inductance_ * c1));
+        } else {
+            shortest = c1 / (1 / r1 + 1 / r2);
+        }
+        h_ = std::min(m.dt / 20, shortest / 8);
+    }
+
+    // The largest bridge current over `span` seconds from `state`, with the mains at `phase`.
+    double Peak(std::array<double, 2> x, double phase, double span) const
+    {
+        const int steps = static_cast<int>(std::ceil(span / h_));
+        double peak = Current(x, phase);
+        for (int k = 0; k < steps; ++k) {
+            const double fi = phase + Omega * h_ * k, half = Omega * h_ / 2;
+            const auto k1 = Slope(x, fi);
+            const auto k2 = Slope(Add(x, k1, h_ / 2), fi + half);
+            const auto k3 = Slope(Add(x, k2, h_ / 2), fi + half);
+            const auto k4 = Slope(Add(x, k3, h_), fi + 2 * half);
+            for (int j = 0; j < 2; ++j)
+                x[j] += h_ / 6 * (k1[j] + 2 * k2[j] + 2 * k3[j] + k4[j]);
+            if (choke_ && x[1] < 0)
+                x[1] = 0;  // the bridge cannot carry reverse current
+            peak = std::max(peak, Current(x, fi + 2 * half));
+        }
+        return peak;
+    }
+
+private:
+    static std::array<double, 2> Add(std::array<double, 2> x, const std::array<double, 2>& d, double h)
+    {
+        x[0] += h * d[0];
+        x[1] += h * d[1];
+        return x;
+    }
+
+    double Current(const std::array<double, 2>& x, double fi) const
+    {
+        const double a = std::fabs(std::sin(fi)) * Umax;
+        if (choke_)
+            return std::min(std::max(x[1], 0.0), a / m_.R[1]);
+        return std::max(0.0, (a - x[0] - tCRect::BridgeDrop) / m_.R[1]);
+    }
+
+    std::array<double, 2> Slope(const std::array<double, 2>& x, double fi) const
+    {
+        const double a = std::fabs(std::sin(fi)) * Umax;
+        const double r1 = m_.R[1], r2 = m_.R[2], c1 = m_.C[1];
+        if (!choke_)
+            return {(Current(x, fi) - x[0] / r2) / c1, 0.0};
+        const double il = std::max(x[1], 0.0);
+        const double nodeA = a > il * r1 ? a - il * r1 : 0.0;
+        const double nodeB = r2 / (r2 + m_.R[3]) * (x[0] + il * m_.R[3]);
+        double dil = (nodeA - nodeB) / inductance_;
+        if (x[1] <= 0 && dil < 0)
+            dil = 0;
+        return {(il - nodeB / r2) / c1, dil};
+    }
+
+    const tModel& m_;
+    const bool choke_;
+    double inductance_ = 0;
+    double h_ = 0;
+};
+
+std::array<double, 2> StateOf(const tModel& m, Circuit circuit)
+{
+    return {m.State[0], circuit == Circuit::Choke ? m.State[1] : 0.0};
+}
+
+// The harmonic h of one period of x, from its two halves: in a waveform whose halves are
+// opposite, as the line current and the source are, only the odd harmonics remain.
+std::complex<double> OddHarmonic(const std::vector<double>& x, int h, const std::vector<std::complex<double>>& turns)
+{
+    const std::size_t n = x.size(), half = n / 2;
+    std::complex<double> sum = 0;
+    for (std::size_t k = 0; k < half; ++k)
+        sum += (x[k] - x[k + half]) * turns[(static_cast<std::size_t>(h) * k) % n];
+    return 2.0 / static_cast<double>(n) * sum;
+}
+
+double Percent(double part, double whole)
+{
+    return 100 * part / whole;
+}
+
+void AppendNumber(std::string& out, double v)
+{
+    char buf[32];
+    const auto result = std::to_chars(buf, buf + sizeof buf, v);
+    out.append(buf, result.ptr);
+}
+
+}  // namespace
+
+void StepHalfPeriod(tModel& model, double phase)
+{
+    Mains mains(model, phase);
+    for (int k = StepsPerHalfPeriod(model); k > 0; --k)
+        model.Step(mains.Next());
+}
+
+double StateDistance(const tModel& model, const std::vector<double>& a, const std::vector<double>& reference)
+{
+    // The choke current counts as the voltage it makes across the load.
+    const double rload = model.R[2];
+    double distance = 0, size = 0;
+    for (std::size_t j = 0; j < reference.size(); ++j) {
+        const double scale = j == 0 ? 1.0 : rload;
+        distance = std::max(distance, std::fabs(a[j] - reference[j]) * scale);
+        size = std::max(size, std::fabs(reference[j]) * scale);
+    }
+    return distance / std::max(size, 1e-9);
+}
+
+SteadyState FindSteadyState(tModel& model, Circuit circuit, double phase, const std::vector<double>& guess)
+{
+    const int n = StateSize(circuit);
+    SteadyState result;
+    std::vector<double> x(guess.begin(), guess.begin() + n);
+    // The state after one half-period from `from`, and whether the bridge carried any current.
+    const auto after = [&](const std::vector<double>& from, bool* carried = nullptr) {
+        std::copy(from.begin(), from.end(), model.State.begin());
+        Mains mains(model, phase);
+        double most = 0;
+        for (int k = StepsPerHalfPeriod(model); k > 0; --k) {
+            model.Step(mains.Next());
+            most = std::max(most, model.Iin);
+        }
+        if (carried)
+            *carried = most > 0;
+        ++result.iterations;
+        return std::vector<double>(model.State.begin(), model.State.begin() + n);
+    };
+    // Below the mains peak with no choke current the bridge conducts, so the Jacobian sees
+    // the charging as well as the discharge.
+    const auto restart = [&] {
+        x.assign(n, 0.0);
+        x[0] = 0.9 * Umax;
+    };
+
+    for (int iteration = 0; iteration < MaxNewtonIterations; ++iteration) {
+        bool carried = true;
+        const std::vector<double> y = after(x, &carried);
+        result.residual = StateDistance(model, y, x);
+        if (result.residual <= PeriodicTolerance) {
+            result.state = x;
+            return result;
+        }
+        if (!carried) {
+            restart();
+            continue;
+        }
+        // Newton on F(x) = P(x) - x with a forward-difference Jacobian.
+        double jacobian[2][2] = {};
+        for (int j = 0; j < n; ++j) {
+            std::vector<double> shifted = x;
+            const double delta = 1e-7 * (j == 0 ? std::max(std::fabs(x[0]), Umax) : std::max(std::fabs(x[1]), Umax / model.R[2]));
+            shifted[j] += delta;
+            const std::vector<double> ys = after(shifted);
+            for (int i = 0; i < n; ++i)
+                jacobian[i][j] = (ys[i] - y[i]) / delta - (i == j ? 1.0 : 0.0);
+        }
+        double step[2] = {};
+        const double f[2] = {y[0] - x[0], n > 1 ? y[1] - x[1] : 0.0};
+        if (n == 1) {
+            step[0] = jacobian[0][0] != 0 ? -f[0] / jacobian[0][0] : f[0];
+        } else {
+            const double det = jacobian[0][0] * jacobian[1][1] - jacobian[0][1] * jacobian[1][0];
+            if (det != 0) {
+                step[0] = -(jacobian[1][1] * f[0] - jacobian[0][1] * f[1]) / det;
+                step[1] = -(jacobian[0][0] * f[1] - jacobian[1][0] * f[0]) / det;
+            } else {
+                step[0] = f[0];
+                step[1] = f[1];
+            }
+        }
+        for (int j = 0; j < n; ++j)
+            x[j] = std::max(0.0, x[j] + step[j]);
+    }
+    // Where Newton keeps jumping between the pieces of a kink, plain repetition still gets there.
+    for (int k = 0; k < 50 * MaxSettlingHalfPeriods && result.residual > PeriodicTolerance; ++k) {
+        const std::vector<double> y = after(x);
+        result.residual = StateDistance(model, y, x);
+        if (result.residual > PeriodicTolerance)
+            x = y;
+    }
+    result.state = x;
+    return result;
+}
+
+Figures PeriodFigures(const Period& period, double rload, double linePeak)
+{
+    Figures f;
+    const std::size_t n = period.load.size();
+    const double count = static_cast<double>(n);
+    double sumU = 0, sumU2 = 0, sumI2 = 0, sumS2 = 0, sumP = 0, samplePeak = 0;
+    f.uoutMin = period.load[0];
+    f.uoutMax = period.load[0];
+    for (std::size_t k = 0; k < n; ++k) {
+        const double u = period.load[k], i = period.line[k], s = period.source[k];
+        sumU += u;
+        sumU2 += u * u;
+        sumI2 += i * i;
+        sumS2 += s * s;
+        sumP += s * i;
+        samplePeak = std::max(samplePeak, std::fabs(i));
+        f.uoutMin = std::min(f.uoutMin, u);
+        f.uoutMax = std::max(f.uoutMax, u);
+    }
+    f.uoutAvg = sumU / count;
+    f.uoutRms = std::sqrt(sumU2 / count);
+    f.uoutRipplePp = f.uoutMax - f.uoutMin;
+    double alternating = 0;
+    for (const double u : period.load)
+        alternating += (u - f.uoutAvg) * (u - f.uoutAvg);
+    f.rippleFactor = std::sqrt(alternating / count) / f.uoutAvg;
+    f.iloadAvg = f.uoutAvg / rload;
+
+    f.ilineRms = std::sqrt(sumI2 / count);
+    f.ilinePeak = std::isnan(linePeak) ? samplePeak : linePeak;
+    f.crestFactor = f.ilinePeak / f.ilineRms;
+    const auto conducting = std::count_if(period.line.begin(), period.line.end(), [&](double i) {
+        return std::fabs(i) > ConductionThreshold * f.ilinePeak;
+    });
+    f.conductionDeg = 360.0 * static_cast<double>(conducting) / count;
+
+    // e^(-2πij/n) for every j, by turning one step at a time.
+    std::vector<std::complex<double>> turns(n);
+    const std::complex<double> turn = std::polar(1.0, -2 * std::numbers::pi / count);
+    turns[0] = 1;
+    for (std::size_t j = 1; j < n; ++j)
+        turns[j] = j % 64 == 0 ? std::polar(1.0, -2 * std::numbers::pi * static_cast<double>(j) / count)
+                               : turns[j - 1] * turn;
+    const std::complex<double> current1 = OddHarmonic(period.line, 1, turns);
+    double higher = 0;
+    for (int h = 3; h <= MaxHarmonic; h += 2)
+        higher += std::norm(OddHarmonic(period.line, h, turns));
+    f.thdPercent = Percent(std::sqrt(higher), std::abs(current1));
+    const std::complex<double> source1 = OddHarmonic(period.source, 1, turns);
+    f.displacementFactor = std::cos(std::arg(current1) - std::arg(source1));
+
+    f.pinW = sumP / count;
+    f.powerFactor = f.pinW / (std::sqrt(sumS2 / count) * f.ilineRms);
+    f.ploadW = sumU2 / count / rload;
+    f.efficiencyPercent = Percent(f.ploadW, f.pinW);
+    return f;
+}
+
+int SettledFrom(const std::vector<double>& halfPeriodMeans, double ud)
+{
+    int from = static_cast<int>(halfPeriodMeans.size());
+    while (from > 0 && std::fabs(halfPeriodMeans[from - 1] - ud) <= SettlingBand * std::fabs(ud))
+        --from;
+    return from == static_cast<int>(halfPeriodMeans.size()) ? -1 : from;
+}
+
+Measurement Measure(const Positions& p)
+{
+    Measurement result;
+    result.circuit = p.circuit;
+    const std::unique_ptr<tModel> model = MakeModel(p.circuit);
+    tModel& m = *model;
+    const double phase = SetElements(m, p);
+    const FineCircuit fine(m, p.circuit);
+    const int perHalf = StepsPerHalfPeriod(m);
+    // Fine integration spans this many steps, from two steps before a sample's peak.
+    constexpr int Lead = 2, Span = 5;
+
+    // Switch-on: the mean load voltage of every half-period, and the largest bridge current
+    // with the state a little before it, until the steady state is known and reached.
+    m.Reset();
+    Mains mains(m, phase);
+    std::vector<double> means;
+    std::array<std::array<double, 2>, Lead + 1> recent{};  // the states before the last steps
+    int step = 0;
+    double sampleInrush = -1;
+    std::array<double, 2> beforeInrush{};
+    double phaseBeforeInrush = phase;
+    const auto halfPeriod = [&] {
+        double sum = 0;
+        for (int k = 0; k < perHalf; ++k) {
+            const double fi = mains.fi;
+            recent[step % (Lead + 1)] = StateOf(m, p.circuit);
+            m.Step(mains.Next());
+            sum += m.Uout;
+            if (m.Iin > sampleInrush) {
+                sampleInrush = m.Iin;
+                const int back = std::min(Lead, step);
+                beforeInrush = recent[(step - back) % (Lead + 1)];
+                phaseBeforeInrush = fi - back * mains.dFi;
+            }
+            ++step;
+        }
+        means.push_back(sum / perHalf);
+    };
+    halfPeriod();
+    halfPeriod();
+
+    const std::vector<double> switchedOn = m.State;
+    const SteadyState steady = FindSteadyState(m, p.circuit, phase, switchedOn);
+    result.steadyState = steady.state;
+
+    // One mains period of the steady state, and the largest line current with the state
+    // a little before it, looked for in a half-period that starts Lead steps in.
+    Period period;
+    period.dt = m.dt;
+    std::copy(steady.state.begin(), steady.state.end(), m.State.begin());
+    Mains steadyMains(m, phase);
+    double samplePeak = -1, minChoke = INFINITY;
+    std::array<double, 2> beforePeak{};
+    double phaseBeforePeak = phase;
+    for (int k = 0; k < 2 * perHalf; ++k) {
+        const double fi = steadyMains.fi;
+        recent[k % (Lead + 1)] = StateOf(m, p.circuit);
+        const double u = steadyMains.Next();
+        m.Step(u);
+        period.source.push_back(u);
+        period.line.push_back(Sign(u) * m.Iin);
+        period.load.push_back(m.Uout);
+        if (p.circuit == Circuit::Choke)
+            minChoke = std::min(minChoke, m.State[1]);
+        if (k >= Lead && k < perHalf + Lead && m.Iin > samplePeak) {
+            samplePeak = m.Iin;
+            beforePeak = recent[(k - Lead) % (Lead + 1)];
+            phaseBeforePeak = fi - Lead * steadyMains.dFi;
+        }
+    }
+    const double span = Span * m.dt;
+    const double linePeak = std::max(samplePeak, fine.Peak(beforePeak, phaseBeforePeak, span));
+    result.exact = PeriodFigures(period, m.R[2], linePeak);
+    result.chokeContinuous = minChoke > 0;
+
+    // Switch-on goes on from where it stood until it reaches the steady state.
+    std::copy(switchedOn.begin(), switchedOn.end(), m.State.begin());
+    const double ud = result.exact.uoutAvg;
+    int settled = -1;
+    for (;;) {
+        if (StateDistance(m, m.State, steady.state) <= SettledState) {
+            settled = SettledFrom(means, ud);
+            if (settled < 0)
+                settled = static_cast<int>(means.size());
+            break;
+        }
+        if (static_cast<int>(means.size()) >= MaxSettlingHalfPeriods) {
+            settled = SettledFrom(means, ud);
+            break;
+        }
+        halfPeriod();
+    }
+    result.halfPeriods = steady.iterations + 2 + static_cast<int>(means.size());
+    result.exact.settlingMs = settled < 0 ? INFINITY : settled * 1000.0 / HalfPeriodsPerSecond;
+
+    // The real inrush peak: near the largest sample, and at the first instant, where a
+    // switch-on at the crest puts it.
+    result.exact.inrushPeakA = std::max({sampleInrush, fine.Peak(beforeInrush, phaseBeforeInrush, span),
+                                         fine.Peak({0.0, 0.0}, phase, span)});
+
+    const double r1 = m.R[1], rload = m.R[2], c1 = m.C[1];
+    Estimates& e = result.approx;
+    if (p.circuit == Circuit::Capacitor) {
+        // Ud = Um - drop - ΔU/2 with ΔU = Ud / (2 f C1 Rн), solved for Ud.
+        const double perVolt = 1 / (2 * Run::Freq * c1 * rload);
+        e.uoutAvg = (Umax - tCRect::BridgeDrop) / (1 + perVolt / 2);
+        e.uoutRipplePp = e.uoutAvg * perVolt;
+    } else {
+        result.l1MH = m.L[1] * 1000;
+        e.uoutAvg = 2 * Umax / std::numbers::pi * rload / (rload + r1);
+        e.rippleFactor = std::numbers::sqrt2 / (12 * Omega * Omega * m.L[1] * c1);
+        e.l1CriticalMH = rload / (3 * Omega) * 1000;
+    }
+    return result;
+}
+
+std::string MeasurementCsv(const Measurement& m)
+{
+    std::string out = "quantity,value,unit\n";
+    const auto row = [&](const char* key, double value, const char* unit) {
+        out += key;
+        out += ',';
+        if (std::isinf(value)) {
+            out += '>';
+            AppendNumber(out, MaxSettlingMs);
+        } else {
+            AppendNumber(out, value);
+        }
+        out += ',';
+        out += unit;
+        out += '\n';
+    };
+    for (const FigureRow& r : FigureRows)
+        row(r.key, m.exact.*r.exact, r.unit);
+    for (const RuleRow& r : RuleRows)
+        if (r.circuit == m.circuit)
+            row(r.key, m.approx.*r.value, r.unit);
+    return out;
+}
+
+std::vector<PanelRow> PanelRows(const Measurement& m, std::string_view sep)
+{
+    const auto withUnit = [](std::string number, const char* unit) {
+        return *unit ? number + " " + unit : number;
+    };
+    std::vector<PanelRow> rows;
+    for (const FigureRow& f : FigureRows) {
+        PanelRow row;
+        row.name = f.name;
+        const double exact = m.exact.*f.exact;
+        row.value = withUnit((std::isinf(exact) ? "более " : "") +
+                                 FormatFixed(std::isinf(exact) ? MaxSettlingMs : exact, f.decimals, sep),
+                             f.shownUnit);
+        for (const RuleRow& r : RuleRows) {
+            if (r.circuit != m.circuit || std::string_view(r.key) != std::string("approx_") + f.key)
+                continue;
+            const double approx = m.approx.*r.value;
+            row.rule = std::string(r.formula) + " = " + withUnit(FormatFixed(approx, f.decimals, sep), f.shownUnit);
+            const double difference = Percent(approx - exact, std::fabs(exact));
+            const std::string text = FormatFixed(difference, 1, sep);
+            row.difference = (difference > 0 && text.find_first_not_of("0.,") != std::string::npos ? "+" : "") +
+                             text + " %";
+        }
+        rows.push_back(std::move(row));
+    }
+    if (m.circuit == Circuit::Choke) {
+        const double critical = m.approx.l1CriticalMH;
+        const bool predicted = m.l1MH > critical;
+        const auto kind = [](bool continuous) { return continuous ? "непрерывный" : "прерывистый"; };
+        const RuleRow& rule = *std::find_if(std::begin(RuleRows), std::end(RuleRows),
+                                            [](const RuleRow& r) { return r.value == &Estimates::l1CriticalMH; });
+        rows.push_back({.name = "Ток дросселя",
+                        .value = kind(m.chokeContinuous),
+                        .rule = std::string(rule.formula) + " = " + FormatFixed(critical, 2, sep) + " мГн, L1 " +
+                                (predicted ? "больше" : "меньше") + ": " + kind(predicted),
+                        .difference = predicted == m.chokeContinuous ? "совпадает" : "не совпадает"});
+    }
+    return rows;
+}
+
+std::string PanelText(const std::vector<PanelRow>& rows, const std::string& setting)
+{
+    std::string text = setting + "\nВеличина\tЗначение\tОценка по формуле\tОтличие\n";
+    for (const PanelRow& r : rows)
+        text += r.name + "\t" + r.value + "\t" + r.rule + "\t" + r.difference + "\n";
+    return text;
+}

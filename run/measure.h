@@ -1,0 +1,166 @@
+#pragma once
+
+#include <limits>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "models/model.h"
+#include "run/params.h"
+
+// The figures a lab asks for: the periodic steady state of the present setting over one
+// mains period, the switch-on peak and the settling time, and the textbook rules of thumb
+// beside them. Computed with the same models and steps as the run.
+
+inline constexpr double NotApplicable = std::numeric_limits<double>::quiet_NaN();
+inline constexpr double MaxSettlingMs = 2000;
+
+// Steady-state figures over one mains period, and the start-up figures, each in the unit
+// its key names.
+struct Figures {
+    double uoutAvg = 0;       // Ud, V
+    double uoutRms = 0;
+    double uoutMin = 0;
+    double uoutMax = 0;
+    double uoutRipplePp = 0;
+    double rippleFactor = 0;  // RMS of the load voltage's alternating part over Ud
+    double iloadAvg = 0;      // Ud / Rн, A
+    double ilineRms = 0;
+    double ilinePeak = 0;
+    double crestFactor = 0;
+    double conductionDeg = 0;  // per half-period
+    double thdPercent = 0;     // harmonics 2 to 40 of the line current over its fundamental
+    double displacementFactor = 0;
+    double powerFactor = 0;
+    double pinW = 0;
+    double ploadW = 0;
+    double efficiencyPercent = 0;
+    double inrushPeakA = 0;
+    double settlingMs = 0;  // infinity where the run has not settled by MaxSettlingMs
+};
+
+// The rules of thumb of a course on rectifiers (RuleRows gives each formula); NotApplicable
+// where a rule belongs to the other filter.
+struct Estimates {
+    double uoutAvg = NotApplicable;
+    double uoutRipplePp = NotApplicable;
+    double rippleFactor = NotApplicable;
+    double l1CriticalMH = NotApplicable;  // above it the choke current is continuous
+};
+
+struct Measurement {
+    Circuit circuit = Circuit::Capacitor;
+    Figures exact;
+    Estimates approx;
+    double l1MH = 0;               // the choke as set, choke only
+    bool chokeContinuous = false;  // the steady-state choke current never drops to zero
+    std::vector<double> steadyState;  // at the start of a half-period at the chosen phase
+    int halfPeriods = 0;              // evaluated to find it and to settle
+};
+
+// One row of the figures: its key and unit on the command line, where it is kept, and its
+// name, unit and decimals in the panel.
+struct FigureRow {
+    const char* key;
+    const char* unit;  // as the key names it; empty for a ratio
+    double Figures::*exact;
+    const char* name;
+    const char* shownUnit;
+    int decimals;
+};
+
+inline constexpr FigureRow FigureRows[] = {
+    {"uout_avg_V", "V", &Figures::uoutAvg, "Среднее напряжение Ud", "В", 1},
+    {"uout_rms_V", "V", &Figures::uoutRms, "Действующее напряжение", "В", 1},
+    {"uout_min_V", "V", &Figures::uoutMin, "Наименьшее напряжение", "В", 1},
+    {"uout_max_V", "V", &Figures::uoutMax, "Наибольшее напряжение", "В", 1},
+    {"uout_ripple_pp_V", "V", &Figures::uoutRipplePp, "Размах пульсаций", "В", 2},
+    {"ripple_factor", "", &Figures::rippleFactor, "Коэффициент пульсаций", "", 4},
+    {"iload_avg_A", "A", &Figures::iloadAvg, "Средний ток нагрузки Id", "А", 3},
+    {"iline_rms_A", "A", &Figures::ilineRms, "Действующий ток сети", "А", 2},
+    {"iline_peak_A", "A", &Figures::ilinePeak, "Амплитуда тока сети", "А", 2},
+    {"crest_factor", "", &Figures::crestFactor, "Коэффициент амплитуды тока", "", 2},
+    {"conduction_deg", "deg", &Figures::conductionDeg, "Угол проводимости моста", "град.", 0},
+    {"thd_percent", "%", &Figures::thdPercent, "Коэффициент гармоник тока THD", "%", 1},
+    {"displacement_factor", "", &Figures::displacementFactor, "Коэффициент сдвига cos φ", "", 3},
+    {"power_factor", "", &Figures::powerFactor, "Коэффициент мощности", "", 3},
+    {"pin_W", "W", &Figures::pinW, "Мощность из сети", "Вт", 1},
+    {"pload_W", "W", &Figures::ploadW, "Мощность в нагрузке", "Вт", 1},
+    {"efficiency_percent", "%", &Figures::efficiencyPercent, "КПД", "%", 1},
+    {"inrush_peak_A", "A", &Figures::inrushPeakA, "Бросок тока при включении", "А", 1},
+    {"settling_ms", "ms", &Figures::settlingMs, "Время установления (2 %)", "мс", 0},
+};
+
+// A rule of thumb of one filter: its key on the command line ("approx_" and the key of the
+// figure it estimates, if any) and its formula in the panel.
+struct RuleRow {
+    Circuit circuit;
+    const char* key;
+    const char* unit;
+    double Estimates::*value;
+    const char* formula;
+};
+
+inline constexpr RuleRow RuleRows[] = {
+    {Circuit::Capacitor, "approx_uout_avg_V", "V", &Estimates::uoutAvg, "Um − Uмоста − ΔU/2"},
+    {Circuit::Capacitor, "approx_uout_ripple_pp_V", "V", &Estimates::uoutRipplePp, "Id/(2fC1)"},
+    {Circuit::Choke, "approx_uout_avg_V", "V", &Estimates::uoutAvg, "2Um/π · Rн/(Rн+R1)"},
+    {Circuit::Choke, "approx_ripple_factor", "", &Estimates::rippleFactor, "√2/(12ω²L1C1)"},
+    {Circuit::Choke, "approx_l1_critical_mH", "mH", &Estimates::l1CriticalMH, "Lкр = Rн/(3ω)"},
+};
+
+// One mains period on a uniform grid, from the start of a half-period of the steady state:
+// the source voltage, the line current (the bridge current with the source's sign: what
+// the mains delivers) and the load voltage.
+struct Period {
+    double dt = 0;  // s between samples
+    std::vector<double> source;
+    std::vector<double> line;
+    std::vector<double> load;
+};
+
+// The steady-state figures of a period with the load rload. The line current's peak is the
+// largest sample unless a finer one is given.
+Figures PeriodFigures(const Period& period, double rload, double linePeak = NotApplicable);
+
+// Settling from the mean load voltage of each half-period since switch-on: the start of the
+// first half-period from which on every mean stays within 2 % of ud, in half-periods; -1
+// where the last mean is still outside.
+int SettledFrom(const std::vector<double>& halfPeriodMeans, double ud);
+
+// The state after one half-period equals the start within this, relative to the state's size.
+inline constexpr double PeriodicTolerance = 1e-6;
+
+// The periodic steady state of a model whose element values are set, at the start of a
+// half-period that begins at the mains phase `phase`, and how far it is from periodic.
+struct SteadyState {
+    std::vector<double> state;
+    double residual = 0;  // |P(x) - x| over the state's size
+    int iterations = 0;   // half-periods evaluated
+};
+SteadyState FindSteadyState(tModel& model, Circuit circuit, double phase, const std::vector<double>& guess);
+
+// How far apart two states are, relative to the size of `reference` (voltages, and the choke
+// current times the load).
+double StateDistance(const tModel& model, const std::vector<double>& a, const std::vector<double>& reference);
+
+// Steps one half-period from the model's present state, the mains starting at `phase`.
+void StepHalfPeriod(tModel& model, double phase);
+
+// Everything above for a setting.
+Measurement Measure(const Positions& p);
+
+// The command line's form: quantity,value,unit, one row per figure, then the circuit's rules.
+std::string MeasurementCsv(const Measurement& m);
+
+// The panel's rows, in the program's number format.
+struct PanelRow {
+    std::string name;
+    std::string value;
+    std::string rule;        // the rule of thumb and its value, or empty
+    std::string difference;  // the rule's difference from the figure, or empty
+};
+std::vector<PanelRow> PanelRows(const Measurement& m, std::string_view decimalSeparator);
+
+// The whole table as tab-separated text, headed by the setting.
+std::string PanelText(const std::vector<PanelRow>& rows, const std::string& setting);
