@@ -7,6 +7,7 @@
 
 #include "models/crect.h"
 #include "models/lcrect.h"
+#include "run/measure.h"
 #include "run/run.h"
 
 namespace {
@@ -140,10 +141,67 @@ void RecalcChokeWorst(benchmark::State& state)
     RecalcLongest(state, p);
 }
 
+// The measurements of a setting: the steady state, its figures and the settling run.
+void MeasureAt(benchmark::State& state, const Positions& p)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Measure(p).exact.settlingMs);
+}
+
+// The most expensive settings found over the grid of the accuracy test: a large R1 before
+// 10000 uF, which has not settled when the settling run stops at 2 s.
+Positions SlowestSettling(Circuit circuit)
+{
+    Positions p = DesignedPositions(circuit);
+    p.R1 = 500, p.CF = 0;
+    if (circuit == Circuit::Choke)
+        p.R3 = 10, p.L1 = 1, p.Fi0 = 90, p.R2 = 300;
+    else
+        p.Fi0 = -45, p.R2 = 1000;
+    return p;
+}
+
+void MeasureCapacitor(benchmark::State& state)
+{
+    MeasureAt(state, DesignedPositions(Circuit::Capacitor));
+}
+
+void MeasureChoke(benchmark::State& state)
+{
+    MeasureAt(state, DesignedPositions(Circuit::Choke));
+}
+
+void MeasureCapacitorWorst(benchmark::State& state)
+{
+    MeasureAt(state, SlowestSettling(Circuit::Capacitor));
+}
+
+void MeasureChokeWorst(benchmark::State& state)
+{
+    MeasureAt(state, SlowestSettling(Circuit::Choke));
+}
+
+// A run at the same settings, for the cost of a measurement beside a run of its own setting.
+void RecalcCapacitorSlowest(benchmark::State& state)
+{
+    RecalcLongest(state, SlowestSettling(Circuit::Capacitor));
+}
+
+void RecalcChokeSlowest(benchmark::State& state)
+{
+    RecalcLongest(state, SlowestSettling(Circuit::Choke));
+}
+
 BENCHMARK(RecalcCapacitor)->Name("Recalc/capacitor")->Unit(benchmark::kMicrosecond);
 BENCHMARK(RecalcChoke)->Name("Recalc/choke")->Unit(benchmark::kMicrosecond);
 BENCHMARK(RecalcCapacitorWorst)->Name("Recalc/capacitor/worst")->Unit(benchmark::kMicrosecond);
 BENCHMARK(RecalcChokeWorst)->Name("Recalc/choke/worst")->Unit(benchmark::kMicrosecond);
+BENCHMARK(RecalcCapacitorSlowest)->Name("Recalc/capacitor/slowest-settling")->Unit(benchmark::kMicrosecond);
+BENCHMARK(RecalcChokeSlowest)->Name("Recalc/choke/slowest-settling")->Unit(benchmark::kMicrosecond);
+BENCHMARK(MeasureCapacitor)->Name("Measure/capacitor")->Unit(benchmark::kMicrosecond);
+BENCHMARK(MeasureChoke)->Name("Measure/choke")->Unit(benchmark::kMicrosecond);
+BENCHMARK(MeasureCapacitorWorst)->Name("Measure/capacitor/worst")->Unit(benchmark::kMicrosecond);
+BENCHMARK(MeasureChokeWorst)->Name("Measure/choke/worst")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BareCapacitor)->Name("BareLoop/capacitor")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BareChoke)->Name("BareLoop/choke")->Unit(benchmark::kMicrosecond);
 

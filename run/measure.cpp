@@ -284,7 +284,7 @@ Figures PeriodFigures(const Period& period, double rload, double linePeak)
     const auto conducting = std::count_if(period.line.begin(), period.line.end(), [&](double i) {
         return std::fabs(i) > ConductionThreshold * f.ilinePeak;
     });
-    f.conductionDeg = 360.0 * static_cast<double>(conducting) / count;
+    f.conductionDeg = 180.0 * static_cast<double>(conducting) / count;
 
     // e^(-2πij/n) for every j, by turning one step at a time.
     std::vector<std::complex<double>> turns(n);
@@ -412,10 +412,10 @@ Measurement Measure(const Positions& p)
     result.halfPeriods = steady.iterations + 2 + static_cast<int>(means.size());
     result.exact.settlingMs = settled < 0 ? INFINITY : settled * 1000.0 / HalfPeriodsPerSecond;
 
-    // The real inrush peak: near the largest sample, and at the first instant, where a
-    // switch-on at the crest puts it.
+    // The real inrush peak: near the largest sample, at the first instant, where a switch-on
+    // at the crest puts it, and where the current only grows to its steady peak, that one.
     result.exact.inrushPeakA = std::max({sampleInrush, fine.Peak(beforeInrush, phaseBeforeInrush, span),
-                                         fine.Peak({0.0, 0.0}, phase, span)});
+                                         fine.Peak({0.0, 0.0}, phase, span), linePeak});
 
     const double r1 = m.R[1], rload = m.R[2], c1 = m.C[1];
     Estimates& e = result.approx;
@@ -474,6 +474,8 @@ std::vector<PanelRow> PanelRows(const Measurement& m, std::string_view sep)
             if (r.circuit != m.circuit || std::string_view(r.key) != std::string("approx_") + f.key)
                 continue;
             const double approx = m.approx.*r.value;
+            if (std::isnan(approx))
+                continue;
             row.rule = std::string(r.formula) + " = " + withUnit(FormatFixed(approx, f.decimals, sep), f.shownUnit);
             const double difference = Percent(approx - exact, std::fabs(exact));
             const std::string text = FormatFixed(difference, 1, sep);

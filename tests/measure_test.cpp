@@ -1,0 +1,288 @@
+// The measurements: the steady state over a grid of the settings the controls reach, the
+// figures of known waveforms, settling, and the limits a student can check by hand.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+#include <numbers>
+#include <vector>
+
+#include "models/crect.h"
+#include "run/measure.h"
+#include "run/run.h"
+
+namespace {
+
+std::string Describe(const Positions& p)
+{
+    std::string s = p.circuit == Circuit::Choke ? "choke" : "capacitor";
+    for (const SliderParam& slider : Sliders)
+        if (slider.In(p.circuit))
+            s += std::string(" ") + slider.name + "=" + std::to_string(p.*slider.position);
+    return s + " C1=" + CFItemText(p.CF) + "uF";
+}
+
+// The accuracy test's grid of both circuits, as slider positions.
+std::vector<Positions> Grid()
+{
+    std::vector<Positions> grid;
+    for (const int phase : {0, 45, -45, 90})
+        for (const int r1 : {2, 3, 5, 20, 500})
+            for (const int rload : {10, 300, 1000})
+                for (int cf = 0; cf < static_cast<int>(CValues.size()); ++cf)
+                    grid.push_back({.circuit = Circuit::Capacitor, .R1 = r1, .Fi0 = phase, .R2 = rload, .CF = cf});
+    for (const int phase : {0, 90})
+        for (const int r1 : {2, 5, 50, 500})
+            for (const int l1 : {1, 10, 100})
+                for (const int rp : {0, 1, 10, 100})
+                    for (const int rload : {10, 300, 1000})
+                        for (int cf = 0; cf < static_cast<int>(CValues.size()); ++cf)
+                            grid.push_back({.circuit = Circuit::Choke, .R1 = r1, .R3 = rp, .L1 = l1, .Fi0 = phase,
+                                            .R2 = rload, .CF = cf});
+    return grid;
+}
+
+// The model at a setting, at the start of a half-period in `state`; returns the start phase.
+double Prepare(tModel& model, const Positions& p, const std::vector<double>& state)
+{
+    const double phase = SetElements(model, p);
+    std::copy(state.begin(), state.end(), model.State.begin());
+    return phase;
+}
+
+TEST(MeasureGrid, SteadyStateRepeatsAfterHalfAPeriodAndFiguresHold)
+{
+    double worst = 0;
+    Positions worstAt;
+    for (const Positions& p : Grid()) {
+        SCOPED_TRACE(Describe(p));
+        const Measurement m = Measure(p);
+        const auto model = MakeModel(p.circuit);
+        const double phase = Prepare(*model, p, m.steadyState);
+        StepHalfPeriod(*model, phase);
+        const double residual = StateDistance(*model, model->State, m.steadyState);
+        if (residual > worst) {
+            worst = residual;
+            worstAt = p;
+        }
+        ASSERT_LE(residual, PeriodicTolerance);
+
+        const Figures& f = m.exact;
+        for (const FigureRow& row : FigureRows) {
+            if (row.exact != &Figures::settlingMs) {
+                ASSERT_TRUE(std::isfinite(f.*row.exact)) << row.key;
+            }
+        }
+        EXPECT_LE(f.uoutMin, f.uoutAvg);
+        EXPECT_LE(f.uoutAvg, f.uoutMax);
+        EXPECT_GT(f.conductionDeg, 0);
+        EXPECT_LE(f.conductionDeg, 180);
+        EXPECT_GT(f.powerFactor, 0);
+        EXPECT_LE(f.powerFactor, 1 + 1e-9);
+        EXPECT_LE(f.powerFactor, std::fabs(f.displacementFactor) + 1e-9);  // distortion only lowers it
+        EXPECT_GE(f.crestFactor, std::numbers::sqrt2 * 0.99);
+        EXPECT_GE(f.inrushPeakA, f.ilinePeak);
+        EXPECT_GT(f.settlingMs, -1);
+    }
+    std::cout << "worst periodicity residual " << worst << " at " << Describe(worstAt) << "\n";
+}
+
+// Plain repetition of the half-period from the switch-on state, where it settles within a
+// few seconds of mains, lands where Newton did.
+TEST(MeasureGrid, SteadyStateEqualsLongRun)
+{
+    constexpr int Longest = 400;
+    int compared = 0;
+    for (const Positions& p : Grid()) {
+        if (p.Fi0 != 0)
+            continue;  // the phase only shifts where the half-periods start
+        SCOPED_TRACE(Describe(p));
+        const Measurement m = Measure(p);
+        const auto model = MakeModel(p.circuit);
+        const double phase = Prepare(*model, p, {0.0, 0.0});
+        model->Reset();
+        std::vector<double> before;
+        int k = 0;
+        for (; k < Longest; ++k) {
+            before = model->State;
+            StepHalfPeriod(*model, phase);
+            if (StateDistance(*model, model->State, before) < 1e-11)
+                break;
+        }
+        if (k == Longest)
+            continue;
+        ++compared;
+        // Newton stops within 1e-6 of periodic; on a slow decay that is up to a hundred times
+        // as far from the fixed point.
+        EXPECT_LE(StateDistance(*model, model->State, m.steadyState), 1e-4);
+    }
+    std::cout << compared << " settings settled by repetition and compared\n";
+    EXPECT_GT(compared, 500);
+}
+
+// One period of n samples of known waveforms.
+Period Waveforms(int n, double (*line)(double), double (*load)(double))
+{
+    Period p;
+    p.dt = 0.02 / n;
+    for (int k = 0; k < n; ++k) {
+        const double angle = 2 * std::numbers::pi * k / n;
+        p.source.push_back(311 * std::sin(angle));
+        p.line.push_back(line(angle));
+        p.load.push_back(load(angle));
+    }
+    return p;
+}
+
+TEST(PeriodFigures, KnownWaveforms)
+{
+    constexpr double Pi = std::numbers::pi;
+    // A resistive load across the mains: a sine in phase.
+    const Figures sine = PeriodFigures(Waveforms(1000, [](double a) { return 2 * std::sin(a); },
+                                                 [](double a) { return 311 * std::fabs(std::sin(a)); }),
+                                       155.5);
+    EXPECT_NEAR(sine.thdPercent, 0, 1e-9);
+    EXPECT_NEAR(sine.displacementFactor, 1, 1e-12);
+    EXPECT_NEAR(sine.powerFactor, 1, 1e-12);
+    EXPECT_NEAR(sine.crestFactor, std::numbers::sqrt2, 1e-9);
+    EXPECT_NEAR(sine.conductionDeg, 180, 0.5);
+    EXPECT_NEAR(sine.uoutAvg, 2 * 311 / Pi, 1e-3);                       // the full-wave average
+    EXPECT_NEAR(sine.rippleFactor, std::sqrt(Pi * Pi / 8 - 1), 1e-4);    // 0.483 of a bare bridge
+    EXPECT_NEAR(sine.iloadAvg, sine.uoutAvg / 155.5, 1e-12);
+
+    // A sine lagging by 30°: displacement and power factor both cos 30°.
+    const Figures lagging = PeriodFigures(Waveforms(1000, [](double a) { return std::sin(a - Pi / 6); },
+                                                    [](double) { return 100.0; }),
+                                          100);
+    EXPECT_NEAR(lagging.displacementFactor, std::cos(Pi / 6), 1e-12);
+    EXPECT_NEAR(lagging.powerFactor, std::cos(Pi / 6), 1e-9);
+    EXPECT_NEAR(lagging.uoutRipplePp, 0, 1e-12);
+    EXPECT_NEAR(lagging.efficiencyPercent, 100 * 100.0 / (311 / std::numbers::sqrt2 * std::cos(Pi / 6) / std::numbers::sqrt2), 1e-6);
+
+    // A square wave: odd harmonics 1/h up to the 39th, power factor 2√2/π, crest factor 1.
+    const Figures square = PeriodFigures(Waveforms(1000, [](double a) { return a < Pi ? 1.0 : -1.0; },
+                                                   [](double) { return 100.0; }),
+                                         100);
+    double harmonics = 0;
+    for (int h = 3; h <= 39; h += 2)
+        harmonics += 1.0 / (h * h);
+    EXPECT_NEAR(square.thdPercent, 100 * std::sqrt(harmonics), 0.05);
+    EXPECT_NEAR(square.powerFactor, 2 * std::numbers::sqrt2 / Pi, 1e-4);
+    EXPECT_NEAR(square.crestFactor, 1, 1e-12);
+    EXPECT_NEAR(square.displacementFactor, 1, 1e-5);
+
+    // A finer peak than the samples show replaces theirs.
+    const Figures finer = PeriodFigures(Waveforms(1000, [](double a) { return std::sin(a); },
+                                                  [](double) { return 1.0; }),
+                                        1, 2.0);
+    EXPECT_EQ(finer.ilinePeak, 2.0);
+    EXPECT_NEAR(finer.crestFactor, 2 * std::numbers::sqrt2, 1e-9);
+}
+
+TEST(Settling, FirstHalfPeriodFromWhichOnMeansStayInTheBand)
+{
+    struct Case {
+        std::vector<double> means;
+        int settled;
+    };
+    const Case cases[] = {
+        {{100, 100, 100}, 0},
+        {{50, 90, 98, 99, 100}, 2},        // 98 is inside 2 % of 99.9, 97.9 would not be
+        {{50, 99, 90, 99.5, 100}, 3},      // back out of the band once: counted from after it
+        {{50, 70, 80, 90}, -1},            // still outside at the end
+        {{101, 102.5, 100}, 2},            // above the band counts as outside too
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SettledFrom(c.means, 99.9), c.settled) << ::testing::PrintToString(c.means);
+}
+
+// What a student can check by hand.
+TEST(MeasureLimits, TextbookCases)
+{
+    Positions p = DesignedPositions(Circuit::Capacitor);
+
+    // A large capacitor at a light load: the ripple is Id/(2fC1) but for the part of the
+    // half-period in which the bridge conducts, when the capacitor does not discharge.
+    p.R1 = 2;
+    p.CF = 0;
+    p.R2 = 1000;
+    Measurement m = Measure(p);
+    EXPECT_LT(m.exact.uoutRipplePp, m.approx.uoutRipplePp);
+    EXPECT_NEAR(m.exact.uoutRipplePp / m.approx.uoutRipplePp, 1, 0.07);
+    EXPECT_NEAR(m.exact.uoutRipplePp, m.approx.uoutRipplePp * (1 - m.exact.conductionDeg / 180), 0.01 * m.exact.uoutRipplePp);
+    EXPECT_NEAR(m.exact.uoutAvg, m.approx.uoutAvg, 0.01 * m.approx.uoutAvg);
+
+    // A large R1 before a small capacitor: the line current follows the source, as into a resistor.
+    p = DesignedPositions(Circuit::Capacitor);
+    p.R1 = 500;
+    p.R2 = 10;
+    p.CF = 8;
+    m = Measure(p);
+    EXPECT_GT(m.exact.powerFactor, 0.999);
+    EXPECT_LT(m.exact.thdPercent, 1);
+    EXPECT_GT(m.exact.displacementFactor, 0.999);
+
+    // Switched on at the crest with an empty capacitor: the first instant draws
+    // (Um - bridge drop) / R1, far above what a step's mean shows.
+    p = DesignedPositions(Circuit::Capacitor);
+    p.R1 = 2;
+    p.R2 = 1000;
+    p.CF = 8;
+    p.Fi0 = 90;
+    m = Measure(p);
+    const double first = (std::sqrt(2.0) * Run::Urms - tCRect::BridgeDrop) / 0.2;
+    EXPECT_NEAR(m.exact.inrushPeakA, first, 0.001 * first);
+
+    // Even the largest choke at the heaviest load stays below the critical inductance, and the
+    // choke current does stop, as the rule says; but it flows much longer than with the smallest.
+    p = DesignedPositions(Circuit::Choke);
+    p.R2 = 10;
+    p.CF = 0;
+    p.L1 = 100;
+    const Measurement large = Measure(p);
+    p.L1 = 1;
+    const Measurement small = Measure(p);
+    for (const Measurement& choke : {large, small}) {
+        EXPECT_LT(choke.l1MH, choke.approx.l1CriticalMH);
+        EXPECT_FALSE(choke.chokeContinuous);
+    }
+    EXPECT_GT(large.exact.conductionDeg, 150);
+    EXPECT_LT(small.exact.conductionDeg, 90);
+    // Nearly continuous, the average comes near the bridge's 2Um/π less the drop across R1.
+    EXPECT_NEAR(large.exact.uoutAvg, large.approx.uoutAvg, 0.03 * large.approx.uoutAvg);
+}
+
+TEST(PanelRows, TextsInTheProgramsFormat)
+{
+    Measurement m;
+    m.circuit = Circuit::Capacitor;
+    m.exact.uoutAvg = 299.46;
+    m.approx.uoutAvg = 299.12;
+    m.exact.uoutRipplePp = 18.28;
+    m.approx.uoutRipplePp = 21.214;
+    m.exact.settlingMs = INFINITY;
+    const std::vector<PanelRow> rows = PanelRows(m, ",");
+    ASSERT_EQ(rows.size(), std::size(FigureRows));
+    EXPECT_EQ(rows[0].value, "299,5 В");
+    EXPECT_EQ(rows[0].difference, "-0,1 %");
+    EXPECT_EQ(rows[4].rule, "Id/(2fC1) = 21,21 В");
+    EXPECT_EQ(rows[4].difference, "+16,1 %");
+    EXPECT_EQ(rows[5].rule, "");  // no rule of the capacitor filter estimates the ripple factor
+    EXPECT_EQ(rows.back().value, "более 2000 мс");
+
+    const std::string text = PanelText(rows, "R1 0,5, C1 470 мк");
+    EXPECT_TRUE(text.starts_with("R1 0,5, C1 470 мк\nВеличина\tЗначение\tОценка по формуле\tОтличие\n"));
+    EXPECT_NE(text.find("Среднее напряжение Ud\t299,5 В\tUm − Uмоста − ΔU/2 = 299,1 В\t-0,1 %\n"), std::string::npos);
+
+    m.circuit = Circuit::Choke;
+    m.l1MH = 0.1;
+    m.approx.l1CriticalMH = 0.95;
+    m.chokeContinuous = true;
+    const PanelRow choke = PanelRows(m, ".").back();
+    EXPECT_EQ(choke.value, "непрерывный");
+    EXPECT_EQ(choke.rule, "Lкр = Rн/(3ω) = 0.95 мГн, L1 меньше: прерывистый");
+    EXPECT_EQ(choke.difference, "не совпадает");
+}
+
+}  // namespace
