@@ -388,7 +388,7 @@ Measurement Measure(const Positions& p)
         }
     }
     const double span = Span * m.dt;
-    const double linePeak = std::max(samplePeak, fine.Peak(beforePeak, phaseBeforePeak, span));
+    const double linePeak = fine.Peak(beforePeak, phaseBeforePeak, span);
     result.exact = PeriodFigures(period, m.R[2], linePeak);
     result.chokeContinuous = minChoke > 0;
 
@@ -412,9 +412,10 @@ Measurement Measure(const Positions& p)
     result.halfPeriods = steady.iterations + 2 + static_cast<int>(means.size());
     result.exact.settlingMs = settled < 0 ? INFINITY : settled * 1000.0 / HalfPeriodsPerSecond;
 
-    // The real inrush peak: near the largest sample, at the first instant, where a switch-on
-    // at the crest puts it, and where the current only grows to its steady peak, that one.
-    result.exact.inrushPeakA = std::max({sampleInrush, fine.Peak(beforeInrush, phaseBeforeInrush, span),
+    // The real inrush peak, never a step's sample, which can miss it either way: near the
+    // largest sample, at the first instant, where a switch-on at the crest puts it, and
+    // where the current only grows to its steady peak, that one.
+    result.exact.inrushPeakA = std::max({fine.Peak(beforeInrush, phaseBeforeInrush, span),
                                          fine.Peak({0.0, 0.0}, phase, span), linePeak});
 
     const double r1 = m.R[1], rload = m.R[2], c1 = m.C[1];
