@@ -9,10 +9,14 @@
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "models/crect.h"
 #include "models/lcrect.h"
+#include "run/measure.h"
+#include "run/run.h"
 #include "tests/trace_run.h"
 
 namespace {
@@ -56,6 +60,7 @@ public:
         std::getline(in, names);
         for (double t, i, ul, uo; in >> t >> i >> ul >> uo;) {
             charge_.push_back(t_.empty() ? 0.0 : charge_.back() + (t - t_.back()) * (i + iin_.back()) / 2);
+            flux_.push_back(t_.empty() ? 0.0 : flux_.back() + (t - t_.back()) * (uo + uout_.back()) / 2);
             t_.push_back(t);
             iin_.push_back(i);
             uin_.push_back(ul);
@@ -64,13 +69,23 @@ public:
     }
 
     std::size_t Points() const { return t_.size(); }
+    double Start() const { return t_.front(); }
     double End() const { return t_.back(); }
     double Iin(double t) const { return At(iin_, t); }
     double Uin(double t) const { return At(uin_, t); }
     double Uout(double t) const { return At(uout_, t); }
 
-    // The charge of the linear pieces from t0 to t1, over the time.
-    double MeanIin(double t0, double t1) const { return (Charge(t1) - Charge(t0)) / (t1 - t0); }
+    // The integrals of the linear pieces from t0 to t1, over the time.
+    double MeanIin(double t0, double t1) const { return (Area(iin_, charge_, t1) - Area(iin_, charge_, t0)) / (t1 - t0); }
+    double MeanUout(double t0, double t1) const { return (Area(uout_, flux_, t1) - Area(uout_, flux_, t0)) / (t1 - t0); }
+
+    // The largest Iin at a time point ngspice computed within [t0, t1].
+    double PeakIin(double t0, double t1) const
+    {
+        const auto first = std::lower_bound(t_.begin(), t_.end(), t0) - t_.begin();
+        const auto last = std::upper_bound(t_.begin(), t_.end(), t1) - t_.begin();
+        return *std::max_element(iin_.begin() + first, iin_.begin() + last);
+    }
 
 private:
     std::size_t Piece(double t) const
@@ -85,23 +100,57 @@ private:
         return y[j] + (t - t_[j]) * (y[j + 1] - y[j]) / (t_[j + 1] - t_[j]);
     }
 
-    double Charge(double t) const
+    // The integral of y from the first point to t, with `area` its running sum at the points.
+    double Area(const std::vector<double>& y, const std::vector<double>& area, double t) const
     {
         const std::size_t j = Piece(t);
-        return charge_[j] + (t - t_[j]) * (iin_[j] + Iin(t)) / 2;
+        return area[j] + (t - t_[j]) * (y[j] + At(y, t)) / 2;
     }
 
-    std::vector<double> t_, iin_, uin_, uout_, charge_;
+    std::vector<double> t_, iin_, uin_, uout_, charge_, flux_;
 };
 
+// ngspice run on a netlist of the trace tool, with a control block that writes the three
+// quantities at every time point it computes, with all the digits it has.
+struct Ngspice {
+    Result run;
+    Solution solution;
+};
+
+Ngspice RunNgspice(const std::string& netlist, const std::string& name)
+{
+    const std::string end = ".end\n";
+    EXPECT_TRUE(netlist.ends_with(end)) << netlist;
+    const std::string stem = ScratchStem("spice-" + name);
+    const std::string cir = stem + ".cir", data = stem + ".dat";
+    std::ofstream(cir) << netlist.substr(0, netlist.size() - end.size())
+                       << ".control\n"
+                          "set wr_singlescale\n"
+                          "set wr_vecnames\n"
+                          "set numdgt=15\n"
+                          "run\n"
+                          "wrdata " << data << " i(Viin) v(l,n) v(out)\n"
+                       << ".endc\n" << end;
+    Result run = RunCommand("ngspice -n -b " + cir);
+    Solution solution(Slurp(data));
+    std::remove(cir.c_str());
+    std::remove(data.c_str());
+    return {std::move(run), std::move(solution)};
+}
+
+bool NgspiceMissing()
+{
+    return std::system("command -v ngspice >/dev/null 2>&1") != 0;
+}
+
 // RMS differences between a trace and ngspice, each in % of ngspice's peak.
-struct Figures {
+struct Differences {
     double iin, uin, uout;
 };
 
 // Pontel reports Iin as the mean bridge current over its step [t, t + dt] and Uout after
 // the step, at t + dt; Dravik reports both at the step's start t. Uin is the source at t.
-Figures Compare(const std::vector<std::vector<double>>& trace, const Solution& spice, bool pontel, double dt)
+Differences Compare(const std::vector<std::vector<double>>& trace, const Solution& spice, bool pontel, double dt)
 {
     double sums[3] = {}, peaks[3] = {};
     for (std::size_t k = 0; k < trace.size(); ++k) {
@@ -124,7 +173,7 @@ class CrossCheck : public ::testing::TestWithParam<Setting> {};
 
 TEST_P(CrossCheck, ModelFollowsNgspice)
 {
-    if (std::system("command -v ngspice >/dev/null 2>&1") != 0)
+    if (NgspiceMissing())
         GTEST_SKIP() << "ngspice is not installed; tools/install-deps.sh installs it";
     const Setting& s = GetParam();
     const bool pontel = std::string(s.args).find("capacitor") != std::string::npos;
@@ -132,25 +181,7 @@ TEST_P(CrossCheck, ModelFollowsNgspice)
 
     const Result netlist = Trace(std::string(s.args) + " --netlist");
     ASSERT_EQ(netlist.exitCode, 0) << netlist.err;
-    const std::string end = ".end\n";
-    ASSERT_TRUE(netlist.out.ends_with(end)) << netlist.out;
-
-    // The circuit as it stands, and a control block that writes the three quantities at
-    // every time point ngspice computes, with all the digits it has.
-    const std::string stem = ScratchStem("spice-" + std::string(s.name));
-    const std::string cir = stem + ".cir", data = stem + ".dat";
-    std::ofstream(cir) << netlist.out.substr(0, netlist.out.size() - end.size())
-                       << ".control\n"
-                          "set wr_singlescale\n"
-                          "set wr_vecnames\n"
-                          "set numdgt=15\n"
-                          "run\n"
-                          "wrdata " << data << " i(Viin) v(l,n) v(out)\n"
-                       << ".endc\n" << end;
-    const Result run = RunCommand("ngspice -n -b " + cir);
-    const Solution spice(Slurp(data));
-    std::remove(cir.c_str());
-    std::remove(data.c_str());
+    const auto [run, spice] = RunNgspice(netlist.out, s.name);
     ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
     ASSERT_GE(spice.Points(), 2u) << run.out << run.err;
 
@@ -163,7 +194,7 @@ TEST_P(CrossCheck, ModelFollowsNgspice)
     // An aborted transient ends early.
     ASSERT_NEAR(spice.End(), static_cast<double>(rows.size()) * dt, dt / 2) << run.out;
 
-    const Figures f = Compare(rows, spice, pontel, dt);
+    const Differences f = Compare(rows, spice, pontel, dt);
     std::cout << s.name << ": RMS difference, % of the ngspice peak: Iin " << f.iin << ", Uout " << f.uout
               << ", Uin " << f.uin << "\n";
     EXPECT_LE(f.iin, s.bound);
@@ -174,5 +205,175 @@ TEST_P(CrossCheck, ModelFollowsNgspice)
 
 INSTANTIATE_TEST_SUITE_P(Settings, CrossCheck, ::testing::ValuesIn(Settings),
                          [](const ::testing::TestParamInfo<Setting>& info) { return std::string(info.param.name); });
+
+// The measured figures of a setting against the same figures taken from ngspice's solution
+// of its netlist, run from rest until the load voltage has settled.
+struct MeasureSetting {
+    const char* name;
+    const char* args;
+};
+
+void PrintTo(const MeasureSetting& s, std::ostream* out)
+{
+    *out << s.args;
+}
+
+const MeasureSetting MeasureSettings[] = {
+    {"PontelDefaults", "--circuit capacitor"},
+    {"DravikDefaults", "--circuit choke"},
+    {"PontelHeavyLoad", "--circuit capacitor --rload 10 --c1 2200"},
+    // Switched on at the crest into 22 uF: over 1.5 kA that decays within a few microseconds.
+    {"PontelSmallC1AtCrest", "--circuit capacitor --r1 0.2 --c1 22 --phase 90"},
+    // C1 charges through R1 over several periods.
+    {"PontelSlowCharge", "--circuit capacitor --r1 10 --c1 2200 --rload 100"},
+    {"DravikLargeL1", "--circuit choke --l1 10 --c1 1000"},
+};
+
+// How far a figure may lie from ngspice's: a share of ngspice's value plus an amount in the
+// figure's unit. Figures not named here may differ by 1 %. The figures describe the model's
+// waveform, the one the chart shows, and where the bridge conducts in narrow pulses (25° at
+// the defaults) the model's current is up to 0.8 % off the circuit's in RMS: the line
+// current's peak, though integrated finely, starts from the model's state and comes out up
+// to 1.6 % high, and a THD near 200 % moves by up to 1.9 points.
+struct Bound {
+    const char* key;
+    double relative;
+    double absolute;
+};
+
+constexpr Bound Bounds[] = {
+    {"uout_ripple_pp_V", 0.02, 0},  {"thd_percent", 0.01, 1},  {"displacement_factor", 0, 0.01},
+    {"power_factor", 0, 0.01},      {"conduction_deg", 0, 3},  {"settling_ms", 0, 10},
+    {"iline_peak_A", 0.02, 0},      {"inrush_peak_A", 0.02, 0},
+};
+
+Bound BoundOf(const char* key)
+{
+    for (const Bound& b : Bounds)
+        if (std::string_view(b.key) == key)
+            return b;
+    return {key, 0.01, 0};
+}
+
+// The netlist with its transient replaced: from rest over `lengthMs`, with Gear integration
+// and no step longer than 1 us, since trapezoidal steps ring at each conduction start where
+// R1·C1 is a few microseconds; a first step of 1 ns resolves an inrush at the first instant.
+std::string WithTransient(const std::string& netlist, int lengthMs)
+{
+    const std::size_t start = netlist.find("\n.tran ") + 1;
+    EXPECT_NE(start, 0u) << netlist;
+    EXPECT_EQ(netlist.find("\n.tran ", start), std::string::npos) << netlist;
+    const std::size_t end = netlist.find('\n', start);
+    return netlist.substr(0, start) + ".options method=gear\n.tran 1n " + std::to_string(lengthMs) +
+           "m 0 1u uic" + netlist.substr(end);
+}
+
+// The load of a netlist, as ngspice sees it.
+double LoadOf(const std::string& netlist)
+{
+    const std::string line = "\nRload out 0 ";
+    const std::size_t at = netlist.find(line);
+    EXPECT_NE(at, std::string::npos) << netlist;
+    return std::stod(netlist.substr(at + line.size()));
+}
+
+constexpr double HalfPeriod = 1 / (2 * Run::Freq);
+
+// The figures from ngspice's run: the steady state over its last mains period on a grid of
+// 10 us, the line current's peak from its time points there, the inrush from all its time
+// points, and the settling from the mean load voltage of each half-period.
+Figures NgspiceFigures(const Solution& spice, double rload, int halfPeriods)
+{
+    const double end = halfPeriods * HalfPeriod, begin = end - 2 * HalfPeriod;
+    Period period;
+    period.dt = 10e-6;
+    const int samples = static_cast<int>(std::lround(2 * HalfPeriod / period.dt));
+    for (int k = 0; k < samples; ++k) {
+        const double t = begin + k * period.dt, u = spice.Uin(t);
+        period.source.push_back(u);
+        // Iin is the bridge current; the mains deliver it with the source's sign.
+        period.line.push_back(u < 0 ? -spice.Iin(t) : spice.Iin(t));
+        period.load.push_back(spice.Uout(t));
+    }
+    Figures f = PeriodFigures(period, rload, spice.PeakIin(begin, end));
+    f.inrushPeakA = spice.PeakIin(0, end);
+
+    std::vector<double> means;
+    for (int h = 0; h < halfPeriods; ++h)
+        means.push_back(spice.MeanUout(h * HalfPeriod, (h + 1) * HalfPeriod));
+    const int settled = SettledFrom(means, f.uoutAvg);
+    f.settlingMs = settled < 0 ? INFINITY : settled * HalfPeriod * 1000;
+    return f;
+}
+
+// Our figures as the trace tool prints them, by key.
+std::vector<std::pair<std::string, double>> MeasuredFigures(const std::string& csv)
+{
+    std::vector<std::pair<std::string, double>> figures;
+    const std::vector<std::string> lines = Lines(csv);
+    for (std::size_t k = 1; k < lines.size(); ++k) {
+        const std::string& line = lines[k];
+        const std::size_t comma = line.find(',');
+        figures.emplace_back(line.substr(0, comma), Fields(line.substr(comma + 1, line.rfind(',') - comma - 1)).at(0));
+    }
+    return figures;
+}
+
+class MeasureVsNgspice : public ::testing::TestWithParam<MeasureSetting> {};
+
+TEST_P(MeasureVsNgspice, FiguresMatch)
+{
+    if (NgspiceMissing())
+        GTEST_SKIP() << "ngspice is not installed; tools/install-deps.sh installs it";
+    const MeasureSetting& s = GetParam();
+
+    const Result measured = Trace(std::string(s.args) + " --measure");
+    ASSERT_EQ(measured.exitCode, 0) << measured.err;
+    const auto ours = MeasuredFigures(measured.out);
+    const auto settling = std::ranges::find(ours, std::string("settling_ms"), &std::pair<std::string, double>::first);
+    ASSERT_NE(settling, ours.end()) << measured.out;
+
+    // The load voltage goes on approaching its steady state after settling about as slowly
+    // as before: twice our settling time and three periods more leave ngspice's last period
+    // steady, and its own settling, if later, still shows.
+    ASSERT_TRUE(std::isfinite(settling->second)) << "pick a setting that settles";
+    const int halfPeriods = 2 * static_cast<int>(std::lround(settling->second / 1000 / HalfPeriod)) + 6;
+    const Result netlist = Trace(std::string(s.args) + " --netlist");
+    ASSERT_EQ(netlist.exitCode, 0) << netlist.err;
+    const auto [run, spice] = RunNgspice(WithTransient(netlist.out, halfPeriods * 10), s.name);
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    ASSERT_GE(spice.Points(), 2u) << run.out << run.err;
+    // An aborted transient ends early.
+    ASSERT_NEAR(spice.End(), halfPeriods * HalfPeriod, 1e-9) << run.out;
+    ASSERT_LT(spice.Start(), 2e-9) << "the inrush needs a time point at switch-on";
+
+    const Figures theirs = NgspiceFigures(spice, LoadOf(netlist.out), halfPeriods);
+    const double lastPeriod = spice.MeanUout((halfPeriods - 2) * HalfPeriod, halfPeriods * HalfPeriod);
+    const double periodBefore = spice.MeanUout((halfPeriods - 4) * HalfPeriod, (halfPeriods - 2) * HalfPeriod);
+
+    std::cout << s.name << " (" << s.args << "), ngspice over " << halfPeriods * 10 << " ms; Ud of its last "
+              << "period against the one before: " << 100 * (lastPeriod - periodBefore) / lastPeriod << " %\n"
+              << "  quantity               ours          ngspice       difference\n";
+    EXPECT_LE(std::fabs(lastPeriod - periodBefore), 1e-3 * lastPeriod) << "ngspice's run has not reached its steady state";
+    for (const FigureRow& row : FigureRows) {
+        const auto it = std::ranges::find(ours, std::string(row.key), &std::pair<std::string, double>::first);
+        ASSERT_NE(it, ours.end()) << row.key;
+        const double our = it->second, their = theirs.*row.exact;
+        const Bound b = BoundOf(row.key);
+        char line[160];
+        if (b.relative > 0)
+            std::snprintf(line, sizeof line, "  %-22s %-13.6g %-13.6g %.3g %%\n", row.key, our, their,
+                          100 * (our - their) / std::fabs(their));
+        else
+            std::snprintf(line, sizeof line, "  %-22s %-13.6g %-13.6g %.3g %s\n", row.key, our, their, our - their,
+                          row.unit);
+        std::cout << line;
+        EXPECT_LE(std::fabs(our - their), b.relative * std::fabs(their) + b.absolute) << row.key;
+    }
+    std::cout << std::flush;
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, MeasureVsNgspice, ::testing::ValuesIn(MeasureSettings),
+                         [](const ::testing::TestParamInfo<MeasureSetting>& info) { return std::string(info.param.name); });
 
 }  // namespace

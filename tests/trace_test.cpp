@@ -2,7 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
+#include <charconv>
+#include <cmath>
 #include <memory>
 #include <random>
 #include <string>
@@ -10,8 +11,10 @@
 
 #include "models/crect.h"
 #include "models/lcrect.h"
+#include "run/measure.h"
 #include "run/run.h"
 #include "tests/trace_run.h"
+#include "tools/decimal.h"
 
 namespace {
 
@@ -87,6 +90,136 @@ TEST(Trace, HelpExitsZero)
     EXPECT_NE(r.out.find("usage: rectifier-trace --circuit capacitor|choke"), std::string::npos);
 }
 
+// The line of --help that describes an option.
+std::string HelpLine(const std::string& help, const std::string& option)
+{
+    for (const std::string& line : Lines(help))
+        if (line.starts_with("  " + option + " "))
+            return line;
+    ADD_FAILURE() << "no line for " << option << " in\n" << help;
+    return "";
+}
+
+// Each slider's range, step and default as the help states them are the slider's own, and
+// the tool takes exactly that range: both ends, and neither one step beyond.
+TEST(Trace, HelpStatesTheRangesTheToolTakes)
+{
+    const Result help = Trace("--help");
+    ASSERT_EQ(help.exitCode, 0);
+    for (const SliderParam& s : Sliders) {
+        SCOPED_TRACE(s.option);
+        const std::string line = HelpLine(help.out, s.option);
+        const auto text = [&](long long position) { return PositionText(position, s.decimals); };
+        EXPECT_NE(line.find(text(s.lowerLimit) + " to " + text(s.maximum) + " " + s.optionUnit + " in steps of " +
+                            text(1) + " (default " + text(s.designed) + ")"),
+                  std::string::npos)
+            << line;
+        EXPECT_EQ(line.find("choke only") != std::string::npos, s.chokeOnly) << line;
+
+        const std::string run = std::string(s.chokeOnly ? "--circuit choke" : "--circuit capacitor") + " --netlist";
+        const auto with = [&](long long position) { return Trace(run + " " + s.option + " " + text(position)); };
+        EXPECT_EQ(with(s.lowerLimit).exitCode, 0);
+        EXPECT_EQ(with(s.maximum).exitCode, 0);
+        EXPECT_EQ(with(s.lowerLimit - 1).exitCode, 2);
+        EXPECT_EQ(with(s.maximum + 1).exitCode, 2);
+        EXPECT_EQ(with(s.designed).out, Trace(run).out) << "the stated default is not the default";
+    }
+
+    std::string capacitances;
+    for (int item = 0; item < static_cast<int>(CValues.size()); ++item)
+        capacitances.append(" ").append(CFItemText(item));
+    const std::string line = HelpLine(help.out, "--c1");
+    EXPECT_NE(line.find("one of" + capacitances + " uF (default " + CFItemText(CFDesignedItem) + ")"), std::string::npos)
+        << line;
+}
+
+std::vector<std::string> CommaFields(const std::string& line)
+{
+    std::vector<std::string> fields;
+    std::size_t start = 0;
+    for (std::size_t comma; (comma = line.find(',', start)) != std::string::npos; start = comma + 1)
+        fields.push_back(line.substr(start, comma - start));
+    fields.push_back(line.substr(start));
+    return fields;
+}
+
+// --measure prints the library's measurement of the setting given: each figure's key in
+// order with its unit and a number, then the rules of thumb of that circuit only.
+TEST(Trace, MeasurePrintsTheLibrarysFigures)
+{
+    const struct {
+        const char* args;
+        Positions positions;
+        bool settles;
+    } cases[] = {
+        {"--circuit capacitor", DesignedPositions(Circuit::Capacitor), true},
+        {"--circuit choke --r1 1 --rp 0 --l1 10 --c1 1000 --rload 50 --phase 90",
+         {.circuit = Circuit::Choke, .R1 = 10, .R3 = 0, .L1 = 100, .Fi0 = 90, .R2 = 50, .CF = 3}, true},
+        // C1 charges through 50 ohm for longer than a settling time is measured.
+        {"--circuit capacitor --r1 50 --c1 10000 --rload 1000",
+         {.circuit = Circuit::Capacitor, .R1 = 500, .Fi0 = 0, .R2 = 1000, .CF = 0}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        const Result r = Trace(std::string(c.args) + " --measure");
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+
+        std::vector<std::pair<std::string, std::string>> expected;  // key and unit, in order
+        for (const FigureRow& f : FigureRows)
+            expected.emplace_back(f.key, f.unit);
+        for (const RuleRow& rule : RuleRows)
+            if (rule.circuit == c.positions.circuit)
+                expected.emplace_back(rule.key, rule.unit);
+        const std::vector<std::string> lines = Lines(r.out);
+        ASSERT_EQ(lines.size(), expected.size() + 1) << r.out;
+        EXPECT_EQ(lines[0], "quantity,value,unit");
+        for (std::size_t k = 0; k < expected.size(); ++k) {
+            const std::vector<std::string> fields = CommaFields(lines[k + 1]);
+            ASSERT_EQ(fields.size(), 3u) << lines[k + 1];
+            EXPECT_EQ(fields[0], expected[k].first);
+            EXPECT_EQ(fields[2], expected[k].second) << fields[0];
+            const std::string& value = fields[1];
+            if (fields[0] == "settling_ms" && !c.settles) {
+                EXPECT_EQ(value, std::string(">").append(PositionText(static_cast<long long>(MaxSettlingMs), 0)));
+                continue;
+            }
+            double number = 0;
+            const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
+            EXPECT_TRUE(error == std::errc() && end == value.data() + value.size() && std::isfinite(number))
+                << fields[0] << " = '" << value << "'";
+        }
+        EXPECT_EQ(r.out, MeasurementCsv(Measure(c.positions)));
+    }
+}
+
+// What --measure cannot combine with is refused as any bad option is.
+TEST(Trace, MeasureRefusesAnotherOutputAndASweepLength)
+{
+    const struct {
+        const char* args;
+        const char* names;
+    } cases[] = {
+        {"--circuit capacitor --measure --netlist", "--netlist"},
+        {"--circuit choke --netlist --measure", "--measure"},
+        {"--circuit capacitor --measure --half-periods 3", "--half-periods"},
+        {"--half-periods 20 --circuit choke --measure", "--half-periods"},
+        {"--circuit capacitor --measure=yes", "--measure"},
+        {"--circuit capacitor --measure --measure", "--measure"},
+        {"--measure", "--circuit"},
+        {"--circuit capacitor --measure --l1 1", "--l1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        const Result r = Trace(c.args);
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_EQ(r.out, "");
+        const std::vector<std::string> lines = Lines(r.err);
+        ASSERT_EQ(lines.size(), 1u) << r.err;
+        EXPECT_NE(lines[0].find(c.names), std::string::npos) << lines[0];
+    }
+}
+
 TEST(Trace, BadInputsExitTwoWithOneLine)
 {
     const struct {
@@ -135,11 +268,13 @@ TEST(Trace, BadInputsExitTwoWithOneLine)
         ASSERT_EQ(lines.size(), 1u) << r.err;
         EXPECT_NE(lines[0].find(c.names), std::string::npos) << lines[0];
 
-        // Asking for the netlist instead changes nothing about the refusal.
-        const Result n = Trace("--netlist " + std::string(c.args));
-        EXPECT_EQ(n.exitCode, 2);
-        EXPECT_EQ(n.out, "");
-        EXPECT_EQ(n.err, r.err);
+        // Asking for the netlist or the figures instead changes nothing about the refusal.
+        for (const std::string other : {"--netlist ", "--measure "}) {
+            const Result n = Trace(other + c.args);
+            EXPECT_EQ(n.exitCode, 2) << other;
+            EXPECT_EQ(n.out, "") << other;
+            EXPECT_EQ(n.err, r.err) << other;
+        }
     }
 }
 
@@ -151,7 +286,7 @@ TEST(Trace, RandomArgumentsNeverCrash)
         "--circuit", "capacitor", "choke", "--r1", "--rload", "--rp", "--l1", "--c1", "--phase", "--half-periods",
         "0.5", "0.2", "50", "0.25", "-1", "1e1", "1e-1", "10", "1000", "470", "22", "-180", "180", "181", "20", "21",
         "0", "abc", "", "=", "--r1=0.3", "--circuit=choke", "--", "-", "--help", ".", "1.", ".5", "+3", "nan", "1e400",
-        "0x10", "--circuit=", "\xff", "' '", "--rload=99999999999999999999", "--netlist"};
+        "0x10", "--circuit=", "\xff", "' '", "--rload=99999999999999999999", "--netlist", "--measure"};
     std::mt19937 random(11);
     const auto quote = [](const std::string& t) {
         std::string q = "'";
@@ -179,6 +314,10 @@ TEST(Trace, RandomArgumentsNeverCrash)
                 continue;
             if (r.out.rfind("* ", 0) == 0) {
                 EXPECT_TRUE(r.out.ends_with("\n.end\n")) << r.out;
+                continue;
+            }
+            if (r.out.rfind("quantity,value,unit\n", 0) == 0) {
+                EXPECT_GE(Lines(r.out).size(), std::size(FigureRows) + 1) << r.out;
                 continue;
             }
             const std::vector<std::string> lines = Lines(r.out);

@@ -1,5 +1,7 @@
-// Computes one run of either circuit with the programs' own library and prints it as CSV.
+// Computes one run of either circuit with the programs' own library and prints it as CSV,
+// or the setting's SPICE netlist, or its measured figures.
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -9,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "run/measure.h"
 #include "run/params.h"
 #include "run/run.h"
 #include "tools/decimal.h"
@@ -16,32 +19,113 @@
 
 namespace {
 
-constexpr const char* Usage =
-    "usage: rectifier-trace --circuit capacitor|choke [--r1 OHM] [--rload OHM] [--rp OHM]\n"
-    "                       [--l1 MH] [--c1 UF] [--phase DEG] [--half-periods N] [--netlist]\n"
-    "\n"
-    "Computes one switch-on run from rest and prints t_ms,Iin_A,Uin_V,Uout_V per step.\n"
-    "  --circuit       capacitor (bridge, R1, C1 across the load) or choke (bridge, R1,\n"
-    "                  freewheeling diode, L1, C1 with Rp, across the load)\n"
-    "  --r1 OHM        series resistance, 0.2 to 50 in steps of 0.1 (default 0.5)\n"
-    "  --rload OHM     load, 10 to 1000 in steps of 1 (default 300)\n"
-    "  --rp OHM        capacitor series resistance, choke only, 0 to 1 in steps of 0.01 (default 0.01)\n"
-    "  --l1 MH         choke, choke only, 0.1 to 10 in steps of 0.1 (default 0.1)\n"
-    "  --c1 UF         capacitance, one of 10000 4700 2200 1000 470 220 100 47 22 (default 470)\n"
-    "  --phase DEG     initial mains phase, -180 to 180 in steps of 1 (default 0)\n"
-    "  --half-periods N  sweep length in mains half-periods, 1 to 20 (default 3)\n"
-    "  --netlist       print instead a SPICE netlist of the same circuit and run, for ngspice\n";
-
 // One line on stderr, nothing on stdout, exit 2.
 struct UsageError {
     std::string message;
 };
 
-// A slider's option, which lands on a whole slider position.
+// A slider's range as its option takes it: every whole slider position from the lower limit up.
+std::string Range(const SliderParam& s)
+{
+    return PositionText(s.lowerLimit, s.decimals) + " to " + PositionText(s.maximum, s.decimals) + " " +
+           s.optionUnit + " in steps of " + PositionText(1, s.decimals);
+}
+
 std::string Accepts(const SliderParam& s)
 {
-    return std::string(s.option) + " accepts " + PositionText(s.lowerLimit, s.decimals) + " to " +
-           PositionText(s.maximum, s.decimals) + " " + s.optionUnit + " in steps of " + PositionText(1, s.decimals);
+    return std::string(s.option) + " accepts " + Range(s);
+}
+
+// The help's option lines, in the order a user reads the circuit: what each slider's option sets.
+constexpr struct {
+    Input input;
+    const char* meaning;
+} SliderHelp[] = {
+    {Input::R1, "series resistance"},
+    {Input::R2, "load"},
+    {Input::R3, "capacitor series resistance"},
+    {Input::L1, "choke"},
+    {Input::Fi0, "initial mains phase"},
+};
+
+constexpr bool HelpCoversEverySlider()
+{
+    for (const SliderParam& s : Sliders) {
+        int rows = 0;
+        for (const auto& h : SliderHelp)
+            rows += h.input == s.input;
+        if (rows != 1)
+            return false;
+    }
+    return true;
+}
+static_assert(HelpCoversEverySlider(), "--help describes each slider once");
+
+// An option's value as the help names it: its unit in capitals.
+std::string Metavar(const SliderParam& s)
+{
+    std::string unit = s.optionUnit;
+    for (char& c : unit)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return unit;
+}
+
+// The ranges and defaults come from the tables the programs' controls are built from, so
+// that the help cannot promise what the tool refuses.
+std::string Usage()
+{
+    std::vector<std::string> synopsis = {"--circuit capacitor|choke"};
+    for (const auto& h : SliderHelp) {
+        const SliderParam& s = SliderOf(h.input);
+        synopsis.push_back(std::string("[") + s.option + " " + Metavar(s) + "]");
+    }
+    synopsis.insert(synopsis.end(), {"[--c1 UF]", "[--half-periods N]", "[--netlist | --measure]"});
+
+    const std::string command = "usage: rectifier-trace";
+    std::string text = command;
+    std::size_t lineStart = 0;
+    for (const std::string& word : synopsis) {
+        if (text.size() - lineStart + 1 + word.size() > 80) {
+            lineStart = text.size() + 1;
+            text.append("\n").append(command.size(), ' ');
+        }
+        text.append(" ").append(word);
+    }
+    text += "\n\nComputes one switch-on run from rest and prints t_ms,Iin_A,Uin_V,Uout_V per step.\n";
+
+    const auto option = [&text](std::string_view name, std::string_view help) {
+        text.append("  ").append(name).append(name.size() < 16 ? 18 - name.size() : 2, ' ');
+        text.append(help).append("\n");
+    };
+    option("--circuit", "capacitor (bridge, R1, C1 across the load) or choke (bridge, R1,");
+    option("", "freewheeling diode, L1, C1 with Rp, across the load)");
+    for (const auto& h : SliderHelp) {
+        const SliderParam& s = SliderOf(h.input);
+        option(std::string(s.option).append(" ").append(Metavar(s)),
+               std::string(h.meaning)
+                   .append(s.chokeOnly ? ", choke only, " : ", ")
+                   .append(Range(s))
+                   .append(" (default ")
+                   .append(PositionText(s.designed, s.decimals))
+                   .append(")"));
+    }
+    std::string capacitances = "capacitance, one of";
+    for (int item = 0; item < static_cast<int>(CValues.size()); ++item)
+        capacitances.append(" ").append(CFItemText(item));
+    option("--c1 UF", capacitances.append(" uF (default ").append(CFItemText(CFDesignedItem)).append(")"));
+    option("--half-periods N", std::string("sweep length in mains half-periods, ")
+                                   .append(std::to_string(Run::MinHalfPeriods))
+                                   .append(" to ")
+                                   .append(std::to_string(Run::MaxHalfPeriods))
+                                   .append(" (default ")
+                                   .append(std::to_string(Run::StartHalfPeriods))
+                                   .append(")"));
+    option("--netlist", "print instead a SPICE netlist of the same circuit and run, for ngspice");
+    option("--measure", "print instead the setting's figures, quantity,value,unit per line: its");
+    option("", "steady state over one mains period, the switch-on peak of the line");
+    option("", "current, the settling time, then the textbook estimates of its filter;");
+    option("", "it runs until the load voltage settles, so it takes no --half-periods");
+    return text;
 }
 
 std::string Got(std::string_view value)
@@ -73,13 +157,15 @@ int HalfPeriods(std::string_view value)
 {
     const std::optional<long long> n = ScaledInteger(value, 0);
     if (!n || *n < Run::MinHalfPeriods || *n > Run::MaxHalfPeriods)
-        throw UsageError{"--half-periods accepts a whole number from 1 to 20" + Got(value)};
+        throw UsageError{"--half-periods accepts a whole number from " + std::to_string(Run::MinHalfPeriods) + " to " +
+                         std::to_string(Run::MaxHalfPeriods) + Got(value)};
     return static_cast<int>(*n);
 }
 
 struct Request {
     bool help = false;
     bool netlist = false;
+    bool measure = false;
     Positions positions;
     int halfPeriods = Run::StartHalfPeriods;
 };
@@ -100,7 +186,7 @@ Request Parse(const std::vector<std::string_view>& args)
             value = flag.substr(eq + 1);
             flag = flag.substr(0, eq);
         }
-        const bool isSwitch = flag == "--netlist";
+        const bool isSwitch = flag == "--netlist" || flag == "--measure";
         const bool known = isSwitch || flag == "--circuit" || flag == "--c1" || flag == "--half-periods" ||
                            std::any_of(std::begin(Sliders), std::end(Sliders),
                                        [&](const SliderParam& s) { return s.option == flag; });
@@ -131,6 +217,8 @@ Request Parse(const std::vector<std::string_view>& args)
     for (const auto& [flag, value] : values) {
         if (flag == "--netlist") {
             r.netlist = true;
+        } else if (flag == "--measure") {
+            r.measure = true;
         } else if (flag == "--c1") {
             r.positions.CF = CapacitorItem(value);
         } else if (flag == "--half-periods") {
@@ -145,6 +233,13 @@ Request Parse(const std::vector<std::string_view>& args)
             }
         }
     }
+    // After the values, so that a bad value is named the same with or without --measure.
+    if (r.measure && r.netlist)
+        throw UsageError{"--measure and --netlist each print instead of the trace; give one of them"};
+    // The figures come from runs as long as the setting needs, so a sweep length would be
+    // silently ignored.
+    if (r.measure && std::ranges::any_of(values, [](const auto& v) { return v.first == "--half-periods"; }))
+        throw UsageError{"--measure runs until the load voltage settles and takes no --half-periods"};
     return r;
 }
 
@@ -201,16 +296,20 @@ int main(int argc, char** argv)
         return 2;
     }
     if (request.help) {
-        std::fputs(Usage, stdout);
+        std::fputs(Usage().c_str(), stdout);
         return 0;
     }
 
-    const std::unique_ptr<tModel> model = MakeModel(request.positions.circuit);
-    Run run(*model, ".");
-    run.StartUp(request.positions);
-    run.SweepTo(request.halfPeriods, request.positions);
-
-    const std::string out = request.netlist ? Netlist(run, request.positions) : Csv(run);
+    std::string out;
+    if (request.measure) {
+        out = MeasurementCsv(Measure(request.positions));
+    } else {
+        const std::unique_ptr<tModel> model = MakeModel(request.positions.circuit);
+        Run run(*model, ".");
+        run.StartUp(request.positions);
+        run.SweepTo(request.halfPeriods, request.positions);
+        out = request.netlist ? Netlist(run, request.positions) : Csv(run);
+    }
     if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size() || std::fflush(stdout) != 0) {
         std::perror("rectifier-trace: writing the output");
         return 1;
