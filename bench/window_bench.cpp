@@ -1,5 +1,5 @@
-// What a slider change costs end to end, and what the chart's repaint costs, at the
-// shortest and the longest sweep.
+// What a slider change costs end to end, without and with the measurement panel open, and
+// what the chart's repaint costs, at the shortest and the longest sweep.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "programs/catalogue.h"
 #include "window/chart.h"
@@ -35,16 +36,26 @@ QImage ImageFor(const QWidget& w)
     return image;
 }
 
-void Change(benchmark::State& state, const ProgramEntry& program, int halfPeriods)
+// With the panel open, the change measures the setting too, and the panel is repainted.
+void Change(benchmark::State& state, const ProgramEntry& program, int halfPeriods, bool withPanel)
 {
     const auto form = FormAt(program, halfPeriods);
+    std::vector<QWidget*> windows{form.get()};
+    if (withPanel) {
+        form->MeasurementsToggle(true);
+        windows.push_back(form->findChild<QWidget*>("MeasurePanel"));
+    }
     QSlider* load = form->findChild<QSlider*>("R2track");
-    QImage image = ImageFor(*form);
+    std::vector<QImage> images;
+    for (const QWidget* w : windows)
+        images.push_back(ImageFor(*w));
     int step = 0;
     for (auto _ : state) {
         load->setValue(300 + (++step & 1));  // the handler runs the whole run
-        form->render(&image);
-        benchmark::DoNotOptimize(image.constBits());
+        for (std::size_t i = 0; i < windows.size(); ++i) {
+            windows[i]->render(&images[i]);
+            benchmark::DoNotOptimize(images[i].constBits());
+        }
     }
 }
 
@@ -69,7 +80,9 @@ int main(int argc, char** argv)
     for (const ProgramEntry& program : Programs) {
         for (const int halfPeriods : {1, 20}) {
             const std::string suffix = std::string(program.name) + "/" + std::to_string(halfPeriods);
-            benchmark::RegisterBenchmark(("Change/" + suffix).c_str(), Change, program, halfPeriods)
+            benchmark::RegisterBenchmark(("Change/" + suffix).c_str(), Change, program, halfPeriods, false)
+                ->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark(("ChangeWithPanel/" + suffix).c_str(), Change, program, halfPeriods, true)
                 ->Unit(benchmark::kMillisecond);
             benchmark::RegisterBenchmark(("Paint/" + suffix).c_str(), Paint, program, halfPeriods)
                 ->Unit(benchmark::kMillisecond);

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Each program as a screen reader meets it, through AT-SPI: every slider found by its
 name, the groups, arrow buttons and chart named, one slider moved with the keyboard and
-its caption's new text read back.
+its caption's new text read back; then the measurement panel opened with F2, a figure read
+from its table, the load moved and the figure read again.
 
 usage: accessibility_e2e.py PROGRAM_BINARY...
 Runs inside a session bus and under an X server (accessibility_e2e.sh sets them up)."""
@@ -71,6 +72,46 @@ def caption(frame, first_word):
     return next((n for n in nodes(frame) if n.getRole() == pyatspi.ROLE_LABEL and n.name.startswith(first_word)), None)
 
 
+def figure(table, name):
+    """The value beside the named quantity in the measurement table, or None."""
+    cells = table.queryTable()
+    for row in range(cells.nRows):
+        if cells.getAccessibleAt(row, 0).name == name:
+            return cells.getAccessibleAt(row, 1).name
+    return None
+
+
+def focus_slider(program, frame, name):
+    slider = next(n for n in nodes(frame) if n.getRole() == pyatspi.ROLE_SLIDER and n.name == name)
+    slider.queryComponent().grabFocus()
+    if not wait_for(lambda: slider.getState().contains(pyatspi.STATE_FOCUSED)):
+        fail(program, f"slider {name!r} did not take the focus")
+    return slider
+
+
+def check_panel(program, frame):
+    title = f"Измерения — {program.capitalize()}"
+    subprocess.run(["xdotool", "key", "F2"], check=True, timeout=10)
+    panel = wait_for(lambda: next((w for w in application(program) or [] if w and w.name == title), None))
+    if not panel:
+        fail(program, f"F2 opened no window named {title!r}")
+    table = next((n for n in nodes(panel) if n.getRole() == pyatspi.ROLE_TABLE), None)
+    if not table or table.name != "Результаты измерений":
+        fail(program, f"the panel's table is named {table and table.name!r}")
+    quantity = "Среднее напряжение Ud"
+    before = wait_for(lambda: figure(table, quantity))
+    if not before:
+        fail(program, f"the panel has no figure for {quantity!r}")
+
+    # The main window keeps the keyboard: End on the load slider, and the figure follows.
+    focus_slider(program, frame, "Rн, Ом")
+    subprocess.run(["xdotool", "key", "End"], check=True, timeout=10)
+    after = wait_for(lambda: (lambda now: now if now and now != before else None)(figure(table, quantity)))
+    if not after:
+        fail(program, f"{quantity} still reads {before!r} after End on the load slider")
+    print(f"{program}: F2 opened {title!r}; {quantity} read {before!r}, after End on 'Rн, Ом' {after!r}")
+
+
 def check(binary):
     program = os.path.basename(binary)
     names, moved, first_word, before, after = PROGRAMS[program]
@@ -95,21 +136,18 @@ def check(binary):
         label = caption(frame, first_word)
         if not label or label.name != before:
             fail(program, f"caption reads {label and label.name!r} at start, not {before!r}")
-        slider = next(n for n in nodes(frame) if n.getRole() == pyatspi.ROLE_SLIDER and n.name == moved)
-        value = slider.queryValue().currentValue
-
         # The keys go to the window with the X input focus; AT-SPI puts the slider in focus.
         subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", frame.name, "windowfocus", "--sync"],
                        check=True, timeout=20)
-        slider.queryComponent().grabFocus()
-        if not wait_for(lambda: slider.getState().contains(pyatspi.STATE_FOCUSED)):
-            fail(program, f"slider {moved!r} did not take the focus")
+        slider = focus_slider(program, frame, moved)
+        value = slider.queryValue().currentValue
         subprocess.run(["xdotool", "key", "Right"], check=True, timeout=10)
 
         if not wait_for(lambda: caption(frame, first_word).name == after):
             fail(program, f"caption reads {caption(frame, first_word).name!r} after Right, not {after!r}")
         print(f"{program}: Right on {moved!r} moved it from {value:g} to {slider.queryValue().currentValue:g}; "
               f"caption {before!r} became {after!r}")
+        check_panel(program, frame)
     finally:
         app.terminate()
         app.wait(timeout=10)

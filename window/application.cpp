@@ -12,12 +12,13 @@
 
 namespace {
 
-// Roles Qt cannot tell for plain widgets, so that a screen reader announces the window as a
-// window and the chart and the circuit picture for what they are.
+// Roles Qt cannot tell for plain widgets, so that a screen reader announces the windows as
+// windows and the chart and the circuit picture for what they are.
 QAccessibleInterface* PlainWidgetRole(const QString& className, QObject* object)
 {
     static const std::map<QString, QAccessible::Role> roles{
         {QStringLiteral("TForm1"), QAccessible::Window},
+        {QStringLiteral("MeasurePanel"), QAccessible::Window},
         {QStringLiteral("Chart"), QAccessible::Chart},
         {QStringLiteral("SchematicView"), QAccessible::Graphic},
     };

@@ -294,10 +294,15 @@ void DrawCurve(QPainter& painter, const QPolygon& line, const QColor& colour, in
 
 void Chart::mousePressEvent(QMouseEvent* event)
 {
-    const QPointF pos = event->position();
+    if (!HitCurve(event->position()) && event->button() == Qt::RightButton)
+        emit contextRequested(event->globalPosition().toPoint());
+}
+
+bool Chart::HitCurve(const QPointF& pos)
+{
     const PixelPoint pressed{DevicePixelAt(pos.x(), ratio_), DevicePixelAt(pos.y(), ratio_)};
     if (!devicePlot_.contains(pressed.x, pressed.y))
-        return;
+        return false;
     // The curves are tried before the axes, the one on top first.
     const int width = StrokeWidth(ratio_);
     std::vector<PixelPoint> pixels;
@@ -307,7 +312,8 @@ void Chart::mousePressEvent(QMouseEvent* event)
         SamplePixels(series_[s]->StoredY(), series_[s]->XMultiplier, deviceBottom_, DeviceVertical(s), pixels);
         if (const std::optional<std::size_t> hit = HitTest(pixels, pressed, width)) {
             emit clickSeries(s, static_cast<int>(*hit));
-            return;
+            return true;
         }
     }
+    return false;
 }

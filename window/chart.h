@@ -60,6 +60,8 @@ public slots:
 signals:
     // A press hit a curve: series 0 to 2 (Series1 to Series3) and the sample index.
     void clickSeries(int series, int index);
+    // A right press hit no curve: the chart's context menu belongs at globalPos.
+    void contextRequested(const QPoint& globalPos);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -75,6 +77,8 @@ private:
     void Rescale();
     // Maps, reduces and draws the curves in device pixels.
     void Reduce();
+    // Emits clickSeries for the curve a press at pos hits; false where it hits none.
+    bool HitCurve(const QPointF& pos);
     const AxisMap& DeviceVertical(int series) const { return series == 0 ? deviceLeft_ : deviceRight_; }
     QString Label(double value) const { return AxisLabel(locale(), value); }
 

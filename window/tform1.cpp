@@ -1,20 +1,25 @@
 #include "window/tform1.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QFont>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QLocale>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMetaMethod>
 #include <QScreen>
+#include <QShortcut>
 #include <QSlider>
 #include <QStyle>
 #include <QToolButton>
 
 #include "window/chart.h"
+#include "window/measure_panel.h"
 #include "window/numeric_guard.h"
 #include "window/radio_group.h"
 #include "window/schematic.h"
@@ -38,6 +43,14 @@ QPalette ButtonFaceGround(QPalette palette)
 {
     palette.setColor(QPalette::Window, palette.color(QPalette::Button));
     return palette;
+}
+
+// The decoration around a shown window, which a window of ours about to be shown will get too.
+QMargins FrameOf(const QWidget* window)
+{
+    const QRect outer = window->frameGeometry(), inner = window->geometry();
+    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+            outer.bottom() - inner.bottom()};
 }
 
 }  // namespace
@@ -80,6 +93,7 @@ void TForm1::BuildControls()
     Chart1->setLeftMaxima(ImaxValues);
     Chart1->setGeometry(l.chart);
     Chart1->setAccessibleName(QStringLiteral("Графики входного тока, напряжения сети и напряжения на нагрузке"));
+    Chart1->setToolTip(QStringLiteral("Нажмите на кривую, чтобы увидеть значения. F2 или правая кнопка мыши — измерения"));
 
     ImaxGroup = new RadioGroup(l.imaxTitle, Items(ImaxValues.size(), ImaxItemText), ImaxValues.size(), 0, this);
     ImaxGroup->setObjectName(QStringLiteral("ImaxGroup"));
@@ -149,6 +163,13 @@ void TForm1::BuildControls()
         label->setAutoFillBackground(!c.transparent);
         captions_.emplace_back(label, c.text);
     }
+
+    measureAction_ = new QAction(QStringLiteral("Измерения"), this);
+    measureAction_->setCheckable(true);
+    measureAction_->setShortcut(Qt::Key_F2);
+    addAction(measureAction_);
+    chartMenu_ = new QMenu(this);
+    chartMenu_->addAction(measureAction_);
 }
 
 QLabel* TForm1::AddFixedText(const FixedText& t)
@@ -193,6 +214,10 @@ void TForm1::ConnectHandlers()
     connect(ShrinkButton, &QToolButton::clicked, this, &TForm1::ShrinkButtonClick);
     connect(GrowButton, &QToolButton::clicked, this, &TForm1::GrowButtonClick);
     connect(Chart1, &Chart::clickSeries, this, &TForm1::Chart1ClickSeries);
+    connect(Chart1, &Chart::contextRequested, this, &TForm1::Chart1ContextPopup);
+    connect(measureAction_, &QAction::triggered, this, &TForm1::MeasurementsToggle);
+    // The Menu key arrives as a context menu event; Shift+F10, which does not, as a shortcut.
+    connect(new QShortcut(Qt::SHIFT | Qt::Key_F10, this), &QShortcut::activated, this, &TForm1::PopUpChartMenu);
 }
 
 Positions TForm1::CurrentPositions() const
@@ -219,6 +244,56 @@ void TForm1::ShowRun()
     ShrinkButton->setEnabled(run_->ShrinkEnabled());
     GrowButton->setEnabled(run_->GrowEnabled());
     Chart1->dataChanged();
+    if (panel_ && panel_->isVisible())
+        UpdatePanel();
+}
+
+void TForm1::UpdatePanel()
+{
+    BeforeNumericWork();
+    panel_->setRows(SettingText(run_->captions()), PanelRows(Measure(CurrentPositions()), run_->decimalSeparator()));
+}
+
+void TForm1::MeasurementsToggle(bool open)
+{
+    if (!open) {
+        if (panel_)
+            panel_->hide();
+        return;
+    }
+    const bool first = !panel_;
+    if (first) {
+        panel_ = new MeasurePanel(layout_.programName, this);
+        panel_->addAction(measureAction_);  // F2 closes it from there too
+        connect(panel_, &MeasurePanel::visibilityChanged, measureAction_, &QAction::setChecked);
+    }
+    UpdatePanel();
+    if (first) {
+        panel_->adjustSize();
+        panel_->move(BesideOrigin(screen()->availableGeometry(), frameGeometry(), panel_->size().grownBy(FrameOf(this))));
+    }
+    panel_->show();
+}
+
+void TForm1::Chart1ContextPopup(const QPoint& globalPos)
+{
+    chartMenu_->popup(globalPos);
+}
+
+void TForm1::PopUpChartMenu()
+{
+    Chart1ContextPopup(Chart1->mapToGlobal(Chart1->plotRect().topLeft()));
+}
+
+void TForm1::contextMenuEvent(QContextMenuEvent* event)
+{
+    // The chart takes no focus, so the Menu key reaches the window from whichever control
+    // has it; a right press elsewhere than the chart opens nothing.
+    if (event->reason() != QContextMenuEvent::Keyboard) {
+        event->ignore();
+        return;
+    }
+    PopUpChartMenu();
 }
 
 void TForm1::TrackChange(Input input)
@@ -275,12 +350,7 @@ std::unique_ptr<QMessageBox> TForm1::MakeMessageBox(QWidget* parent, const QStri
     box->adjustSize();
     // The box's own frame is known only once it is shown; it gets the same decoration as
     // the window it belongs to.
-    QMargins frame;
-    if (const QWidget* window = parent ? parent->window() : nullptr) {
-        const QRect outer = window->frameGeometry(), inner = window->geometry();
-        frame = {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-                 outer.bottom() - inner.bottom()};
-    }
+    const QMargins frame = parent ? FrameOf(parent->window()) : QMargins();
     if (const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen())
         box->move(CentredFrameOrigin(screen->geometry(), box->size(), frame));
     return box;

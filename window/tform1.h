@@ -12,7 +12,10 @@
 #include "window/layout.h"
 
 class Chart;
+class MeasurePanel;
+class QAction;
 class QLabel;
+class QMenu;
 class QMessageBox;
 class QSlider;
 class QToolButton;
@@ -22,7 +25,8 @@ class RadioGroup;
 inline constexpr std::array<double, 6> ImaxValues{800, 400, 160, 80, 40, 16};
 
 // The simulator window shared by both programs: chart, current scale, sweep buttons,
-// parameter controls, captions and circuit picture, placed by the program's layout.
+// parameter controls, captions and circuit picture, placed by the program's layout, and
+// the measurement panel beside it (F2 or the chart's context menu).
 class TForm1 : public QWidget {
     Q_OBJECT
 
@@ -55,6 +59,12 @@ public slots:
     void ShrinkButtonClick();
     void GrowButtonClick();
     void Chart1ClickSeries(int series, int index);
+    void Chart1ContextPopup(const QPoint& globalPos);
+    // Opens the measurement panel beside the window, or closes it.
+    void MeasurementsToggle(bool open);
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void FormCreate();
@@ -66,6 +76,8 @@ private:
     void TrackChange(Input input);
     void Rerun();
     void ShowRun();
+    void PopUpChartMenu();
+    void UpdatePanel();
 
     const ProgramLayout& layout_;
     std::unique_ptr<tModel> Model;
@@ -79,6 +91,9 @@ private:
     QToolButton* GrowButton = nullptr;
     std::map<Input, QSlider*> sliders_;
     std::vector<std::pair<QLabel*, std::string Captions::*>> captions_;
+    QAction* measureAction_ = nullptr;
+    QMenu* chartMenu_ = nullptr;
+    MeasurePanel* panel_ = nullptr;  // made on first opening; measures only while shown
 };
 
 // Where a window of the given inside size goes so that it stands centred on the screen

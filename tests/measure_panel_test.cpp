@@ -1,0 +1,319 @@
+// The measurement panel beside either window, and the chart's context menu that opens it,
+// driven through the real widgets offscreen.
+#include <QAccessible>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTableWidget>
+#include <QTest>
+#include <QToolButton>
+
+#include <memory>
+
+#include "run/measure.h"
+#include "tests/widget_helpers.h"
+#include "window/chart.h"
+#include "window/measure_panel.h"
+#include "window/radio_group.h"
+#include "window/tform1.h"
+
+namespace {
+
+MeasurePanel* PanelOf(const TForm1& form)
+{
+    return form.findChild<MeasurePanel*>(QStringLiteral("MeasurePanel"));
+}
+
+// The texts of the table's cells, row by row.
+QList<QStringList> Shown(const MeasurePanel& panel)
+{
+    const auto* table = panel.findChild<QTableWidget*>();
+    QList<QStringList> rows;
+    for (int r = 0; r < table->rowCount(); ++r) {
+        QStringList row;
+        for (int c = 0; c < table->columnCount(); ++c)
+            row << table->item(r, c)->text();
+        rows << row;
+    }
+    return rows;
+}
+
+// What the panel must show at a setting: the core's own rows.
+QList<QStringList> Expected(const Positions& p)
+{
+    QList<QStringList> rows;
+    for (const PanelRow& r : PanelRows(Measure(p), ","))
+        rows << QStringList{QString::fromStdString(r.name), QString::fromStdString(r.value),
+                            QString::fromStdString(r.rule), QString::fromStdString(r.difference)};
+    return rows;
+}
+
+QString Setting(const MeasurePanel& panel)
+{
+    return Child<QLabel>(panel, "Setting")->text();
+}
+
+bool Activate(QWidget* window)
+{
+    window->activateWindow();
+    return QTest::qWaitForWindowActive(window);
+}
+
+void Choose(RadioGroup* group, int item)
+{
+    QTest::mouseClick(group->item(item), Qt::LeftButton, {}, QPoint(6, group->item(item)->height() / 2));
+}
+
+// Collects the readouts instead of showing a modal box.
+struct Readouts {
+    explicit Readouts(TForm1& form)
+    {
+        form.setMessageSink([this](QWidget*, const QString&, const QString& text) { texts << text; });
+    }
+    QStringList texts;
+};
+
+// A press as the desktop delivers it, to the window: a right press brings a context menu
+// event after it.
+void PressOn(QWidget* widget, Qt::MouseButton button, const QPoint& at)
+{
+    QTest::mousePress(widget->window()->windowHandle(), button, {}, widget->mapTo(widget->window(), at));
+}
+
+enum class Gesture { RightOffCurves, RightOnAxisLabels, LeftOffCurves, RightOnCurve, MenuKey, ShiftF10 };
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Gesture)
+
+class MeasurePanelTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { SetUpApplication(); }
+    void init() { QLocale::setDefault(QLocale(QStringLiteral("ru_RU"))); }
+    void cleanup()
+    {
+        if (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+    }
+
+    // F2 opens the panel with the core's figures for the present setting; every run after
+    // that shows up in it, and while it is closed nothing is measured.
+    void panelFollowsTheRuns_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("pontel") << "pontel" << "Измерения — Pontel" << "R1 0,5, C1 470 мк, Rн 300, Начальная фаза 0 град."
+                                << int(std::size(FigureRows));
+        QTest::newRow("dravik") << "dravik" << "Измерения — Dravik"
+                                << "R1 0,5, Rп 0,01, L1 0,1 мГн, C1 470 мк, Rн 300, Начальная фаза 0 град."
+                                << int(std::size(FigureRows)) + 1;  // and whether the choke current is continuous
+    }
+    void panelFollowsTheRuns()
+    {
+        QFETCH(QString, program);
+        QFETCH(QString, title);
+        QFETCH(QString, setting);
+        QFETCH(int, rows);
+        const auto form = MakeForm(program);
+        QVERIFY(Activate(form.get()));
+        QVERIFY(!PanelOf(*form));
+
+        QTest::keyClick(form.get(), Qt::Key_F2);
+        MeasurePanel* panel = PanelOf(*form);
+        QVERIFY(panel && panel->isVisible() && panel->isWindow());
+        QCOMPARE(panel->windowTitle(), title);
+        Positions p = DesignedPositions(program == "dravik" ? Circuit::Choke : Circuit::Capacitor);
+        QCOMPARE(Shown(*panel), Expected(p));
+        QCOMPARE(Shown(*panel).size(), rows);
+        QCOMPARE(Setting(*panel), setting);
+
+        QSlider* load = Child<QSlider>(*form, "R2track");
+        load->setFocus();
+        const QString ud = Shown(*panel)[0][1];
+        QTest::keyClick(load, Qt::Key_End);
+        p.R2 = 1000;
+        QCOMPARE(Shown(*panel), Expected(p));
+        QVERIFY(Shown(*panel)[0][1] != ud);
+        QCOMPARE(Setting(*panel), QString(setting).replace("Rн 300", "Rн 1000"));
+        Choose(Child<RadioGroup>(*form, "CFGroup"), 8);
+        p.CF = 8;
+        QCOMPARE(Shown(*panel), Expected(p));
+        QTest::mouseClick(Child<QToolButton>(*form, "GrowButton"), Qt::LeftButton);
+        QCOMPARE(Shown(*panel), Expected(p));
+
+        // Closed: a change leaves it as it was. Opened again: the present setting.
+        QTest::keyClick(form.get(), Qt::Key_F2);
+        QVERIFY(!panel->isVisible());
+        const QList<QStringList> closed = Shown(*panel);
+        QTest::keyClick(load, Qt::Key_Home);
+        p.R2 = 10;
+        QCOMPARE(Shown(*panel), closed);
+        QTest::keyClick(form.get(), Qt::Key_F2);
+        QVERIFY(panel->isVisible());
+        QCOMPARE(Shown(*panel), Expected(p));
+        QCOMPARE(PanelOf(*form), panel);
+
+        // Closed from its own window, F2 opens it again; F2 in the panel closes it.
+        panel->close();
+        QTest::keyClick(form.get(), Qt::Key_F2);
+        QVERIFY(panel->isVisible());
+        QVERIFY(Activate(panel));
+        QTest::keyClick(panel, Qt::Key_F2);
+        QVERIFY(!panel->isVisible());
+    }
+
+    // Ctrl+C in the panel copies the whole table as shown, headed by the setting, whichever
+    // cell is current.
+    void copiesTheTable_data() { AddProgramRows(); }
+    void copiesTheTable()
+    {
+        QFETCH(QString, program);
+        const auto form = MakeForm(program);
+        form->MeasurementsToggle(true);
+        MeasurePanel* panel = PanelOf(*form);
+        QVERIFY(Activate(panel));
+        auto* table = panel->findChild<QTableWidget*>();
+        table->setFocus();
+        table->setCurrentCell(3, 1);
+        QGuiApplication::clipboard()->clear();
+        QTest::keyClick(table, Qt::Key_C, Qt::ControlModifier);
+
+        QStringList expected{Setting(*panel), "Величина\tЗначение\tОценка по формуле\tОтличие"};
+        for (const QStringList& row : Shown(*panel))
+            expected << row.join('\t');
+        expected << QString();  // the last line ends too
+        QCOMPARE(QGuiApplication::clipboard()->text().split('\n'), expected);
+    }
+
+    // A screen reader finds the panel as a window and reads every cell of the table.
+    void readByScreenReaders()
+    {
+        const auto form = MakeForm("dravik");
+        form->MeasurementsToggle(true);
+        MeasurePanel* panel = PanelOf(*form);
+        QAccessibleInterface* window = QAccessible::queryAccessibleInterface(panel);
+        QCOMPARE(window->role(), QAccessible::Window);
+        QCOMPARE(window->text(QAccessible::Name), panel->windowTitle());
+
+        QAccessibleInterface* table = QAccessible::queryAccessibleInterface(panel->findChild<QTableWidget*>());
+        QCOMPARE(table->role(), QAccessible::Table);
+        QCOMPARE(table->text(QAccessible::Name), QStringLiteral("Результаты измерений"));
+        QAccessibleTableInterface* cells = table->tableInterface();
+        const QList<QStringList> shown = Shown(*panel);
+        QCOMPARE(cells->rowCount(), shown.size());
+        QCOMPARE(cells->columnCount(), 4);
+        QCOMPARE(cells->columnDescription(2), QStringLiteral("Оценка по формуле"));
+        for (int r = 0; r < shown.size(); ++r)
+            for (int c = 0; c < 4; ++c)
+                QCOMPARE(cells->cellAt(r, c)->text(QAccessible::Name), shown[r][c]);
+    }
+
+    // The chart's context menu: a right press off the curves, the Menu key or Shift+F10;
+    // a press on a curve, with any button, still shows the readout.
+    void chartMenu_data()
+    {
+        QTest::addColumn<Gesture>("gesture");
+        QTest::addColumn<bool>("menu");
+        QTest::addColumn<bool>("readout");
+        QTest::newRow("right press off the curves") << Gesture::RightOffCurves << true << false;
+        QTest::newRow("right press on the axis labels") << Gesture::RightOnAxisLabels << true << false;
+        QTest::newRow("left press off the curves") << Gesture::LeftOffCurves << false << false;
+        QTest::newRow("right press on a curve") << Gesture::RightOnCurve << false << true;
+        QTest::newRow("Menu key on a slider") << Gesture::MenuKey << true << false;
+        QTest::newRow("Shift+F10") << Gesture::ShiftF10 << true << false;
+    }
+    void chartMenu()
+    {
+        QFETCH(Gesture, gesture);
+        QFETCH(bool, menu);
+        QFETCH(bool, readout);
+        const auto form = MakeForm("pontel");
+        QVERIFY(Activate(form.get()));
+        Readouts shown(*form);
+        Chart* chart = Child<Chart>(*form, "Chart1");
+        QSlider* slider = Child<QSlider>(*form, "R2track");
+        slider->setFocus();
+        const QRect plot = chart->plotRect();
+        switch (gesture) {
+        case Gesture::RightOffCurves:
+            PressOn(chart, Qt::RightButton, plot.topLeft() + QPoint(8, 8));
+            break;
+        case Gesture::RightOnAxisLabels:
+            PressOn(chart, Qt::RightButton, QPoint(plot.left() - 10, plot.bottom()));
+            break;
+        case Gesture::LeftOffCurves:
+            PressOn(chart, Qt::LeftButton, plot.topLeft() + QPoint(8, 8));
+            break;
+        case Gesture::RightOnCurve: {
+            const PixelPoint sample = chart->samplePixel(2, form->run().Series3().Count() / 2);
+            PressOn(chart, Qt::RightButton, QPoint(sample.x, sample.y));
+            break;
+        }
+        case Gesture::MenuKey: {
+            // As the desktop delivers the key: to the control with the focus.
+            QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(), slider->mapToGlobal(QPoint()));
+            QApplication::sendEvent(slider, &key);
+            break;
+        }
+        case Gesture::ShiftF10:
+            QTest::keyClick(slider, Qt::Key_F10, Qt::ShiftModifier);
+            break;
+        }
+        QCOMPARE(shown.texts.size(), readout ? 1 : 0);
+        auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QCOMPARE(popup != nullptr, menu);
+        if (!popup)
+            return;
+
+        QVERIFY(QRect(chart->mapToGlobal(QPoint()), chart->size()).contains(popup->pos()));
+        QCOMPARE(popup->actions().size(), 1);
+        QAction* item = popup->actions().front();
+        QCOMPARE(item->text(), QStringLiteral("Измерения"));
+        QCOMPARE(item->shortcut(), QKeySequence(Qt::Key_F2));
+        QVERIFY(!item->isChecked());
+        QTest::mouseClick(popup, Qt::LeftButton, {}, popup->actionGeometry(item).center());
+        QVERIFY(!QApplication::activePopupWidget());
+        QVERIFY(PanelOf(*form) && PanelOf(*form)->isVisible());
+        QVERIFY(item->isChecked());
+    }
+
+    // Beside the main window's frame where the screen has room, level with its top.
+    void besideOrigin_data()
+    {
+        QTest::addColumn<QRect>("screen");
+        QTest::addColumn<QRect>("main");
+        QTest::addColumn<QSize>("frame");
+        QTest::addColumn<QPoint>("origin");
+        QTest::newRow("right") << QRect(0, 0, 1920, 1080) << QRect(100, 100, 685, 510) << QSize(500, 450)
+                               << QPoint(785, 100);
+        QTest::newRow("right, just") << QRect(0, 0, 1280, 1024) << QRect(95, 50, 685, 510) << QSize(500, 450)
+                                     << QPoint(780, 50);
+        QTest::newRow("left") << QRect(0, 0, 1280, 1024) << QRect(760, 50, 520, 400) << QSize(500, 450)
+                              << QPoint(260, 50);
+        QTest::newRow("neither: against the right edge") << QRect(0, 0, 1024, 768) << QRect(187, 168, 685, 510)
+                                                         << QSize(480, 420) << QPoint(544, 168);
+        QTest::newRow("raised to fit") << QRect(0, 0, 1920, 1080) << QRect(100, 800, 685, 510) << QSize(500, 450)
+                                       << QPoint(785, 630);
+        QTest::newRow("second screen") << QRect(1920, 0, 1280, 1024) << QRect(2000, 100, 685, 510) << QSize(500, 450)
+                                       << QPoint(2685, 100);
+    }
+    void besideOrigin()
+    {
+        QFETCH(QRect, screen);
+        QFETCH(QRect, main);
+        QFETCH(QSize, frame);
+        QFETCH(QPoint, origin);
+        QCOMPARE(BesideOrigin(screen, main, frame), origin);
+    }
+};
+
+QTEST_MAIN(MeasurePanelTest)
+#include "measure_panel_test.moc"

@@ -1,0 +1,142 @@
+#include "window/measure_panel.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QShowEvent>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+struct Column {
+    const char* title;
+    std::string PanelRow::*text;
+    Qt::Alignment alignment;
+};
+
+// Figures and differences line up on their last digit.
+constexpr Column Columns[] = {
+    {"Величина", &PanelRow::name, Qt::AlignLeft | Qt::AlignVCenter},
+    {"Значение", &PanelRow::value, Qt::AlignRight | Qt::AlignVCenter},
+    {"Оценка по формуле", &PanelRow::rule, Qt::AlignLeft | Qt::AlignVCenter},
+    {"Отличие", &PanelRow::difference, Qt::AlignRight | Qt::AlignVCenter},
+};
+constexpr int ColumnCount = std::size(Columns);
+
+}  // namespace
+
+MeasurePanel::MeasurePanel(const QString& programName, QWidget* parent) : QWidget(parent, Qt::Tool)
+{
+    setObjectName(QStringLiteral("MeasurePanel"));
+    setWindowTitle(QStringLiteral("Измерения — ") + programName);
+    // The person goes on moving the main window's sliders and watches the figures follow.
+    setAttribute(Qt::WA_ShowWithoutActivating);
+
+    settingLabel_ = new QLabel(this);
+    settingLabel_->setObjectName(QStringLiteral("Setting"));
+
+    table_ = new QTableWidget(0, ColumnCount, this);
+    table_->setObjectName(QStringLiteral("Figures"));
+    table_->setAccessibleName(QStringLiteral("Результаты измерений"));
+    QStringList titles;
+    for (const Column& column : Columns)
+        titles << QString::fromUtf8(column.title);
+    table_->setHorizontalHeaderLabels(titles);
+    table_->verticalHeader()->hide();
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->setWordWrap(false);
+    // The window never smaller than the table, whose columns setRows fits to their texts: no
+    // figure is ever cut short, whatever a change makes of it.
+    table_->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+    table_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    table_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    table_->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Minimum);
+
+    // Ctrl+C copies the whole table, not the one cell the view itself would copy.
+    auto* copyAction = new QAction(QStringLiteral("Копировать таблицу"), this);
+    copyAction->setShortcut(QKeySequence::Copy);
+    connect(copyAction, &QAction::triggered, this, &MeasurePanel::copy);
+    table_->addAction(copyAction);
+    table_->setContextMenuPolicy(Qt::ActionsContextMenu);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setSizeConstraint(QLayout::SetMinimumSize);
+    layout->addWidget(settingLabel_);
+    layout->addWidget(table_);
+}
+
+void MeasurePanel::setRows(const std::string& setting, std::vector<PanelRow> rows)
+{
+    setting_ = setting;
+    rows_ = std::move(rows);
+    settingLabel_->setText(QString::fromStdString(setting_));
+    // Only the cells whose text changed are rewritten, in place, so that a screen reader
+    // keeps its place in the table and hears of nothing else.
+    const bool newRows = table_->rowCount() != static_cast<int>(rows_.size());
+    table_->setRowCount(static_cast<int>(rows_.size()));
+    for (int r = 0; r < table_->rowCount(); ++r) {
+        for (int c = 0; c < ColumnCount; ++c) {
+            const QString text = QString::fromStdString(rows_[r].*Columns[c].text);
+            if (QTableWidgetItem* item = table_->item(r, c)) {
+                if (item->text() != text)
+                    item->setText(text);
+                continue;
+            }
+            auto* item = new QTableWidgetItem(text);
+            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+            item->setTextAlignment(Columns[c].alignment);
+            table_->setItem(r, c, item);
+        }
+    }
+    // Once per change: the header's own fitting would measure every column again at each cell.
+    table_->resizeColumnsToContents();
+    if (newRows)
+        table_->resizeRowsToContents();
+}
+
+void MeasurePanel::copy() const
+{
+    QGuiApplication::clipboard()->setText(QString::fromStdString(PanelText(rows_, setting_)));
+}
+
+void MeasurePanel::showEvent(QShowEvent* event)
+{
+    if (!event->spontaneous())
+        emit visibilityChanged(true);
+}
+
+void MeasurePanel::hideEvent(QHideEvent* event)
+{
+    if (!event->spontaneous())
+        emit visibilityChanged(false);
+}
+
+std::string SettingText(const Captions& c)
+{
+    std::string text;
+    for (const std::string* caption : {&c.Label1, &c.Label5, &c.Label6, &c.Label2, &c.Label3, &c.Label4}) {
+        if (caption->empty())
+            continue;  // the choke circuit's captions, in the capacitor circuit
+        if (!text.empty())
+            text += ", ";
+        text += *caption;
+    }
+    return text;
+}
+
+QPoint BesideOrigin(const QRect& screen, const QRect& main, const QSize& frame)
+{
+    int x = main.right() + 1;
+    if (x + frame.width() - 1 > screen.right()) {
+        x = main.left() - frame.width();
+        if (x < screen.left())
+            x = std::max(screen.left(), screen.right() + 1 - frame.width());
+    }
+    const int y = std::max(screen.top(), std::min(main.top(), screen.bottom() + 1 - frame.height()));
+    return {x, y};
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QWidget>
+
+#include <string>
+#include <vector>
+
+#include "run/measure.h"
+#include "run/params.h"
+
+class QAction;
+class QLabel;
+class QTableWidget;
+
+// The measurement panel: a small tool window beside the main one with the figures of the
+// present setting as a table a screen reader can walk, headed by the setting. It only shows
+// the rows it is given; Ctrl+C copies the whole table.
+class MeasurePanel : public QWidget {
+    Q_OBJECT
+
+public:
+    MeasurePanel(const QString& programName, QWidget* parent);
+
+    // Shows the rows under the setting, as the window's captions name it.
+    void setRows(const std::string& setting, std::vector<PanelRow> rows);
+    const std::vector<PanelRow>& rows() const { return rows_; }
+    const std::string& setting() const { return setting_; }
+
+public slots:
+    // Puts the table, headed by the setting, on the clipboard as tab-separated text.
+    void copy() const;
+
+signals:
+    // Shown or hidden by the program or the user; not when the desktop hides it along with
+    // the main window.
+    void visibilityChanged(bool visible);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    QLabel* settingLabel_ = nullptr;
+    QTableWidget* table_ = nullptr;
+    std::string setting_;
+    std::vector<PanelRow> rows_;
+};
+
+// The setting as the window's captions show it, joined by ", ": the series resistance, the
+// choke circuit's Rп and L1, the capacitor, the load and the initial phase.
+std::string SettingText(const Captions& captions);
+
+// Where a window whose frame is `frame` big goes beside the main window's frame `main`: its
+// frame's top-left corner. Right of the main window where it fits on `screen`, else left of
+// it, else against the screen's right edge over the main window; level with the main
+// window's top as far as the screen allows.
+QPoint BesideOrigin(const QRect& screen, const QRect& main, const QSize& frame);
