@@ -24,6 +24,7 @@ constexpr double SettledState = 0.002;
 constexpr int MaxNewtonIterations = 30;
 constexpr int MaxHarmonic = 40;
 constexpr double ConductionThreshold = 0.001;  // of the current's peak
+constexpr int FineSpan = 3;  // steps the finer integration goes on past a sample's peak
 
 int StateSize(Circuit circuit)
 {
@@ -64,7 +65,7 @@ public:
         } else {
             shortest = c1 / (1 / r1 + 1 / r2);
         }
-        h_ = std::min(m.dt / 20, shortest / 8);
+        h_ = std::min(m.dt / 4, shortest / 8);
     }
 
     // The largest bridge current over `span` seconds from `state`, with the mains at `phase`.
@@ -127,6 +128,55 @@ private:
 std::array<double, 2> StateOf(const tModel& m, Circuit circuit)
 {
     return {m.State[0], circuit == Circuit::Choke ? m.State[1] : 0.0};
+}
+
+// The model's steps over a stretch: the state before each, its bridge current, and its
+// samples as the chart has them.
+struct Stretch {
+    std::vector<std::array<double, 2>> states;
+    std::vector<double> currents;
+    Period samples;
+    double phase = 0;  // of the mains at the first step
+    double dFi = 0;
+    double leastChoke = INFINITY;
+};
+
+Stretch Record(tModel& m, Circuit circuit, const std::array<double, 2>& from, double phase, int steps)
+{
+    Stretch s;
+    s.phase = phase;
+    std::copy_n(from.begin(), StateSize(circuit), m.State.begin());
+    Mains mains(m, phase);
+    s.dFi = mains.dFi;
+    s.samples.dt = m.dt;
+    for (int k = 0; k < steps; ++k) {
+        s.states.push_back(StateOf(m, circuit));
+        const double u = mains.Next();
+        m.Step(u);
+        s.currents.push_back(m.Iin);
+        s.samples.source.push_back(u);
+        s.samples.line.push_back(Sign(u) * m.Iin);
+        s.samples.load.push_back(m.Uout);
+        if (circuit == Circuit::Choke)
+            s.leastChoke = std::min(s.leastChoke, m.State[1]);
+    }
+    return s;
+}
+
+// The circuit's peak over the pulse of the stretch's sample `peak`, integrated finely from
+// the step where the bridge current last stood below the conduction threshold (or the
+// stretch's start) to a few steps past it: over a whole pulse the model's steps differ
+// most from the circuit at its height, so the fine integration starts before they do.
+double FinePeak(const FineCircuit& fine, const Stretch& s, std::size_t peak, double dt)
+{
+    const double threshold = ConductionThreshold * s.currents[peak];
+    std::size_t start = peak;
+    while (start > 0 && s.currents[start - 1] > threshold)
+        --start;
+    if (start > 0)
+        --start;
+    const double phase = s.phase + static_cast<double>(start) * s.dFi;
+    return fine.Peak(s.states[start], phase, static_cast<double>(peak - start + FineSpan) * dt);
 }
 
 // The harmonic h of one period of x, from its two halves: in a waveform whose halves are
@@ -325,33 +375,26 @@ Measurement Measure(const Positions& p)
     const double phase = SetElements(m, p);
     const FineCircuit fine(m, p.circuit);
     const int perHalf = StepsPerHalfPeriod(m);
-    // Fine integration spans this many steps, from two steps before a sample's peak.
-    constexpr int Lead = 2, Span = 5;
 
-    // Switch-on: the mean load voltage of every half-period, and the largest bridge current
-    // with the state a little before it, until the steady state is known and reached.
+    // Switch-on: the mean load voltage of every half-period and the state and phase it
+    // starts from, and the step of the largest bridge current, until the steady state is
+    // known and reached.
     m.Reset();
     Mains mains(m, phase);
     std::vector<double> means;
-    std::array<std::array<double, 2>, Lead + 1> recent{};  // the states before the last steps
-    int step = 0;
+    std::vector<std::pair<std::array<double, 2>, double>> starts;
+    int step = 0, inrushStep = 0;
     double sampleInrush = -1;
-    std::array<double, 2> beforeInrush{};
-    double phaseBeforeInrush = phase;
     const auto halfPeriod = [&] {
+        starts.emplace_back(StateOf(m, p.circuit), mains.fi);
         double sum = 0;
-        for (int k = 0; k < perHalf; ++k) {
-            const double fi = mains.fi;
-            recent[step % (Lead + 1)] = StateOf(m, p.circuit);
+        for (int k = 0; k < perHalf; ++k, ++step) {
             m.Step(mains.Next());
             sum += m.Uout;
             if (m.Iin > sampleInrush) {
                 sampleInrush = m.Iin;
-                const int back = std::min(Lead, step);
-                beforeInrush = recent[(step - back) % (Lead + 1)];
-                phaseBeforeInrush = fi - back * mains.dFi;
+                inrushStep = step;
             }
-            ++step;
         }
         means.push_back(sum / perHalf);
     };
@@ -362,35 +405,14 @@ Measurement Measure(const Positions& p)
     const SteadyState steady = FindSteadyState(m, p.circuit, phase, switchedOn);
     result.steadyState = steady.state;
 
-    // One mains period of the steady state, and the largest line current with the state
-    // a little before it, looked for in a half-period that starts Lead steps in.
-    Period period;
-    period.dt = m.dt;
-    std::copy(steady.state.begin(), steady.state.end(), m.State.begin());
-    Mains steadyMains(m, phase);
-    double samplePeak = -1, minChoke = INFINITY;
-    std::array<double, 2> beforePeak{};
-    double phaseBeforePeak = phase;
-    for (int k = 0; k < 2 * perHalf; ++k) {
-        const double fi = steadyMains.fi;
-        recent[k % (Lead + 1)] = StateOf(m, p.circuit);
-        const double u = steadyMains.Next();
-        m.Step(u);
-        period.source.push_back(u);
-        period.line.push_back(Sign(u) * m.Iin);
-        period.load.push_back(m.Uout);
-        if (p.circuit == Circuit::Choke)
-            minChoke = std::min(minChoke, m.State[1]);
-        if (k >= Lead && k < perHalf + Lead && m.Iin > samplePeak) {
-            samplePeak = m.Iin;
-            beforePeak = recent[(k - Lead) % (Lead + 1)];
-            phaseBeforePeak = fi - Lead * steadyMains.dFi;
-        }
-    }
-    const double span = Span * m.dt;
-    const double linePeak = fine.Peak(beforePeak, phaseBeforePeak, span);
-    result.exact = PeriodFigures(period, m.R[2], linePeak);
-    result.chokeContinuous = minChoke > 0;
+    // One mains period of the steady state; its current's peak is looked for in the second
+    // half-period, so that the pulse before it may begin in the first.
+    const std::array<double, 2> steadyStart{steady.state[0], steady.state.size() > 1 ? steady.state[1] : 0.0};
+    const Stretch period = Record(m, p.circuit, steadyStart, phase, 2 * perHalf);
+    const auto second = period.currents.begin() + perHalf;
+    const auto peak = static_cast<std::size_t>(std::max_element(second, period.currents.end()) - period.currents.begin());
+    result.exact = PeriodFigures(period.samples, m.R[2], FinePeak(fine, period, peak, m.dt));
+    result.chokeContinuous = period.leastChoke > 0;
 
     // Switch-on goes on from where it stood until it reaches the steady state.
     std::copy(switchedOn.begin(), switchedOn.end(), m.State.begin());
@@ -409,14 +431,18 @@ Measurement Measure(const Positions& p)
         }
         halfPeriod();
     }
+
+    // The real inrush peak, never a step's sample, which can miss it either way: over the
+    // pulse of the largest sample, steps again from the half-period before it; at the
+    // first instant, where a switch-on at the crest puts it; and where the current only
+    // grows to its steady peak, that one.
+    const int half = inrushStep / perHalf, from = std::max(half - 1, 0);
+    const Stretch inrush = Record(m, p.circuit, starts[from].first, starts[from].second, (half - from + 1) * perHalf);
+    result.exact.inrushPeakA =
+        std::max({FinePeak(fine, inrush, static_cast<std::size_t>(inrushStep - from * perHalf), m.dt),
+                  fine.Peak({0.0, 0.0}, phase, FineSpan * m.dt), result.exact.ilinePeak});
     result.halfPeriods = steady.iterations + 2 + static_cast<int>(means.size());
     result.exact.settlingMs = settled < 0 ? INFINITY : settled * 1000.0 / HalfPeriodsPerSecond;
-
-    // The real inrush peak, never a step's sample, which can miss it either way: near the
-    // largest sample, at the first instant, where a switch-on at the crest puts it, and
-    // where the current only grows to its steady peak, that one.
-    result.exact.inrushPeakA = std::max({fine.Peak(beforeInrush, phaseBeforeInrush, span),
-                                         fine.Peak({0.0, 0.0}, phase, span), linePeak});
 
     const double r1 = m.R[1], rload = m.R[2], c1 = m.C[1];
     Estimates& e = result.approx;

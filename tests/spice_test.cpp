@@ -232,9 +232,8 @@ const MeasureSetting MeasureSettings[] = {
 // How far a figure may lie from ngspice's: a share of ngspice's value plus an amount in the
 // figure's unit. Figures not named here may differ by 1 %. The figures describe the model's
 // waveform, the one the chart shows, and where the bridge conducts in narrow pulses (25° at
-// the defaults) the model's current is up to 0.8 % off the circuit's in RMS: the line
-// current's peak, though integrated finely, starts from the model's state and comes out up
-// to 1.6 % high, and a THD near 200 % moves by up to 1.9 points.
+// the defaults) the model's current is up to 0.8 % off the circuit's in RMS, which moves a
+// THD near 200 % by up to 1.9 points.
 struct Bound {
     const char* key;
     double relative;
@@ -244,7 +243,7 @@ struct Bound {
 constexpr Bound Bounds[] = {
     {"uout_ripple_pp_V", 0.02, 0},  {"thd_percent", 0.01, 1},  {"displacement_factor", 0, 0.01},
     {"power_factor", 0, 0.01},      {"conduction_deg", 0, 3},  {"settling_ms", 0, 10},
-    {"iline_peak_A", 0.02, 0},      {"inrush_peak_A", 0.02, 0},
+    {"inrush_peak_A", 0.02, 0},
 };
 
 Bound BoundOf(const char* key)
