@@ -1,7 +1,13 @@
 #include "window/measure_panel.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
+#include <QHash>
+#include <QPainter>
+#include <QStaticText>
+#include <QStyledItemDelegate>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
@@ -10,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -28,6 +35,52 @@ constexpr Column Columns[] = {
 };
 constexpr int ColumnCount = std::size(Columns);
 
+// Draws each cell's text from a prepared QStaticText: the whole table is redrawn at every
+// change, and laying its texts out afresh each time cost more than the measurement itself.
+class PreparedTextDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        const QString text = opt.text;
+        opt.text.clear();
+        const QStyle* style = opt.widget ? opt.widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, opt.widget);
+
+        // The margin the style's own item text keeps.
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, opt.widget) + 1;
+        const QRect area = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, opt.widget).adjusted(margin, 0, -margin, 0);
+        Prepared& prepared = prepared_[text];
+        if (prepared.font != opt.font || prepared.text.text() != text) {
+            prepared.font = opt.font;
+            prepared.text.setText(text);
+            prepared.text.setTextFormat(Qt::PlainText);
+            prepared.text.prepare(QTransform(), opt.font);
+        }
+        const QSizeF size = prepared.text.size();
+        const qreal x = opt.displayAlignment & Qt::AlignRight ? area.right() + 1 - size.width() : area.left();
+        const qreal y = area.top() + (area.height() - size.height()) / 2;
+        const QPalette::ColorGroup group = opt.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
+        painter->save();
+        painter->setFont(opt.font);
+        painter->setPen(opt.palette.color(group, opt.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
+        painter->drawStaticText(QPointF(x, y), prepared.text);
+        painter->restore();
+        if (prepared_.size() > 2000)
+            prepared_.clear();  // texts of settings long left behind
+    }
+
+private:
+    struct Prepared {
+        QStaticText text;
+        QFont font;
+    };
+    mutable QHash<QString, Prepared> prepared_;
+};
+
 }  // namespace
 
 MeasurePanel::MeasurePanel(const QString& programName, QWidget* parent) : QWidget(parent, Qt::Tool)
@@ -41,6 +94,7 @@ MeasurePanel::MeasurePanel(const QString& programName, QWidget* parent) : QWidge
     settingLabel_->setObjectName(QStringLiteral("Setting"));
 
     table_ = new QTableWidget(0, ColumnCount, this);
+    widest_.assign(ColumnCount, 0);
     table_->setObjectName(QStringLiteral("Figures"));
     table_->setAccessibleName(QStringLiteral("Результаты измерений"));
     QStringList titles;
@@ -50,6 +104,7 @@ MeasurePanel::MeasurePanel(const QString& programName, QWidget* parent) : QWidge
     table_->verticalHeader()->hide();
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setWordWrap(false);
+    table_->setItemDelegate(new PreparedTextDelegate(table_));
     // The window never smaller than the table, whose columns setRows fits to their texts: no
     // figure is ever cut short, whatever a change makes of it.
     table_->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
@@ -79,22 +134,35 @@ void MeasurePanel::setRows(const std::string& setting, std::vector<PanelRow> row
     // keeps its place in the table and hears of nothing else.
     const bool newRows = table_->rowCount() != static_cast<int>(rows_.size());
     table_->setRowCount(static_cast<int>(rows_.size()));
+    // A column is fitted again only when a new text is wider than any it has held: fitting
+    // measures every cell, and columns that never narrow keep the table from jittering as a
+    // slider moves.
+    const QFontMetrics metrics(table_->font());
+    std::array<bool, ColumnCount> wider{};
     for (int r = 0; r < table_->rowCount(); ++r) {
         for (int c = 0; c < ColumnCount; ++c) {
             const QString text = QString::fromStdString(rows_[r].*Columns[c].text);
-            if (QTableWidgetItem* item = table_->item(r, c)) {
-                if (item->text() != text)
-                    item->setText(text);
+            QTableWidgetItem* item = table_->item(r, c);
+            if (item && item->text() == text)
                 continue;
+            if (item) {
+                item->setText(text);
+            } else {
+                item = new QTableWidgetItem(text);
+                item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+                item->setTextAlignment(Columns[c].alignment);
+                table_->setItem(r, c, item);
             }
-            auto* item = new QTableWidgetItem(text);
-            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-            item->setTextAlignment(Columns[c].alignment);
-            table_->setItem(r, c, item);
+            const int width = metrics.horizontalAdvance(text);
+            if (width > widest_[c]) {
+                widest_[c] = width;
+                wider[c] = true;
+            }
         }
     }
-    // Once per change: the header's own fitting would measure every column again at each cell.
-    table_->resizeColumnsToContents();
+    for (int c = 0; c < ColumnCount; ++c)
+        if (wider[c])
+            table_->resizeColumnToContents(c);
     if (newRows)
         table_->resizeRowsToContents();
 }

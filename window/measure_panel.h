@@ -44,6 +44,7 @@ private:
     QTableWidget* table_ = nullptr;
     std::string setting_;
     std::vector<PanelRow> rows_;
+    std::vector<int> widest_;  // the widest text each column has held, in pixels
 };
 
 // The setting as the window's captions show it, joined by ", ": the series resistance, the
