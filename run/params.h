@@ -58,6 +58,7 @@ struct SliderParam {
     const char* suffix;           // caption text after the value
     const char* option;           // the trace tool's
     const char* optionUnit;
+    const char* meaning;          // what the option sets, in the trace tool's help
 
     // The position a handler keeps: below the lower limit it snaps up to it.
     constexpr int Clamp(int position) const { return position < lowerLimit ? lowerLimit : position; }
@@ -77,27 +78,27 @@ inline constexpr SliderParam Sliders[] = {
      .minimum = 0, .maximum = 500, .designed = 5, .tickInterval = 50, .lowerLimit = 2,
      .value = R1Ohm, .target = Target::R, .index = 1,
      .caption = &Captions::Label1, .prefix = "R1 ", .captionScale = 1, .decimals = 1, .suffix = "",
-     .option = "--r1", .optionUnit = "ohm"},
+     .option = "--r1", .optionUnit = "ohm", .meaning = "series resistance"},
     {.input = Input::R3, .name = "R3track", .position = &Positions::R3, .chokeOnly = true,
      .minimum = 0, .maximum = 100, .designed = 1, .tickInterval = 10, .lowerLimit = 0,
      .value = R3Ohm, .target = Target::R, .index = 3,
      .caption = &Captions::Label5, .prefix = "Rп ", .captionScale = 1, .decimals = 2, .suffix = "",
-     .option = "--rp", .optionUnit = "ohm"},
+     .option = "--rp", .optionUnit = "ohm", .meaning = "capacitor series resistance"},
     {.input = Input::L1, .name = "L1track", .position = &Positions::L1, .chokeOnly = true,
      .minimum = 0, .maximum = 100, .designed = 1, .tickInterval = 10, .lowerLimit = 1,
      .value = L1Henry, .target = Target::L, .index = 1,
      .caption = &Captions::Label6, .prefix = "L1 ", .captionScale = 1000, .decimals = 1, .suffix = " мГн",
-     .option = "--l1", .optionUnit = "mH"},
+     .option = "--l1", .optionUnit = "mH", .meaning = "choke"},
     {.input = Input::Fi0, .name = "Fi0track", .position = &Positions::Fi0, .chokeOnly = false,
      .minimum = -180, .maximum = 180, .designed = 0, .tickInterval = 30, .lowerLimit = -180,
      .value = Fi0Rad, .target = Target::Phase, .index = 0,
      .caption = &Captions::Label4, .prefix = "Начальная фаза ", .captionScale = 180 / std::numbers::pi,
-     .decimals = 0, .suffix = " град.", .option = "--phase", .optionUnit = "degrees"},
+     .decimals = 0, .suffix = " град.", .option = "--phase", .optionUnit = "degrees", .meaning = "initial mains phase"},
     {.input = Input::R2, .name = "R2track", .position = &Positions::R2, .chokeOnly = false,
      .minimum = 0, .maximum = 1000, .designed = 300, .tickInterval = 50, .lowerLimit = 10,
      .value = R2Ohm, .target = Target::R, .index = 2,
      .caption = &Captions::Label3, .prefix = "Rн ", .captionScale = 1, .decimals = 0, .suffix = "",
-     .option = "--rload", .optionUnit = "ohm"},
+     .option = "--rload", .optionUnit = "ohm", .meaning = "load"},
 };
 
 constexpr const SliderParam& SliderOf(Input input)

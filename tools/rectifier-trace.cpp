@@ -36,31 +36,6 @@ std::string Accepts(const SliderParam& s)
     return std::string(s.option) + " accepts " + Range(s);
 }
 
-// The help's option lines, in the order a user reads the circuit: what each slider's option sets.
-constexpr struct {
-    Input input;
-    const char* meaning;
-} SliderHelp[] = {
-    {Input::R1, "series resistance"},
-    {Input::R2, "load"},
-    {Input::R3, "capacitor series resistance"},
-    {Input::L1, "choke"},
-    {Input::Fi0, "initial mains phase"},
-};
-
-constexpr bool HelpCoversEverySlider()
-{
-    for (const SliderParam& s : Sliders) {
-        int rows = 0;
-        for (const auto& h : SliderHelp)
-            rows += h.input == s.input;
-        if (rows != 1)
-            return false;
-    }
-    return true;
-}
-static_assert(HelpCoversEverySlider(), "--help describes each slider once");
-
 // An option's value as the help names it: its unit in capitals.
 std::string Metavar(const SliderParam& s)
 {
@@ -75,10 +50,8 @@ std::string Metavar(const SliderParam& s)
 std::string Usage()
 {
     std::vector<std::string> synopsis = {"--circuit capacitor|choke"};
-    for (const auto& h : SliderHelp) {
-        const SliderParam& s = SliderOf(h.input);
+    for (const SliderParam& s : Sliders)
         synopsis.push_back(std::string("[") + s.option + " " + Metavar(s) + "]");
-    }
     synopsis.insert(synopsis.end(), {"[--c1 UF]", "[--half-periods N]", "[--netlist | --measure]"});
 
     const std::string command = "usage: rectifier-trace";
@@ -99,10 +72,9 @@ std::string Usage()
     };
     option("--circuit", "capacitor (bridge, R1, C1 across the load) or choke (bridge, R1,");
     option("", "freewheeling diode, L1, C1 with Rp, across the load)");
-    for (const auto& h : SliderHelp) {
-        const SliderParam& s = SliderOf(h.input);
+    for (const SliderParam& s : Sliders) {
         option(std::string(s.option).append(" ").append(Metavar(s)),
-               std::string(h.meaning)
+               std::string(s.meaning)
                    .append(s.chokeOnly ? ", choke only, " : ", ")
                    .append(Range(s))
                    .append(" (default ")
