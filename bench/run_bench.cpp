@@ -161,47 +161,22 @@ Positions SlowestSettling(Circuit circuit)
     return p;
 }
 
-void MeasureCapacitor(benchmark::State& state)
-{
-    MeasureAt(state, DesignedPositions(Circuit::Capacitor));
-}
-
-void MeasureChoke(benchmark::State& state)
-{
-    MeasureAt(state, DesignedPositions(Circuit::Choke));
-}
-
-void MeasureCapacitorWorst(benchmark::State& state)
-{
-    MeasureAt(state, SlowestSettling(Circuit::Capacitor));
-}
-
-void MeasureChokeWorst(benchmark::State& state)
-{
-    MeasureAt(state, SlowestSettling(Circuit::Choke));
-}
-
-// A run at the same settings, for the cost of a measurement beside a run of its own setting.
-void RecalcCapacitorSlowest(benchmark::State& state)
-{
-    RecalcLongest(state, SlowestSettling(Circuit::Capacitor));
-}
-
-void RecalcChokeSlowest(benchmark::State& state)
-{
-    RecalcLongest(state, SlowestSettling(Circuit::Choke));
-}
-
 BENCHMARK(RecalcCapacitor)->Name("Recalc/capacitor")->Unit(benchmark::kMicrosecond);
 BENCHMARK(RecalcChoke)->Name("Recalc/choke")->Unit(benchmark::kMicrosecond);
 BENCHMARK(RecalcCapacitorWorst)->Name("Recalc/capacitor/worst")->Unit(benchmark::kMicrosecond);
 BENCHMARK(RecalcChokeWorst)->Name("Recalc/choke/worst")->Unit(benchmark::kMicrosecond);
-BENCHMARK(RecalcCapacitorSlowest)->Name("Recalc/capacitor/slowest-settling")->Unit(benchmark::kMicrosecond);
-BENCHMARK(RecalcChokeSlowest)->Name("Recalc/choke/slowest-settling")->Unit(benchmark::kMicrosecond);
-BENCHMARK(MeasureCapacitor)->Name("Measure/capacitor")->Unit(benchmark::kMicrosecond);
-BENCHMARK(MeasureChoke)->Name("Measure/choke")->Unit(benchmark::kMicrosecond);
-BENCHMARK(MeasureCapacitorWorst)->Name("Measure/capacitor/worst")->Unit(benchmark::kMicrosecond);
-BENCHMARK(MeasureChokeWorst)->Name("Measure/choke/worst")->Unit(benchmark::kMicrosecond);
+// A run at the slowest-settling settings, for the cost of a measurement beside a run of its own setting.
+BENCHMARK_CAPTURE(RecalcLongest, capacitor, SlowestSettling(Circuit::Capacitor))
+    ->Name("Recalc/capacitor/slowest-settling")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(RecalcLongest, choke, SlowestSettling(Circuit::Choke))
+    ->Name("Recalc/choke/slowest-settling")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(MeasureAt, capacitor, DesignedPositions(Circuit::Capacitor))
+    ->Name("Measure/capacitor")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(MeasureAt, choke, DesignedPositions(Circuit::Choke))->Name("Measure/choke")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(MeasureAt, capacitorWorst, SlowestSettling(Circuit::Capacitor))
+    ->Name("Measure/capacitor/worst")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(MeasureAt, chokeWorst, SlowestSettling(Circuit::Choke))
+    ->Name("Measure/choke/worst")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BareCapacitor)->Name("BareLoop/capacitor")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BareChoke)->Name("BareLoop/choke")->Unit(benchmark::kMicrosecond);
 

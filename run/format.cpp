@@ -1,5 +1,7 @@
 #include "run/format.h"
 
+#include <charconv>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -112,4 +114,11 @@ std::string FormatFixed(double v, int decimals, std::string_view sep)
             out += DigitAt(e, place);
     }
     return out;
+}
+
+void AppendShortest(std::string& out, double v)
+{
+    char buf[32];
+    const auto result = std::to_chars(buf, buf + sizeof buf, v);
+    out.append(buf, result.ptr);
 }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <complex>
 #include <numbers>
@@ -195,20 +194,17 @@ double Percent(double part, double whole)
     return 100 * part / whole;
 }
 
-void AppendNumber(std::string& out, double v)
-{
-    char buf[32];
-    const auto result = std::to_chars(buf, buf + sizeof buf, v);
-    out.append(buf, result.ptr);
-}
-
 }  // namespace
 
-void StepHalfPeriod(tModel& model, double phase)
+double StepHalfPeriod(tModel& model, double phase)
 {
     Mains mains(model, phase);
-    for (int k = StepsPerHalfPeriod(model); k > 0; --k)
+    double most = 0;
+    for (int k = StepsPerHalfPeriod(model); k > 0; --k) {
         model.Step(mains.Next());
+        most = std::max(most, model.Iin);
+    }
+    return most;
 }
 
 double StateDistance(const tModel& model, const std::vector<double>& a, const std::vector<double>& reference)
@@ -232,14 +228,9 @@ SteadyState FindSteadyState(tModel& model, Circuit circuit, double phase, const 
     // The state after one half-period from `from`, and whether the bridge carried any current.
     const auto after = [&](const std::vector<double>& from, bool* carried = nullptr) {
         std::copy(from.begin(), from.end(), model.State.begin());
-        Mains mains(model, phase);
-        double most = 0;
-        for (int k = StepsPerHalfPeriod(model); k > 0; --k) {
-            model.Step(mains.Next());
-            most = std::max(most, model.Iin);
-        }
+        const bool any = StepHalfPeriod(model, phase) > 0;
         if (carried)
-            *carried = most > 0;
+            *carried = any;
         ++result.iterations;
         return std::vector<double>(model.State.begin(), model.State.begin() + n);
     };
@@ -441,7 +432,6 @@ Measurement Measure(const Positions& p)
     result.exact.inrushPeakA =
         std::max({FinePeak(fine, inrush, static_cast<std::size_t>(inrushStep - from * perHalf), m.dt),
                   fine.Peak({0.0, 0.0}, phase, FineSpan * m.dt), result.exact.ilinePeak});
-    result.halfPeriods = steady.iterations + 2 + static_cast<int>(means.size());
     result.exact.settlingMs = settled < 0 ? INFINITY : settled * 1000.0 / HalfPeriodsPerSecond;
 
     const double r1 = m.R[1], rload = m.R[2], c1 = m.C[1];
@@ -468,9 +458,9 @@ std::string MeasurementCsv(const Measurement& m)
         out += ',';
         if (std::isinf(value)) {
             out += '>';
-            AppendNumber(out, MaxSettlingMs);
+            AppendShortest(out, MaxSettlingMs);
         } else {
-            AppendNumber(out, value);
+            AppendShortest(out, value);
         }
         out += ',';
         out += unit;

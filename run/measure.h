@@ -55,7 +55,6 @@ struct Measurement {
     double l1MH = 0;               // the choke as set, choke only
     bool chokeContinuous = false;  // the steady-state choke current never drops to zero
     std::vector<double> steadyState;  // at the start of a half-period at the chosen phase
-    int halfPeriods = 0;              // evaluated to find it and to settle
 };
 
 // One row of the figures: its key and unit on the command line, where it is kept, and its
@@ -144,8 +143,9 @@ SteadyState FindSteadyState(tModel& model, Circuit circuit, double phase, const 
 // current times the load).
 double StateDistance(const tModel& model, const std::vector<double>& a, const std::vector<double>& reference);
 
-// Steps one half-period from the model's present state, the mains starting at `phase`.
-void StepHalfPeriod(tModel& model, double phase);
+// Steps one half-period from the model's present state, the mains starting at `phase`;
+// returns the largest bridge current of its steps.
+double StepHalfPeriod(tModel& model, double phase);
 
 // Everything above for a setting.
 Measurement Measure(const Positions& p);

@@ -20,6 +20,19 @@ std::string CFItemText(int item)
     return FormatFixed(CValues[item] * 1000000, 0, ".");
 }
 
+std::string SettingText(const Captions& c)
+{
+    std::string text;
+    for (const std::string* caption : {&c.Label1, &c.Label5, &c.Label6, &c.Label2, &c.Label3, &c.Label4}) {
+        if (caption->empty())
+            continue;  // the choke circuit's captions, in the capacitor circuit
+        if (!text.empty())
+            text += ", ";
+        text += *caption;
+    }
+    return text;
+}
+
 Positions DesignedPositions(Circuit circuit)
 {
     Positions p{.circuit = circuit, .CF = CFDesignedItem};

@@ -114,5 +114,9 @@ inline constexpr int CFDesignedItem = 4;
 // Item texts of CFGroup, in microfarads as the capacitor caption shows them.
 std::string CFItemText(int item);
 
+// The setting as the captions show it, joined by ", ": the series resistance, the choke
+// circuit's Rп and L1, the capacitor, the load and the initial phase.
+std::string SettingText(const Captions& captions);
+
 // The designed positions of a circuit's controls: its start-up values.
 Positions DesignedPositions(Circuit circuit);

@@ -193,6 +193,21 @@ TEST(Trace, MeasurePrintsTheLibrarysFigures)
     }
 }
 
+// Runs the tool with arguments it must refuse: exit 2, nothing on stdout and one line on
+// stderr that names `names`.
+Result TraceRefused(const std::string& args, const std::string& names)
+{
+    const Result r = Trace(args);
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(r.out, "");
+    const std::vector<std::string> lines = Lines(r.err);
+    EXPECT_EQ(lines.size(), 1u) << r.err;
+    if (!lines.empty()) {
+        EXPECT_NE(lines[0].find(names), std::string::npos) << lines[0];
+    }
+    return r;
+}
+
 // What --measure cannot combine with is refused as any bad option is.
 TEST(Trace, MeasureRefusesAnotherOutputAndASweepLength)
 {
@@ -211,12 +226,7 @@ TEST(Trace, MeasureRefusesAnotherOutputAndASweepLength)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args);
-        const Result r = Trace(c.args);
-        EXPECT_EQ(r.exitCode, 2);
-        EXPECT_EQ(r.out, "");
-        const std::vector<std::string> lines = Lines(r.err);
-        ASSERT_EQ(lines.size(), 1u) << r.err;
-        EXPECT_NE(lines[0].find(c.names), std::string::npos) << lines[0];
+        TraceRefused(c.args, c.names);
     }
 }
 
@@ -261,12 +271,7 @@ TEST(Trace, BadInputsExitTwoWithOneLine)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args);
-        const Result r = Trace(c.args);
-        EXPECT_EQ(r.exitCode, 2);
-        EXPECT_EQ(r.out, "");
-        const std::vector<std::string> lines = Lines(r.err);
-        ASSERT_EQ(lines.size(), 1u) << r.err;
-        EXPECT_NE(lines[0].find(c.names), std::string::npos) << lines[0];
+        const Result r = TraceRefused(c.args, c.names);
 
         // Asking for the netlist or the figures instead changes nothing about the refusal.
         for (const std::string other : {"--netlist ", "--measure "}) {

@@ -27,10 +27,8 @@ std::string Netlist(const Run& run, const Positions& p)
     const double length = run.stepCount() * m.dt;
 
     // The first line names the setting as the window's captions show it.
-    std::string n = std::string("* ") + (choke ? "Dravik" : "Pontel") + ": " + c.Label1 + ", ";
-    if (choke)
-        n += c.Label5 + ", " + c.Label6 + ", ";
-    n += c.Label2 + ", " + c.Label3 + ", " + c.Label4 + ", t 0-" + Number(length, 1e-3) + " мс\n";
+    std::string n = std::string("* ") + (choke ? "Dravik" : "Pontel") + ": " + SettingText(c) + ", t 0-" +
+                    Number(length, 1e-3) + " мс\n";
 
     n += "* Written by rectifier-trace --netlist. Uin is v(l,n), Iin is i(Viin), Uout is v(out).\n"
          "* The mains, " + Number(run.urms()) + " V rms, from the initial phase\n"

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "run/format.h"
 #include "run/measure.h"
 #include "run/params.h"
 #include "run/run.h"
@@ -215,13 +216,6 @@ Request Parse(const std::vector<std::string_view>& args)
     return r;
 }
 
-void AppendNumber(std::string& out, double v)
-{
-    char buf[32];
-    const auto result = std::to_chars(buf, buf + sizeof buf, v);
-    out.append(buf, result.ptr);
-}
-
 // The step's time as a person writes it (0.7, not 0.7000000000000001): the fewest decimals
 // that still read back within 1e-12 ms of the series' value.
 void AppendTime(std::string& out, double ms)
@@ -245,11 +239,11 @@ std::string Csv(const Run& run)
     for (std::size_t i = 0; i < run.Series1().Count(); ++i) {
         AppendTime(out, run.Series1().XValue(i));
         out += ',';
-        AppendNumber(out, run.Series1().YValue(i));
+        AppendShortest(out, run.Series1().YValue(i));
         out += ',';
-        AppendNumber(out, run.Series2().YValue(i));
+        AppendShortest(out, run.Series2().YValue(i));
         out += ',';
-        AppendNumber(out, run.Series3().YValue(i));
+        AppendShortest(out, run.Series3().YValue(i));
         out += '\n';
     }
     return out;

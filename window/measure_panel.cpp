@@ -184,19 +184,6 @@ void MeasurePanel::hideEvent(QHideEvent* event)
         emit visibilityChanged(false);
 }
 
-std::string SettingText(const Captions& c)
-{
-    std::string text;
-    for (const std::string* caption : {&c.Label1, &c.Label5, &c.Label6, &c.Label2, &c.Label3, &c.Label4}) {
-        if (caption->empty())
-            continue;  // the choke circuit's captions, in the capacitor circuit
-        if (!text.empty())
-            text += ", ";
-        text += *caption;
-    }
-    return text;
-}
-
 QPoint BesideOrigin(const QRect& screen, const QRect& main, const QSize& frame)
 {
     int x = main.right() + 1;

@@ -47,10 +47,6 @@ private:
     std::vector<int> widest_;  // the widest text each column has held, in pixels
 };
 
-// The setting as the window's captions show it, joined by ", ": the series resistance, the
-// choke circuit's Rп and L1, the capacitor, the load and the initial phase.
-std::string SettingText(const Captions& captions);
-
 // Where a window whose frame is `frame` big goes beside the main window's frame `main`: its
 // frame's top-left corner. Right of the main window where it fits on `screen`, else left of
 // it, else against the screen's right edge over the main window; level with the main
