@@ -5,32 +5,19 @@
 #include <memory>
 #include <string_view>
 
-#include "programs/dravik/dravik.h"
-#include "programs/pontel/pontel.h"
+#include "programs/layouts.h"
 #include "window/application.h"
 #include "window/tform1.h"
-
-struct ProgramEntry {
-    const char* name;
-    const ProgramLayout& (*layout)();
-};
-
-inline constexpr ProgramEntry Programs[] = {
-    {"pontel", PontelLayout},
-    {"dravik", DravikLayout},
-};
 
 // The window of the named program, shown (offscreen where the platform is offscreen).
 inline std::unique_ptr<TForm1> OpenProgram(std::string_view name)
 {
-    for (const ProgramEntry& p : Programs) {
-        if (name == p.name) {
-            auto form = std::make_unique<TForm1>(p.layout());
-            form->show();
-            return form;
-        }
-    }
-    return nullptr;
+    const ProgramLayout* layout = LayoutOf(name);
+    if (!layout)
+        return nullptr;
+    auto form = std::make_unique<TForm1>(*layout);
+    form->show();
+    return form;
 }
 
 // A dark desktop's palette (light text on dark grounds), for the tools and tests that

@@ -14,7 +14,7 @@
 #include "run/run.h"
 #include "tests/pictures.h"
 #include "window/chart.h"
-#include "window/chart_geometry.h"
+#include "view/chart_geometry.h"
 
 namespace {
 

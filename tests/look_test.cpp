@@ -114,14 +114,6 @@ struct Anchor {
     Kind kind;
 };
 
-const ProgramLayout& LayoutOf(const QString& program)
-{
-    for (const ProgramEntry& p : Programs)
-        if (program == QLatin1String(p.name))
-            return p.layout();
-    qFatal("no program %s", qPrintable(program));
-}
-
 const std::vector<Anchor>& AnchorsOf(const QString& program)
 {
     static const std::vector<Anchor> dravik{
@@ -378,8 +370,8 @@ private slots:
         const double ratio = form->devicePixelRatioF();
         const QRgb ground = form->palette().color(QPalette::Window).rgb();
         const QWidget* image1 = Child<QWidget>(*form, "Image1");
-        const QSize size = LayoutOf(program).schematic.size;
-        const double sx = double(image1->width()) / size.width(), sy = double(image1->height()) / size.height();
+        const Size size = LayoutOf(program.toStdString())->schematic.size;
+        const double sx = double(image1->width()) / size.width, sy = double(image1->height()) / size.height;
 
         for (const Anchor& a : AnchorsOf(program)) {
             const QPointF at(image1->x() + a.at.x() * sx, image1->y() + a.at.y() * sy);

@@ -1,5 +1,8 @@
 #include "window/chart.h"
 
+#include "view/layout.h"
+#include "window/qt_geometry.h"
+
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -11,20 +14,7 @@
 
 namespace {
 
-constexpr double RightMin = -400.0;
-constexpr double RightMax = 400.0;
-constexpr int BottomMinorCount = 4;
-constexpr int LeftMinorCount = 3;
-constexpr int RightMinorCount = 4;
-constexpr int Bevel = 2;
-constexpr int Pad = 4;
-constexpr int MajorTick = 4;
-constexpr int MinorTick = 2;
-constexpr int LabelGap = 8;
-
-const QString BottomTitle = QStringLiteral("t, мс");
-const QString LeftTitle = QStringLiteral("I, А");  // Cyrillic А
-const QString RightTitle = QStringLiteral("U, В");
+using F = ChartFrame;
 
 }  // namespace
 
@@ -71,54 +61,37 @@ void Chart::changeEvent(QEvent* event)
     QWidget::changeEvent(event);
 }
 
+NumberSymbols SymbolsOf(const QLocale& locale)
+{
+    const bool grouped = !(locale.numberOptions() & QLocale::OmitGroupSeparator);
+    return {locale.decimalPoint().toStdString(), grouped ? locale.groupSeparator().toStdString() : std::string(),
+            locale.negativeSign().toStdString()};
+}
+
 QString AxisLabel(const QLocale& locale, double value)
 {
-    if (std::fabs(value) < 0.0005)
-        value = 0.0;  // no "-0"
-    QString text = locale.toString(value, 'f', 3);
-    const QString point = locale.decimalPoint();
-    if (text.contains(point)) {
-        while (text.endsWith(QLatin1Char('0')))
-            text.chop(1);
-        if (text.endsWith(point))
-            text.chop(point.size());
-    }
-    return text;
+    return QString::fromStdString(AxisLabel(value, SymbolsOf(locale)));
+}
+
+TextMetrics Chart::Metrics() const
+{
+    const QFontMetrics fm = fontMetrics();
+    return {fm.height(), [fm](const std::string& text) { return fm.horizontalAdvance(QString::fromStdString(text)); }};
+}
+
+QRect Chart::plotRect() const
+{
+    return ToQRect(frame_.plot);
+}
+
+QRect Chart::devicePlotRect() const
+{
+    return ToQRect(device_.plot);
 }
 
 void Chart::Relayout()
 {
-    const QFontMetrics fm = fontMetrics();
-    const int textHeight = fm.height();
-    const int top = Bevel + textHeight / 2 + Pad;
-    const int bottom = Bevel + Pad + textHeight + 2 + textHeight + MajorTick + 2;
-    const int verticalPixels = height() - top - bottom - 1;
-    const auto verticalExtent = [&](double) { return double(textHeight + 2); };
-
-    leftTicks_ = ChooseTicks(0.0, leftMax_, verticalPixels, verticalExtent);
-    rightTicks_ = ChooseTicks(RightMin, RightMax, verticalPixels, verticalExtent);
-
-    // Room for the widest labels the axes can show (on the left, at any of the maxima it
-    // may be given), then for the titles outside them.
-    int leftLabels = 0;
-    const auto roomFor = [&](const Ticks& ticks) {
-        for (const double v : ticks.values)
-            leftLabels = std::max(leftLabels, fm.horizontalAdvance(Label(v)));
-    };
-    roomFor(leftTicks_);
-    for (const double maximum : leftMaxima_)
-        if (maximum != leftMax_)
-            roomFor(ChooseTicks(0.0, maximum, verticalPixels, verticalExtent));
-    const int rightLabels = std::max(fm.horizontalAdvance(Label(RightMin)), fm.horizontalAdvance(Label(RightMax)));
-    const int left = Bevel + Pad + textHeight + Pad + leftLabels + MajorTick + 2;
-    const int right = Bevel + Pad + textHeight + Pad + rightLabels + MajorTick + 2;
-    plot_ = QRect(QPoint(left, top), QPoint(width() - 1 - right, height() - 1 - bottom));
-
-    left_ = {0.0, leftMax_, double(plot_.bottom()), double(plot_.top())};
-    right_ = {RightMin, RightMax, double(plot_.bottom()), double(plot_.top())};
-    leftMinor_ = MinorTicks(leftTicks_, 0.0, leftMax_, LeftMinorCount);
-    rightMinor_ = MinorTicks(rightTicks_, RightMin, RightMax, RightMinorCount);
-
+    LayOutVertical(frame_, {width(), height()}, Metrics(), SymbolsOf(locale()), leftMax_, leftMaxima_);
     Rescale();
 }
 
@@ -129,56 +102,42 @@ void Chart::Rescale()
         tMin = series_[0]->XValue(0);
         tMax = series_[0]->XValue(series_[0]->Count() - 1);
     }
-    bottom_ = {tMin, tMax, double(plot_.left()), double(plot_.right())};
-    const QFontMetrics fm = fontMetrics();
-    const auto horizontalExtent = [&](double v) { return double(fm.horizontalAdvance(Label(v)) + LabelGap); };
-    bottomTicks_ = ChooseTicks(tMin, tMax, plot_.width() - 1, horizontalExtent);
-    bottomMinor_ = MinorTicks(bottomTicks_, tMin, tMax, BottomMinorCount);
-
+    LayOutTime(frame_, tMin, tMax, Metrics(), SymbolsOf(locale()));
     Reduce();
 }
 
 void Chart::Reduce()
 {
-    ratio_ = devicePixelRatioF();
-    deviceBottom_ = ToDevice(bottom_, ratio_);
-    deviceLeft_ = ToDevice(left_, ratio_);
-    deviceRight_ = ToDevice(right_, ratio_);
-    devicePlot_ = QRect(QPoint(DeviceEdge(plot_.left(), ratio_), DeviceEdge(plot_.top(), ratio_)),
-                        QPoint(DeviceEdge(plot_.right() + 1, ratio_) - 1, DeviceEdge(plot_.bottom() + 1, ratio_) - 1));
-
-    curves_ = QImage(devicePlot_.size().expandedTo({1, 1}), QImage::Format_ARGB32_Premultiplied);
+    device_ = DeviceFrameOf(frame_, devicePixelRatioF());
+    const QRect devicePlot = devicePlotRect();
+    curves_ = QImage(devicePlot.size().expandedTo({1, 1}), QImage::Format_ARGB32_Premultiplied);
     curves_.fill(Qt::transparent);
     QPainter p(&curves_);
     p.setClipRect(curves_.rect());  // cheaper than the device's edge for curves far off the plot
-    p.translate(-devicePlot_.topLeft());
-    const int width = StrokeWidth(ratio_);
+    p.translate(-devicePlot.topLeft());
+    const int width = StrokeWidth(device_.ratio);
     QPolygon line;
     for (int s = 0; s < SeriesCount; ++s) {
-        if (!series_[s]) {
-            reduced_[s].clear();
-            continue;
-        }
-        ReduceColumns(series_[s]->StoredY(), series_[s]->XMultiplier, deviceBottom_, DeviceVertical(s), reduced_[s]);
+        ReduceSeries(series_, s, device_, reduced_[s]);
         line.resize(static_cast<int>(reduced_[s].size()));
         for (std::size_t i = 0; i < reduced_[s].size(); ++i)
             line.setPoint(static_cast<int>(i), reduced_[s][i].x, reduced_[s][i].y);
         DrawCurve(p, line, QColor(SeriesColours[s]), width);  // Series3 on top
     }
     p.end();
-    curves_.setDevicePixelRatio(ratio_);
+    curves_.setDevicePixelRatio(device_.ratio);
 }
 
 PixelPoint Chart::samplePixel(int series, std::size_t i) const
 {
     const SampleSeries& s = *series_[series];
-    return {deviceBottom_.PixelOf(s.XValue(i)), DeviceVertical(series).PixelOf(s.YValue(i))};
+    return {device_.bottom.PixelOf(s.XValue(i)), device_.Vertical(series).PixelOf(s.YValue(i))};
 }
 
 void Chart::paintEvent(QPaintEvent*)
 {
     // Qt 6.4 tells a widget of a new pixel ratio (another screen) only by painting it.
-    if (devicePixelRatioF() != ratio_)
+    if (devicePixelRatioF() != device_.ratio)
         Reduce();
     QPainter p(this);
     const QPalette& pal = palette();
@@ -199,75 +158,76 @@ void Chart::paintEvent(QPaintEvent*)
     bevel(inner, pal.color(QPalette::Mid), pal.color(QPalette::Light));
 
     const QFontMetrics fm = fontMetrics();
+    const QRect plot = plotRect();
     const QColor text = pal.color(QPalette::WindowText);
     const QPen grid(Qt::gray, 1, Qt::DotLine);
 
     // Grid at the bottom and right labels.
     p.setPen(grid);
-    for (const double v : bottomTicks_.values) {
-        const int x = bottom_.PixelOf(v);
-        p.drawLine(x, plot_.top(), x, plot_.bottom());
+    for (const double v : frame_.bottomTicks.values) {
+        const int x = frame_.bottom.PixelOf(v);
+        p.drawLine(x, plot.top(), x, plot.bottom());
     }
-    for (const double v : rightTicks_.values) {
-        const int y = right_.PixelOf(v);
-        p.drawLine(plot_.left(), y, plot_.right(), y);
+    for (const double v : frame_.rightTicks.values) {
+        const int y = frame_.right.PixelOf(v);
+        p.drawLine(plot.left(), y, plot.right(), y);
     }
 
     // Axis lines, ticks and labels.
     p.setPen(text);
-    p.drawLine(plot_.bottomLeft(), plot_.bottomRight());
-    p.drawLine(plot_.topLeft(), plot_.bottomLeft());
-    p.drawLine(plot_.topRight(), plot_.bottomRight());
+    p.drawLine(plot.bottomLeft(), plot.bottomRight());
+    p.drawLine(plot.topLeft(), plot.bottomLeft());
+    p.drawLine(plot.topRight(), plot.bottomRight());
     const int textHeight = fm.height();
-    for (const double v : bottomMinor_) {
-        const int x = bottom_.PixelOf(v);
-        p.drawLine(x, plot_.bottom() + 1, x, plot_.bottom() + MinorTick);
+    for (const double v : frame_.bottomMinor) {
+        const int x = frame_.bottom.PixelOf(v);
+        p.drawLine(x, plot.bottom() + 1, x, plot.bottom() + F::MinorTick);
     }
-    for (const double v : bottomTicks_.values) {
-        const int x = bottom_.PixelOf(v);
-        p.drawLine(x, plot_.bottom() + 1, x, plot_.bottom() + MajorTick);
+    for (const double v : frame_.bottomTicks.values) {
+        const int x = frame_.bottom.PixelOf(v);
+        p.drawLine(x, plot.bottom() + 1, x, plot.bottom() + F::MajorTick);
         const QString label = Label(v);
         const int w = fm.horizontalAdvance(label);
-        p.drawText(QRect(x - w / 2 - 1, plot_.bottom() + MajorTick + 1, w + 2, textHeight), Qt::AlignCenter, label);
+        p.drawText(QRect(x - w / 2 - 1, plot.bottom() + F::MajorTick + 1, w + 2, textHeight), Qt::AlignCenter, label);
     }
-    for (const double v : leftMinor_) {
-        const int y = left_.PixelOf(v);
-        p.drawLine(plot_.left() - MinorTick, y, plot_.left() - 1, y);
+    for (const double v : frame_.leftMinor) {
+        const int y = frame_.left.PixelOf(v);
+        p.drawLine(plot.left() - F::MinorTick, y, plot.left() - 1, y);
     }
-    for (const double v : leftTicks_.values) {
-        const int y = left_.PixelOf(v);
-        p.drawLine(plot_.left() - MajorTick, y, plot_.left() - 1, y);
-        p.drawText(QRect(0, y - textHeight / 2, plot_.left() - MajorTick - 2, textHeight),
+    for (const double v : frame_.leftTicks.values) {
+        const int y = frame_.left.PixelOf(v);
+        p.drawLine(plot.left() - F::MajorTick, y, plot.left() - 1, y);
+        p.drawText(QRect(0, y - textHeight / 2, plot.left() - F::MajorTick - 2, textHeight),
                    Qt::AlignRight | Qt::AlignVCenter, Label(v));
     }
-    for (const double v : rightMinor_) {
-        const int y = right_.PixelOf(v);
-        p.drawLine(plot_.right() + 1, y, plot_.right() + MinorTick, y);
+    for (const double v : frame_.rightMinor) {
+        const int y = frame_.right.PixelOf(v);
+        p.drawLine(plot.right() + 1, y, plot.right() + F::MinorTick, y);
     }
-    const int rightLabelsAt = plot_.right() + MajorTick + 3;
-    for (const double v : rightTicks_.values) {
-        const int y = right_.PixelOf(v);
-        p.drawLine(plot_.right() + 1, y, plot_.right() + MajorTick, y);
+    const int rightLabelsAt = plot.right() + F::MajorTick + 3;
+    for (const double v : frame_.rightTicks.values) {
+        const int y = frame_.right.PixelOf(v);
+        p.drawLine(plot.right() + 1, y, plot.right() + F::MajorTick, y);
         const QString label = Label(v);
         p.drawText(QRect(rightLabelsAt, y - textHeight / 2, width() - rightLabelsAt, textHeight),
                    Qt::AlignLeft | Qt::AlignVCenter, label);
     }
 
     // Titles; the vertical ones read upwards.
-    p.drawText(QRect(plot_.left(), plot_.bottom() + MajorTick + 2 + textHeight, plot_.width(), textHeight),
-               Qt::AlignCenter, BottomTitle);
+    p.drawText(QRect(plot.left(), plot.bottom() + F::MajorTick + 2 + textHeight, plot.width(), textHeight),
+               Qt::AlignCenter, QString::fromUtf8(F::BottomTitle));
     const auto upwards = [&](int centreX, const QString& title) {
         p.save();
-        p.translate(centreX, plot_.center().y());
+        p.translate(centreX, plot.center().y());
         p.rotate(-90);
-        p.drawText(QRect(-plot_.height() / 2, -textHeight / 2, plot_.height(), textHeight), Qt::AlignCenter, title);
+        p.drawText(QRect(-plot.height() / 2, -textHeight / 2, plot.height(), textHeight), Qt::AlignCenter, title);
         p.restore();
     };
-    upwards(Bevel + Pad + textHeight / 2, LeftTitle);
-    upwards(width() - 1 - Bevel - Pad - textHeight / 2, RightTitle);
+    upwards(F::Bevel + F::Pad + textHeight / 2, QString::fromUtf8(F::LeftTitle));
+    upwards(width() - 1 - F::Bevel - F::Pad - textHeight / 2, QString::fromUtf8(F::RightTitle));
 
     // The curves, already clipped to the plot area; at the image's own ratio nothing is scaled.
-    p.drawImage(QPointF(devicePlot_.topLeft()) / ratio_, curves_);
+    p.drawImage(QPointF(devicePlotRect().topLeft()) / device_.ratio, curves_);
 }
 
 void DrawCurve(QPainter& painter, const QPolygon& line, const QColor& colour, int width)
@@ -300,20 +260,10 @@ void Chart::mousePressEvent(QMouseEvent* event)
 
 bool Chart::HitCurve(const QPointF& pos)
 {
-    const PixelPoint pressed{DevicePixelAt(pos.x(), ratio_), DevicePixelAt(pos.y(), ratio_)};
-    if (!devicePlot_.contains(pressed.x, pressed.y))
-        return false;
-    // The curves are tried before the axes, the one on top first.
-    const int width = StrokeWidth(ratio_);
-    std::vector<PixelPoint> pixels;
-    for (int s = SeriesCount - 1; s >= 0; --s) {
-        if (!series_[s])
-            continue;
-        SamplePixels(series_[s]->StoredY(), series_[s]->XMultiplier, deviceBottom_, DeviceVertical(s), pixels);
-        if (const std::optional<std::size_t> hit = HitTest(pixels, pressed, width)) {
-            emit clickSeries(s, static_cast<int>(*hit));
-            return true;
-        }
-    }
-    return false;
+    const double ratio = device_.ratio;
+    const PixelPoint pressed{DevicePixelAt(pos.x(), ratio), DevicePixelAt(pos.y(), ratio)};
+    const std::optional<CurveHit> hit = HitCurves(series_, device_, pressed);
+    if (hit)
+        emit clickSeries(hit->series, static_cast<int>(hit->index));
+    return hit.has_value();
 }

@@ -12,7 +12,10 @@
 #include <vector>
 
 #include "run/series.h"
-#include "window/chart_geometry.h"
+#include "view/chart_frame.h"
+
+// The signs of the locale's numbers, as the axis labels take them.
+NumberSymbols SymbolsOf(const QLocale& locale);
 
 // An axis label as "#,##0.###": grouping, up to three decimals, the locale's separators.
 QString AxisLabel(const QLocale& locale, double value);
@@ -38,15 +41,15 @@ public:
     // pointers; call dataChanged() after the series have been refilled.
     void setSeries(const SampleSeries* series1, const SampleSeries* series2, const SampleSeries* series3);
 
-    QRect plotRect() const { return plot_; }
-    const AxisMap& bottomAxis() const { return bottom_; }
-    const AxisMap& leftAxis() const { return left_; }
-    const AxisMap& rightAxis() const { return right_; }
+    QRect plotRect() const;
+    const AxisMap& bottomAxis() const { return frame_.bottom; }
+    const AxisMap& leftAxis() const { return frame_.left; }
+    const AxisMap& rightAxis() const { return frame_.right; }
     const std::vector<PixelPoint>& reduced(int series) const { return reduced_[series]; }
 
     // The device pixel ratio the curves were last drawn for, and the plot area in device pixels.
-    double curveRatio() const { return ratio_; }
-    QRect devicePlotRect() const { return devicePlot_; }
+    double curveRatio() const { return device_.ratio; }
+    QRect devicePlotRect() const;
     // The device pixel at which sample i of a series is drawn and hit.
     PixelPoint samplePixel(int series, std::size_t i) const;
 
@@ -79,24 +82,14 @@ private:
     void Reduce();
     // Emits clickSeries for the curve a press at pos hits; false where it hits none.
     bool HitCurve(const QPointF& pos);
-    const AxisMap& DeviceVertical(int series) const { return series == 0 ? deviceLeft_ : deviceRight_; }
+    TextMetrics Metrics() const;
     QString Label(double value) const { return AxisLabel(locale(), value); }
 
-    std::array<const SampleSeries*, SeriesCount> series_{};
+    ChartSeries series_{};
     std::array<std::vector<PixelPoint>, SeriesCount> reduced_;
     QImage curves_;  // the plot area's curves in device pixels, carrying their ratio
     double leftMax_ = 800.0;
     std::vector<double> leftMaxima_;
-    double ratio_ = 1.0;
-    QRect plot_;
-    QRect devicePlot_;
-    AxisMap bottom_, left_, right_;
-    AxisMap deviceBottom_, deviceLeft_, deviceRight_;
-    Ticks bottomTicks_, leftTicks_, rightTicks_;
-    std::vector<double> bottomMinor_, leftMinor_, rightMinor_;
+    ChartFrame frame_;
+    DeviceFrame device_;
 };
-
-// The curves' colours, Series1 to Series3: red, green, yellow. The diagram's annotations
-// that name a curve take its colour from here too.
-inline constexpr std::array<QRgb, Chart::SeriesCount> SeriesColours{qRgb(255, 0, 0), qRgb(0, 128, 0),
-                                                                    qRgb(255, 255, 0)};

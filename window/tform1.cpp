@@ -22,6 +22,7 @@
 #include "window/measure_panel.h"
 #include "window/numeric_guard.h"
 #include "window/radio_group.h"
+#include "window/qt_geometry.h"
 #include "window/schematic.h"
 
 namespace {
@@ -32,11 +33,6 @@ QStringList Items(int count, std::string (*text)(int))
     for (int i = 0; i < count; ++i)
         items << QString::fromStdString(text(i));
     return items;
-}
-
-std::string ImaxItemText(int item)
-{
-    return std::to_string(static_cast<int>(ImaxValues[item]));
 }
 
 QPalette ButtonFaceGround(QPalette palette)
@@ -68,11 +64,11 @@ TForm1::~TForm1() = default;
 void TForm1::FormCreate()
 {
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QStringLiteral("Модель выпрямителя"));
+    setWindowTitle(QString::fromUtf8(window_texts::Title));
     setPalette(ButtonFaceGround(palette()));
     setAutoFillBackground(true);
     resize(ClientWidth, ClientHeight);
-    move(187, 168);
+    move(ToQPoint(window_texts::Origin));
 
     // Controls at their designed positions first; handlers only once the run stands.
     BuildControls();
@@ -91,22 +87,25 @@ void TForm1::BuildControls()
 
     Chart1 = new Chart(this);
     Chart1->setLeftMaxima(ImaxValues);
-    Chart1->setGeometry(l.chart);
-    Chart1->setAccessibleName(QStringLiteral("Графики входного тока, напряжения сети и напряжения на нагрузке"));
-    Chart1->setToolTip(QStringLiteral("Нажмите на кривую, чтобы увидеть значения. F2 или правая кнопка мыши — измерения"));
+    Chart1->setGeometry(ToQRect(l.chart));
+    Chart1->setAccessibleName(QString::fromUtf8(window_texts::ChartName));
+    Chart1->setToolTip(QString::fromUtf8(window_texts::ChartTip));
 
-    ImaxGroup = new RadioGroup(l.imaxTitle, Items(ImaxValues.size(), ImaxItemText), ImaxValues.size(), 0, this);
+    ImaxGroup = new RadioGroup(QString::fromStdString(l.imaxTitle), Items(ImaxValues.size(), ImaxItemText),
+                               ImaxValues.size(), 0, this);
     ImaxGroup->setObjectName(QStringLiteral("ImaxGroup"));
-    ImaxGroup->setGeometry(l.imaxGroup);
+    ImaxGroup->setGeometry(ToQRect(l.imaxGroup));
 
-    auto* group = new QGroupBox(QStringLiteral("Развертка"), this);
+    auto* group = new QGroupBox(QString::fromUtf8(window_texts::SweepTitle), this);
     group->setObjectName(QStringLiteral("GroupBox1"));
-    group->setGeometry(l.groupBox1);
-    const auto arrow = [group](const char* name, const QString& text, const QString& spoken, const QRect& box) {
+    group->setGeometry(ToQRect(l.groupBox1));
+    const auto arrow = [group](const char* name, const char* utf8Text, const char* spoken, const Rect& place) {
+        const QString text = QString::fromUtf8(utf8Text);
+        const QRect box = ToQRect(place);
         auto* b = new QToolButton(group);
         b->setObjectName(QLatin1String(name));
         b->setText(text);
-        b->setAccessibleName(spoken);  // the arrows themselves say nothing when read out
+        b->setAccessibleName(QString::fromUtf8(spoken));
         b->setGeometry(box);
         b->setFocusPolicy(Qt::NoFocus);
         // The arrow keeps a pixel clear of the bevel, whatever face stands in for the font.
@@ -118,15 +117,15 @@ void TForm1::BuildControls()
         b->setFont(font);
         return b;
     };
-    ShrinkButton = arrow("ShrinkButton", QStringLiteral("<---"), QStringLiteral("Короче развертка"), l.shrinkButton);
-    GrowButton = arrow("GrowButton", QStringLiteral("--->"), QStringLiteral("Длиннее развертка"), l.growButton);
+    ShrinkButton = arrow("ShrinkButton", window_texts::ShrinkText, window_texts::ShrinkName, l.shrinkButton);
+    GrowButton = arrow("GrowButton", window_texts::GrowText, window_texts::GrowName, l.growButton);
 
     for (const SliderPlace& place : l.sliders) {
         const SliderParam& param = SliderOf(place.input);
         auto* s = new QSlider(Qt::Horizontal, this);
         s->setObjectName(QLatin1String(param.name));
-        s->setAccessibleName(place.accessibleName);
-        s->setGeometry(place.box);
+        s->setAccessibleName(QString::fromStdString(place.accessibleName));
+        s->setGeometry(ToQRect(place.box));
         s->setRange(param.minimum, param.maximum);
         s->setValue(param.designed);
         s->setTickPosition(QSlider::TicksBelow);
@@ -139,13 +138,14 @@ void TForm1::BuildControls()
     for (const FixedText& t : l.sliderTexts)
         AddFixedText(t);
 
-    CFGroup = new RadioGroup(QStringLiteral("C1, мкФ"), Items(CValues.size(), CFItemText), 3, CFDesignedItem, this);
+    CFGroup = new RadioGroup(QString::fromUtf8(window_texts::CFTitle), Items(CValues.size(), CFItemText),
+                             window_texts::CFColumns, CFDesignedItem, this);
     CFGroup->setObjectName(QStringLiteral("CFGroup"));
-    CFGroup->setGeometry(l.cfGroup);
+    CFGroup->setGeometry(ToQRect(l.cfGroup));
 
     auto* picture = new SchematicView(l.schematic, this);
-    picture->setGeometry(l.image1);
-    picture->setAccessibleName(QStringLiteral("Схема выпрямителя"));
+    picture->setGeometry(ToQRect(l.image1));
+    picture->setAccessibleName(QString::fromUtf8(window_texts::DiagramName));
     for (const Annotation& a : l.annotations) {
         QLabel* label = AddFixedText(a.text);
         QPalette pal = label->palette();
@@ -159,12 +159,12 @@ void TForm1::BuildControls()
     for (const CaptionPlace& c : l.captions) {
         auto* label = new QLabel(this);
         label->setObjectName(QLatin1String(c.name));
-        label->move(c.at);
+        label->move(ToQPoint(c.at));
         label->setAutoFillBackground(!c.transparent);
         captions_.emplace_back(label, c.text);
     }
 
-    measureAction_ = new QAction(QStringLiteral("Измерения"), this);
+    measureAction_ = new QAction(QString::fromUtf8(window_texts::Measurements), this);
     measureAction_->setCheckable(true);
     measureAction_->setShortcut(Qt::Key_F2);
     addAction(measureAction_);
@@ -174,9 +174,9 @@ void TForm1::BuildControls()
 
 QLabel* TForm1::AddFixedText(const FixedText& t)
 {
-    auto* label = new QLabel(t.text, this);
+    auto* label = new QLabel(QString::fromStdString(t.text), this);
     label->setObjectName(QLatin1String(t.name));
-    label->setGeometry(t.box);
+    label->setGeometry(ToQRect(t.box));
     label->setAutoFillBackground(true);
     return label;
 }
@@ -263,7 +263,7 @@ void TForm1::MeasurementsToggle(bool open)
     }
     const bool first = !panel_;
     if (first) {
-        panel_ = new MeasurePanel(layout_.programName, this);
+        panel_ = new MeasurePanel(QString::fromStdString(layout_.programName), this);
         panel_->addAction(measureAction_);  // F2 closes it from there too
         connect(panel_, &MeasurePanel::visibilityChanged, measureAction_, &QAction::setChecked);
     }
@@ -341,7 +341,7 @@ void TForm1::Chart1ClickSeries(int series, int index)
 {
     const SampleSeries* hit[] = {&run_->Series1(), &run_->Series2(), &run_->Series3()};
     const std::string text = ReadoutText(*run_, *hit[series], static_cast<std::size_t>(index));
-    showMessage_(this, layout_.programName, QString::fromStdString(text));
+    showMessage_(this, QString::fromStdString(layout_.programName), QString::fromStdString(text));
 }
 
 std::unique_ptr<QMessageBox> TForm1::MakeMessageBox(QWidget* parent, const QString& title, const QString& text)

@@ -9,7 +9,7 @@
 
 #include "models/model.h"
 #include "run/run.h"
-#include "window/layout.h"
+#include "view/layout.h"
 
 class Chart;
 class MeasurePanel;
@@ -21,9 +21,6 @@ class QSlider;
 class QToolButton;
 class RadioGroup;
 
-// Left-axis maxima of the current-scale items, in amperes.
-inline constexpr std::array<double, 6> ImaxValues{800, 400, 160, 80, 40, 16};
-
 // The simulator window shared by both programs: chart, current scale, sweep buttons,
 // parameter controls, captions and circuit picture, placed by the program's layout, and
 // the measurement panel beside it (F2 or the chart's context menu).
@@ -34,8 +31,8 @@ public:
     // Shows the readout; a test puts its own in place of the modal message box.
     using MessageSink = std::function<void(QWidget* parent, const QString& title, const QString& text)>;
 
-    static constexpr int ClientWidth = 677;   // 685 x 510 outside, less the frame
-    static constexpr int ClientHeight = 483;
+    static constexpr int ClientWidth = window_texts::Client.width;
+    static constexpr int ClientHeight = window_texts::Client.height;
 
     explicit TForm1(const ProgramLayout& layout, QWidget* parent = nullptr);
     ~TForm1() override;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "window/layout.h"
+#include "view/layout.h"
 
 // What the Dravik program sets apart from the shared window: its circuit and its layout.
 const ProgramLayout& DravikLayout();

@@ -18,7 +18,7 @@ Schematic DravikSchematic()
     shapes.push_back({SchematicShape::Line, {{568, 272}, {610, 272}}});
     shapes.push_back({SchematicShape::Outline, {{568, 306}, {610, 306}, {589, 272}}});
     shapes.push_back(Dot(589, 429));
-    shapes.push_back({SchematicShape::Text, {{630, 276}, {699, 302}}, QStringLiteral("VD2")});
+    shapes.push_back({SchematicShape::Text, {{630, 276}, {699, 302}}, "VD2"});
 
     // Choke L1: four loops standing on the rail.
     constexpr int ChokeFrom = 630, ChokeTo = 787, Loops = 4;

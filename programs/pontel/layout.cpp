@@ -3,25 +3,25 @@
 const ProgramLayout& PontelLayout()
 {
     static const ProgramLayout layout{
-        .programName = QStringLiteral("Pontel"),
+        .programName = "Pontel",
         .circuit = Circuit::Capacitor,
         .chart = {4, 0, 505, 250},
         .imaxGroup = {4, 256, 401, 41},
-        .imaxTitle = QStringLiteral("Предел измерения I, A"),  // Latin A
+        .imaxTitle = "Предел измерения I, A",  // Latin A
         .groupBox1 = {400, 256, 73, 41},
         .shrinkButton = {8, 16, 23, 22},
         .growButton = {40, 16, 23, 22},
         .cfGroup = {510, 183, 163, 66},
         .sliders =
             {
-                {Input::R1, {510, 0, 163, 27}, QStringLiteral("R1, Ом")},
-                {Input::R2, {510, 56, 163, 27}, QStringLiteral("Rн, Ом")},
-                {Input::Fi0, {510, 112, 163, 27}, QStringLiteral("Начальная фаза, град.")},
+                {Input::R1, {510, 0, 163, 27}, "R1, Ом"},
+                {Input::R2, {510, 56, 163, 27}, "Rн, Ом"},
+                {Input::Fi0, {510, 112, 163, 27}, "Начальная фаза, град."},
             },
         .sliderTexts =
             {
-                {"StaticText4", {584, 32, 18, 17}, QStringLiteral("R1")},
-                {"StaticText5", {584, 88, 18, 17}, QStringLiteral("Rн")},
+                {"StaticText4", {584, 32, 18, 17}, "R1"},
+                {"StaticText5", {584, 88, 18, 17}, "Rн"},
             },
         .captions =
             {
@@ -34,9 +34,9 @@ const ProgramLayout& PontelLayout()
         .schematic = PontelSchematic(),
         .annotations =
             {
-                {{"StaticText1", {184, 344, 27, 17}, QStringLiteral("Uвх")}, Curve::Series2},
-                {{"StaticText2", {344, 340, 22, 17}, QStringLiteral("Iвх")}, Curve::Series1},
-                {{"StaticText3", {464, 392, 21, 17}, QStringLiteral("Uн")}, Curve::Series3},
+                {{"StaticText1", {184, 344, 27, 17}, "Uвх"}, Curve::Series2},
+                {{"StaticText2", {344, 340, 22, 17}, "Iвх"}, Curve::Series1},
+                {{"StaticText3", {464, 392, 21, 17}, "Uн"}, Curve::Series3},
             },
     };
     return layout;

@@ -1,4 +1,4 @@
-#include "window/chart_geometry.h"
+#include "view/chart_geometry.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,0 +1,89 @@
+#pragma once
+
+// The chart's frame: where the plot area, the axes, their ticks and labels go for a chart
+// of a given size and lettering, and where its curves are pressed. Shared by every front
+// end, so that the same sizes give the same picture.
+
+#include <array>
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "run/series.h"
+#include "view/chart_geometry.h"
+#include "view/geometry.h"
+
+// The regional number signs an axis label is written with.
+struct NumberSymbols {
+    std::string decimal = ".";
+    std::string group;  // empty where numbers are not grouped
+    std::string minus = "-";
+};
+
+// An axis label as "#,##0.###": grouping, up to three decimals, no "-0".
+std::string AxisLabel(double value, const NumberSymbols& symbols);
+
+// The lettering the frame makes room for, in logical pixels.
+struct TextMetrics {
+    int height = 0;                                  // of a line
+    std::function<int(const std::string&)> width;    // of a text
+};
+
+struct ChartFrame {
+    static constexpr double RightMin = -400.0;
+    static constexpr double RightMax = 400.0;
+    static constexpr int BottomMinorCount = 4;
+    static constexpr int LeftMinorCount = 3;
+    static constexpr int RightMinorCount = 4;
+    static constexpr int Bevel = 2;
+    static constexpr int Pad = 4;
+    static constexpr int MajorTick = 4;
+    static constexpr int MinorTick = 2;
+    static constexpr int LabelGap = 8;
+    static constexpr const char* BottomTitle = "t, мс";
+    static constexpr const char* LeftTitle = "I, А";  // Cyrillic А
+    static constexpr const char* RightTitle = "U, В";
+
+    Size size;
+    Rect plot;
+    AxisMap bottom, left, right;
+    Ticks bottomTicks, leftTicks, rightTicks;
+    std::vector<double> bottomMinor, leftMinor, rightMinor;
+};
+
+// The plot area and the vertical axes of a chart `size` big whose left axis runs up to
+// leftMax, with room for the widest left label at any of leftMaxima, so that the plot
+// stays put when the current scale changes. The time axis is laid out again after it.
+void LayOutVertical(ChartFrame& frame, Size size, const TextMetrics& metrics, const NumberSymbols& symbols,
+                    double leftMax, std::span<const double> leftMaxima);
+
+// The time axis over [tMin, tMax] milliseconds.
+void LayOutTime(ChartFrame& frame, double tMin, double tMax, const TextMetrics& metrics, const NumberSymbols& symbols);
+
+// The frame in device pixels: the plot area's whole device pixels and the axes `ratio`
+// times further out.
+struct DeviceFrame {
+    double ratio = 1.0;
+    Rect plot;
+    AxisMap bottom, left, right;
+    // The current against the left axis, the voltages against the right one.
+    const AxisMap& Vertical(int series) const { return series == 0 ? left : right; }
+};
+DeviceFrame DeviceFrameOf(const ChartFrame& frame, double ratio);
+
+// The three series a chart draws, Series1 to Series3; a missing one is null.
+using ChartSeries = std::array<const SampleSeries*, 3>;
+
+// Series s reduced to its device pixel columns, in device pixels of the whole chart.
+void ReduceSeries(const ChartSeries& series, int s, const DeviceFrame& frame, std::vector<PixelPoint>& out);
+
+// The curve sample a press at device pixel p hits: inside the plot area only, the curve on
+// top (Series3) tried first.
+struct CurveHit {
+    int series = 0;
+    std::size_t index = 0;
+};
+std::optional<CurveHit> HitCurves(const ChartSeries& series, const DeviceFrame& frame, PixelPoint p);

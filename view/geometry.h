@@ -1,0 +1,27 @@
+#pragma once
+
+// Window pixels as plain values: where a control stands and how big it is.
+
+struct Point {
+    int x = 0;
+    int y = 0;
+    friend bool operator==(Point, Point) = default;
+};
+
+struct Size {
+    int width = 0;
+    int height = 0;
+    friend bool operator==(Size, Size) = default;
+};
+
+// A box by its top-left corner and size; right and bottom are its last pixels.
+struct Rect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    int right() const { return x + width - 1; }
+    int bottom() const { return y + height - 1; }
+    bool contains(int px, int py) const { return px >= x && px <= right() && py >= y && py <= bottom(); }
+    friend bool operator==(Rect, Rect) = default;
+};

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "run/params.h"
+#include "view/geometry.h"
+#include "view/schematic.h"
+
+// What differs between the two programs, as data: texts, positions and sizes of every
+// control in window pixels, and the circuit picture. Texts are UTF-8.
+
+struct SliderPlace {
+    Input input;
+    Rect box;
+    std::string accessibleName;  // what a screen reader says for it: the element and its unit
+};
+
+// A fixed text: never changes, keeps its size, opaque button-face ground.
+struct FixedText {
+    const char* name;
+    Rect box;
+    std::string text;
+};
+
+// The chart's curves, in the order of the run's series.
+enum class Curve { Series1, Series2, Series3 };
+
+// A fixed text on the diagram naming a curve, in bold and in that curve's colour.
+struct Annotation {
+    FixedText text;
+    Curve curve;
+};
+
+// A caption that sizes itself to the text every run writes.
+struct CaptionPlace {
+    const char* name;
+    Point at;
+    std::string Captions::*text;
+    bool transparent;
+};
+
+struct ProgramLayout {
+    std::string programName;  // titles the readout's message box
+    Circuit circuit;
+    Rect chart;
+    Rect imaxGroup;
+    std::string imaxTitle;
+    Rect groupBox1;
+    Rect shrinkButton;   // within GroupBox1
+    Rect growButton;     // within GroupBox1
+    Rect cfGroup;
+    std::vector<SliderPlace> sliders;
+    std::vector<FixedText> sliderTexts;
+    std::vector<CaptionPlace> captions;
+    Rect image1;
+    Schematic schematic;
+    std::vector<Annotation> annotations;
+};
+
+// What both programs' windows share.
+namespace window_texts {
+inline constexpr const char* Title = "Модель выпрямителя";
+inline constexpr Point Origin{187, 168};  // the window's designed place on the screen
+inline constexpr Size Client{677, 483};   // 685 x 510 outside, less the frame
+inline constexpr const char* ChartName = "Графики входного тока, напряжения сети и напряжения на нагрузке";
+inline constexpr const char* ChartTip =
+    "Нажмите на кривую, чтобы увидеть значения. F2 или правая кнопка мыши — измерения";
+inline constexpr const char* SweepTitle = "Развертка";
+inline constexpr const char* ShrinkText = "<---";
+inline constexpr const char* ShrinkName = "Короче развертка";  // the arrows themselves say nothing when read out
+inline constexpr const char* GrowText = "--->";
+inline constexpr const char* GrowName = "Длиннее развертка";
+inline constexpr const char* CFTitle = "C1, мкФ";
+inline constexpr int CFColumns = 3;
+inline constexpr const char* DiagramName = "Схема выпрямителя";
+inline constexpr const char* Measurements = "Измерения";
+}  // namespace window_texts
+
+// Left-axis maxima of the current-scale items, in amperes.
+inline constexpr std::array<double, 6> ImaxValues{800, 400, 160, 80, 40, 16};
+
+// Item texts of ImaxGroup.
+std::string ImaxItemText(int item);
+
+// The curves' colours, Series1 to Series3 as 0xRRGGBB: red, green, yellow. The diagram's
+// annotations that name a curve take its colour from here too.
+inline constexpr std::array<unsigned, 3> SeriesColours{0xff0000, 0x008000, 0xffff00};
