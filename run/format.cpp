@@ -1,6 +1,5 @@
 #include "run/format.h"
 
-#include <charconv>
 
 #include <algorithm>
 #include <cmath>
@@ -114,11 +113,4 @@ std::string FormatFixed(double v, int decimals, std::string_view sep)
             out += DigitAt(e, place);
     }
     return out;
-}
-
-void AppendShortest(std::string& out, double v)
-{
-    char buf[32];
-    const auto result = std::to_chars(buf, buf + sizeof buf, v);
-    out.append(buf, result.ptr);
 }

@@ -8,7 +8,3 @@
 // away from zero (at most 8 significant digits), no minus sign on a result that rounds
 // to zero, no grouping, and the caller's decimal separator (the user's regional one).
 std::string FormatFixed(double v, int decimals, std::string_view decimalSeparator);
-
-// Appends v in the fewest digits that read back to the same double ("0.1", "311.12698372208087"),
-// as the trace tool's CSV writes numbers.
-void AppendShortest(std::string& out, double v);

@@ -450,30 +450,6 @@ Measurement Measure(const Positions& p)
     return result;
 }
 
-std::string MeasurementCsv(const Measurement& m)
-{
-    std::string out = "quantity,value,unit\n";
-    const auto row = [&](const char* key, double value, const char* unit) {
-        out += key;
-        out += ',';
-        if (std::isinf(value)) {
-            out += '>';
-            AppendShortest(out, MaxSettlingMs);
-        } else {
-            AppendShortest(out, value);
-        }
-        out += ',';
-        out += unit;
-        out += '\n';
-    };
-    for (const FigureRow& r : FigureRows)
-        row(r.key, m.exact.*r.exact, r.unit);
-    for (const RuleRow& r : RuleRows)
-        if (r.circuit == m.circuit)
-            row(r.key, m.approx.*r.value, r.unit);
-    return out;
-}
-
 std::vector<PanelRow> PanelRows(const Measurement& m, std::string_view sep)
 {
     const auto withUnit = [](std::string number, const char* unit) {
@@ -518,8 +494,17 @@ std::vector<PanelRow> PanelRows(const Measurement& m, std::string_view sep)
 
 std::string PanelText(const std::vector<PanelRow>& rows, const std::string& setting)
 {
-    std::string text = setting + "\nВеличина\tЗначение\tОценка по формуле\tОтличие\n";
+    std::string text = setting;
+    const auto line = [&text](const auto& cell) {
+        text += '\n';
+        for (const PanelColumn& c : PanelColumns) {
+            if (&c != PanelColumns)
+                text += '\t';
+            text += cell(c);
+        }
+    };
+    line([](const PanelColumn& c) { return c.title; });
     for (const PanelRow& r : rows)
-        text += r.name + "\t" + r.value + "\t" + r.rule + "\t" + r.difference + "\n";
-    return text;
+        line([&r](const PanelColumn& c) { return r.*c.text; });
+    return text + '\n';
 }

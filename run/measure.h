@@ -150,9 +150,6 @@ double StepHalfPeriod(tModel& model, double phase);
 // Everything above for a setting.
 Measurement Measure(const Positions& p);
 
-// The command line's form: quantity,value,unit, one row per figure, then the circuit's rules.
-std::string MeasurementCsv(const Measurement& m);
-
 // The panel's rows, in the program's number format.
 struct PanelRow {
     std::string name;
@@ -161,6 +158,19 @@ struct PanelRow {
     std::string difference;  // the rule's difference from the figure, or empty
 };
 std::vector<PanelRow> PanelRows(const Measurement& m, std::string_view decimalSeparator);
+
+// The table's columns; figures and differences line up on their last digit.
+struct PanelColumn {
+    const char* title;
+    std::string PanelRow::*text;
+    bool rightAligned;
+};
+inline constexpr PanelColumn PanelColumns[] = {
+    {"Величина", &PanelRow::name, false},
+    {"Значение", &PanelRow::value, true},
+    {"Оценка по формуле", &PanelRow::rule, false},
+    {"Отличие", &PanelRow::difference, true},
+};
 
 // The whole table as tab-separated text, headed by the setting.
 std::string PanelText(const std::vector<PanelRow>& rows, const std::string& setting);

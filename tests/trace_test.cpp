@@ -11,6 +11,7 @@
 
 #include "models/crect.h"
 #include "models/lcrect.h"
+#include "run/csv.h"
 #include "run/measure.h"
 #include "run/run.h"
 #include "tests/trace_run.h"

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "run/csv.h"
 #include "run/format.h"
 #include "run/measure.h"
 #include "run/params.h"

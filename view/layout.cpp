@@ -4,3 +4,8 @@ std::string ImaxItemText(int item)
 {
     return std::to_string(static_cast<int>(ImaxValues[item]));
 }
+
+std::string PanelTitle(const std::string& programName)
+{
+    return std::string(window_texts::Measurements) + " — " + programName;
+}

@@ -87,3 +87,6 @@ std::string ImaxItemText(int item);
 // The curves' colours, Series1 to Series3 as 0xRRGGBB: red, green, yellow. The diagram's
 // annotations that name a curve take its colour from here too.
 inline constexpr std::array<unsigned, 3> SeriesColours{0xff0000, 0x008000, 0xffff00};
+
+// The measurement panel's title: "Измерения — " and the program's name.
+std::string PanelTitle(const std::string& programName);

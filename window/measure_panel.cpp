@@ -18,22 +18,17 @@
 #include <algorithm>
 #include <array>
 
+#include "view/layout.h"
+
 namespace {
 
-struct Column {
-    const char* title;
-    std::string PanelRow::*text;
-    Qt::Alignment alignment;
-};
-
-// Figures and differences line up on their last digit.
-constexpr Column Columns[] = {
-    {"Величина", &PanelRow::name, Qt::AlignLeft | Qt::AlignVCenter},
-    {"Значение", &PanelRow::value, Qt::AlignRight | Qt::AlignVCenter},
-    {"Оценка по формуле", &PanelRow::rule, Qt::AlignLeft | Qt::AlignVCenter},
-    {"Отличие", &PanelRow::difference, Qt::AlignRight | Qt::AlignVCenter},
-};
+constexpr auto& Columns = PanelColumns;
 constexpr int ColumnCount = std::size(Columns);
+
+Qt::Alignment AlignmentOf(const PanelColumn& column)
+{
+    return (column.rightAligned ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+}
 
 // Draws each cell's text from a prepared QStaticText: the whole table is redrawn at every
 // change, and laying its texts out afresh each time cost more than the measurement itself.
@@ -86,7 +81,7 @@ private:
 MeasurePanel::MeasurePanel(const QString& programName, QWidget* parent) : QWidget(parent, Qt::Tool)
 {
     setObjectName(QStringLiteral("MeasurePanel"));
-    setWindowTitle(QStringLiteral("Измерения — ") + programName);
+    setWindowTitle(QString::fromStdString(PanelTitle(programName.toStdString())));
     // The person goes on moving the main window's sliders and watches the figures follow.
     setAttribute(Qt::WA_ShowWithoutActivating);
 
@@ -98,7 +93,7 @@ MeasurePanel::MeasurePanel(const QString& programName, QWidget* parent) : QWidge
     table_->setObjectName(QStringLiteral("Figures"));
     table_->setAccessibleName(QStringLiteral("Результаты измерений"));
     QStringList titles;
-    for (const Column& column : Columns)
+    for (const PanelColumn& column : Columns)
         titles << QString::fromUtf8(column.title);
     table_->setHorizontalHeaderLabels(titles);
     table_->verticalHeader()->hide();
@@ -150,7 +145,7 @@ void MeasurePanel::setRows(const std::string& setting, std::vector<PanelRow> row
             } else {
                 item = new QTableWidgetItem(text);
                 item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-                item->setTextAlignment(Columns[c].alignment);
+                item->setTextAlignment(AlignmentOf(Columns[c]));
                 table_->setItem(r, c, item);
             }
             const int width = metrics.horizontalAdvance(text);

@@ -1,0 +1,88 @@
+// The page's one door into the C++ program: a Page object for JavaScript.
+#include <emscripten/bind.h>
+
+#include <stdexcept>
+
+#include "programs/layouts.h"
+#include "web/page.h"
+
+namespace {
+
+using emscripten::val;
+
+const ProgramLayout& Named(const std::string& program)
+{
+    if (const ProgramLayout* layout = LayoutOf(program))
+        return *layout;
+    throw std::invalid_argument("no program named " + program);
+}
+
+// Page with the calls that take or give JavaScript values.
+class WebPage : public Page {
+public:
+    WebPage(const std::string& program, const std::string& decimal, const std::string& group, const std::string& minus)
+        : Page(Named(program), NumberSymbols{decimal, group, minus})
+    {
+    }
+
+    // textWidth(text) gives a text's width in CSS pixels, as the page letters the chart.
+    void setChart(int width, int height, double ratio, int textHeight, val textWidth)
+    {
+        SetChart({width, height}, ratio,
+                 {textHeight, [textWidth](const std::string& text) { return textWidth(text).as<int>(); }});
+    }
+
+    // Views into the module's memory: valid until the next call that runs or lays out.
+    val curve(int s) const
+    {
+        const std::vector<PixelPoint>& points = Curve(s);
+        return val(emscripten::typed_memory_view(points.size() * 2, reinterpret_cast<const int*>(points.data())));
+    }
+    val samples(int s) const
+    {
+        const std::vector<double>& y = Samples(s);
+        return val(emscripten::typed_memory_view(y.size(), y.data()));
+    }
+
+    val samplePoint(int s, int i) const
+    {
+        const auto p = SamplePoint(s, static_cast<std::size_t>(i));
+        val point = val::object();
+        point.set("x", p[0]);
+        point.set("y", p[1]);
+        return point;
+    }
+
+    std::string layout() const { return LayoutJson(); }
+    std::string state() const { return StateJson(); }
+    bool setControl(const std::string& name, int position) { return SetControl(name, position); }
+    void sweep(int delta) { Sweep(delta); }
+    void setImax(int item) { SetImax(item); }
+    std::string frame() const { return FrameJson(); }
+    std::string press(double x, double y) const { return PressJson(x, y); }
+    std::string measurements() const { return MeasurementsJson(); }
+    double sampleSpacing() const { return SampleSpacingMs(); }
+};
+
+static_assert(sizeof(PixelPoint) == 2 * sizeof(int), "curves are handed over as int pairs");
+
+}  // namespace
+
+EMSCRIPTEN_BINDINGS(rectifier)
+{
+    emscripten::class_<WebPage>("Page")
+        .constructor<std::string, std::string, std::string, std::string>()
+        .function("layout", &WebPage::layout)
+        .function("state", &WebPage::state)
+        .function("setControl", &WebPage::setControl)
+        .function("sweep", &WebPage::sweep)
+        .function("setImax", &WebPage::setImax)
+        .function("setChart", &WebPage::setChart)
+        .function("frame", &WebPage::frame)
+        .function("curve", &WebPage::curve)
+        .function("samples", &WebPage::samples)
+        .function("sampleSpacing", &WebPage::sampleSpacing)
+        .function("samplePoint", &WebPage::samplePoint)
+        .function("press", &WebPage::press)
+        .function("measurements", &WebPage::measurements);
+}

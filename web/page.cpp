@@ -1,0 +1,334 @@
+#include "web/page.h"
+
+#include "run/measure.h"
+#include "web/json.h"
+
+namespace {
+
+void WriteRect(JsonWriter& j, const Rect& r)
+{
+    j.BeginArray().Int(r.x).Int(r.y).Int(r.width).Int(r.height).EndArray();
+}
+
+std::string Colour(unsigned rgb)
+{
+    static constexpr char Hex[] = "0123456789abcdef";
+    std::string text = "#";
+    for (int shift = 20; shift >= 0; shift -= 4)
+        text += Hex[(rgb >> shift) & 0xf];
+    return text;
+}
+
+void WriteFixedText(JsonWriter& j, const FixedText& t)
+{
+    j.Key("name").String(t.name).Key("box");
+    WriteRect(j, t.box);
+    j.Key("text").String(t.text);
+}
+
+void WriteItems(JsonWriter& j, int count, std::string (*text)(int))
+{
+    j.BeginArray();
+    for (int i = 0; i < count; ++i)
+        j.String(text(i));
+    j.EndArray();
+}
+
+const char* KindName(SchematicShape::Kind kind)
+{
+    switch (kind) {
+    case SchematicShape::Line: return "line";
+    case SchematicShape::Box: return "box";
+    case SchematicShape::Dot: return "dot";
+    case SchematicShape::Filled: return "filled";
+    case SchematicShape::Outline: return "outline";
+    case SchematicShape::Arc: return "arc";
+    case SchematicShape::Text: return "text";
+    }
+    return "";
+}
+
+void WriteTicks(JsonWriter& j, const char* key, const Ticks& ticks, const AxisMap& map, const NumberSymbols& symbols)
+{
+    j.Key(key).BeginArray();
+    for (const double v : ticks.values)
+        j.BeginArray().Int(map.PixelOf(v)).String(AxisLabel(v, symbols)).EndArray();
+    j.EndArray();
+}
+
+void WriteMinor(JsonWriter& j, const char* key, const std::vector<double>& values, const AxisMap& map)
+{
+    j.Key(key).BeginArray();
+    for (const double v : values)
+        j.Int(map.PixelOf(v));
+    j.EndArray();
+}
+
+}  // namespace
+
+Page::Page(const ProgramLayout& layout, NumberSymbols symbols)
+    : layout_(layout),
+      symbols_(std::move(symbols)),
+      model_(MakeModel(layout.circuit)),
+      run_(*model_, symbols_.decimal),
+      positions_(DesignedPositions(layout.circuit)),
+      series_{&run_.Series1(), &run_.Series2(), &run_.Series3()}
+{
+    run_.StartUp(positions_);
+}
+
+std::string Page::LayoutJson() const
+{
+    namespace t = window_texts;
+    const ProgramLayout& l = layout_;
+    JsonWriter j;
+    j.BeginObject();
+    j.Key("programName").String(l.programName);
+    j.Key("title").String(t::Title);
+    j.Key("client").BeginArray().Int(t::Client.width).Int(t::Client.height).EndArray();
+    j.Key("chart");
+    WriteRect(j, l.chart);
+    j.Key("chartName").String(t::ChartName).Key("chartTip").String(t::ChartTip);
+
+    j.Key("imax").BeginObject().Key("box");
+    WriteRect(j, l.imaxGroup);
+    j.Key("title").String(l.imaxTitle).Key("items");
+    WriteItems(j, static_cast<int>(ImaxValues.size()), ImaxItemText);
+    j.Key("columns").Int(static_cast<int>(ImaxValues.size())).EndObject();
+
+    j.Key("cf").BeginObject().Key("box");
+    WriteRect(j, l.cfGroup);
+    j.Key("title").String(t::CFTitle).Key("items");
+    WriteItems(j, static_cast<int>(CValues.size()), CFItemText);
+    j.Key("columns").Int(t::CFColumns).EndObject();
+
+    j.Key("sweep").BeginObject().Key("box");
+    WriteRect(j, l.groupBox1);
+    j.Key("title").String(t::SweepTitle);
+    j.Key("shrink").BeginObject().Key("box");
+    WriteRect(j, l.shrinkButton);
+    j.Key("text").String(t::ShrinkText).Key("name").String(t::ShrinkName).EndObject();
+    j.Key("grow").BeginObject().Key("box");
+    WriteRect(j, l.growButton);
+    j.Key("text").String(t::GrowText).Key("name").String(t::GrowName).EndObject();
+    j.EndObject();
+
+    j.Key("sliders").BeginArray();
+    for (const SliderPlace& place : l.sliders) {
+        const SliderParam& p = SliderOf(place.input);
+        std::string caption;
+        for (const CaptionPlace& c : l.captions)
+            if (c.text == p.caption)
+                caption = c.name;
+        j.BeginObject().Key("name").String(p.name).Key("box");
+        WriteRect(j, place.box);
+        j.Key("label").String(place.accessibleName);
+        j.Key("min").Int(p.minimum).Key("max").Int(p.maximum).Key("tick").Int(p.tickInterval);
+        j.Key("lowerLimit").Int(p.lowerLimit).Key("caption").String(caption).EndObject();
+    }
+    j.EndArray();
+
+    j.Key("sliderTexts").BeginArray();
+    for (const FixedText& text : l.sliderTexts) {
+        j.BeginObject();
+        WriteFixedText(j, text);
+        j.EndObject();
+    }
+    j.EndArray();
+
+    j.Key("captions").BeginArray();
+    for (const CaptionPlace& c : l.captions) {
+        j.BeginObject().Key("name").String(c.name);
+        j.Key("at").BeginArray().Int(c.at.x).Int(c.at.y).EndArray();
+        j.Key("transparent").Bool(c.transparent).EndObject();
+    }
+    j.EndArray();
+
+    j.Key("image1");
+    WriteRect(j, l.image1);
+    j.Key("diagramName").String(t::DiagramName);
+    j.Key("schematic").BeginObject();
+    j.Key("size").BeginArray().Int(l.schematic.size.width).Int(l.schematic.size.height).EndArray();
+    j.Key("lineWidth").Int(Schematic::LineWidth).Key("textPixels").Int(Schematic::TextPixels);
+    j.Key("shapes").BeginArray();
+    for (const SchematicShape& s : l.schematic.shapes) {
+        j.BeginObject().Key("kind").String(KindName(s.kind)).Key("points").BeginArray();
+        for (const Point& p : s.points)
+            j.Int(p.x).Int(p.y);
+        j.EndArray().Key("text").String(s.text).EndObject();
+    }
+    j.EndArray().EndObject();
+
+    j.Key("annotations").BeginArray();
+    for (const Annotation& a : l.annotations) {
+        j.BeginObject();
+        WriteFixedText(j, a.text);
+        j.Key("colour").String(Colour(SeriesColours[static_cast<int>(a.curve)])).EndObject();
+    }
+    j.EndArray();
+
+    j.Key("seriesColours").BeginArray();
+    for (const unsigned c : SeriesColours)
+        j.String(Colour(c));
+    j.EndArray();
+    j.Key("measurements").String(t::Measurements);
+    j.EndObject();
+    return j.Text();
+}
+
+std::string Page::StateJson() const
+{
+    JsonWriter j;
+    j.BeginObject().Key("positions").BeginObject();
+    for (const SliderPlace& place : layout_.sliders) {
+        const SliderParam& p = SliderOf(place.input);
+        j.Key(p.name).Int(positions_.*p.position);
+    }
+    j.Key("CFGroup").Int(positions_.CF).EndObject();
+    j.Key("captions").BeginObject();
+    for (const CaptionPlace& c : layout_.captions)
+        j.Key(c.name).String(run_.captions().*c.text);
+    j.EndObject();
+    j.Key("halfPeriods").Int(run_.halfPeriods());
+    j.Key("shrinkEnabled").Bool(run_.ShrinkEnabled()).Key("growEnabled").Bool(run_.GrowEnabled());
+    j.Key("imax").Int(imax_).EndObject();
+    return j.Text();
+}
+
+bool Page::SetControl(std::string_view name, int position)
+{
+    if (name == "CFGroup") {
+        if (position < 0 || position >= static_cast<int>(CValues.size()))
+            return false;
+        positions_.CF = position;
+        Rerun();
+        return true;
+    }
+    for (const SliderPlace& place : layout_.sliders) {
+        const SliderParam& p = SliderOf(place.input);
+        if (name == p.name) {
+            positions_.*p.position = p.Clamp(std::min(std::max(position, p.minimum), p.maximum));
+            Rerun();
+            return true;
+        }
+    }
+    return false;
+}
+
+void Page::Sweep(int delta)
+{
+    if (delta < 0)
+        run_.ShrinkButtonClick(positions_);
+    else if (delta > 0)
+        run_.GrowButtonClick(positions_);
+    Rescale();
+}
+
+void Page::SetImax(int item)
+{
+    if (item >= 0 && item < static_cast<int>(ImaxValues.size())) {
+        imax_ = item;
+        Relayout();
+    }
+}
+
+void Page::SetChart(Size size, double ratio, TextMetrics metrics)
+{
+    size_ = size;
+    ratio_ = ratio;
+    metrics_ = std::move(metrics);
+    Relayout();
+}
+
+void Page::Rerun()
+{
+    run_.Restart(positions_);
+    Rescale();
+}
+
+void Page::Relayout()
+{
+    if (!metrics_.width)
+        return;  // not laid out before the page says how it letters
+    LayOutVertical(frame_, size_, metrics_, symbols_, ImaxValues[imax_], ImaxValues);
+    Rescale();
+}
+
+void Page::Rescale()
+{
+    if (!metrics_.width)
+        return;
+    const SampleSeries& s = run_.Series1();
+    LayOutTime(frame_, 0.0, s.Count() > 0 ? s.XValue(s.Count() - 1) : 1.0, metrics_, symbols_);
+    device_ = DeviceFrameOf(frame_, ratio_);
+    for (int k = 0; k < 3; ++k)
+        ReduceSeries(series_, k, device_, reduced_[k]);
+}
+
+std::string Page::FrameJson() const
+{
+    const ChartFrame& f = frame_;
+    JsonWriter j;
+    j.BeginObject();
+    j.Key("size").BeginArray().Int(f.size.width).Int(f.size.height).EndArray();
+    j.Key("plot");
+    WriteRect(j, f.plot);
+    j.Key("devicePlot");
+    WriteRect(j, device_.plot);
+    j.Key("ratio").Number(device_.ratio).Key("stroke").Int(StrokeWidth(device_.ratio));
+    j.Key("textHeight").Int(metrics_.height);
+    WriteTicks(j, "bottom", f.bottomTicks, f.bottom, symbols_);
+    WriteTicks(j, "left", f.leftTicks, f.left, symbols_);
+    WriteTicks(j, "right", f.rightTicks, f.right, symbols_);
+    WriteMinor(j, "bottomMinor", f.bottomMinor, f.bottom);
+    WriteMinor(j, "leftMinor", f.leftMinor, f.left);
+    WriteMinor(j, "rightMinor", f.rightMinor, f.right);
+    j.Key("constants").BeginObject();
+    j.Key("bevel").Int(ChartFrame::Bevel).Key("pad").Int(ChartFrame::Pad);
+    j.Key("majorTick").Int(ChartFrame::MajorTick).Key("minorTick").Int(ChartFrame::MinorTick).EndObject();
+    j.Key("titles").BeginObject();
+    j.Key("bottom").String(ChartFrame::BottomTitle).Key("left").String(ChartFrame::LeftTitle);
+    j.Key("right").String(ChartFrame::RightTitle).EndObject();
+    j.EndObject();
+    return j.Text();
+}
+
+std::array<double, 2> Page::SamplePoint(int s, std::size_t i) const
+{
+    const SampleSeries& series = *series_[s];
+    const PixelPoint p{device_.bottom.PixelOf(series.XValue(i)), device_.Vertical(s).PixelOf(series.YValue(i))};
+    return {(p.x + 0.5) / ratio_, (p.y + 0.5) / ratio_};
+}
+
+std::string Page::PressJson(double x, double y) const
+{
+    const PixelPoint p{DevicePixelAt(x, ratio_), DevicePixelAt(y, ratio_)};
+    const std::optional<CurveHit> hit = HitCurves(series_, device_, p);
+    if (!hit)
+        return {};
+    JsonWriter j;
+    j.BeginObject().Key("series").Int(hit->series).Key("index").Int(static_cast<long long>(hit->index));
+    j.Key("title").String(layout_.programName);
+    j.Key("text").String(ReadoutText(run_, *series_[hit->series], hit->index)).EndObject();
+    return j.Text();
+}
+
+std::string Page::MeasurementsJson() const
+{
+    const std::vector<PanelRow> rows = PanelRows(Measure(positions_), symbols_.decimal);
+    JsonWriter j;
+    j.BeginObject().Key("title").String(PanelTitle(layout_.programName));
+    j.Key("setting").String(SettingText(run_.captions()));
+    j.Key("columns").BeginArray();
+    for (const PanelColumn& c : PanelColumns)
+        j.BeginObject().Key("title").String(c.title).Key("right").Bool(c.rightAligned).EndObject();
+    j.EndArray().Key("rows").BeginArray();
+    for (const PanelRow& r : rows) {
+        j.BeginArray();
+        for (const PanelColumn& c : PanelColumns)
+            j.String(r.*c.text);
+        j.EndArray();
+    }
+    j.EndArray().Key("text").String(PanelText(rows, SettingText(run_.captions()))).EndObject();
+    return j.Text();
+}

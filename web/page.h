@@ -1,0 +1,73 @@
+#pragma once
+
+// One program as the browser page runs it: the positions of its controls, the run, the
+// chart's frame and curves, the readout and the measurements, handed to the page as JSON
+// texts and pixel arrays. Standard library only; bindings.cpp puts it before JavaScript.
+
+#include <array>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "models/model.h"
+#include "run/run.h"
+#include "view/chart_frame.h"
+#include "view/layout.h"
+
+class Page {
+public:
+    Page(const ProgramLayout& layout, NumberSymbols symbols);
+
+    // Every control, text and the circuit picture, for the page to build itself from.
+    std::string LayoutJson() const;
+    // What changes with a run: positions, captions, sweep length and buttons, current scale.
+    std::string StateJson() const;
+
+    // A slider (by its control name) or CFGroup set to a position, then a run from rest;
+    // a slider below its lower limit keeps the limit. False for an unknown control.
+    bool SetControl(std::string_view name, int position);
+    // The sweep buttons: delta < 0 shrinks, > 0 grows.
+    void Sweep(int delta);
+    // ImaxGroup's item.
+    void SetImax(int item);
+
+    // The chart's size in CSS pixels, its device pixel ratio and lettering; lays it out again.
+    void SetChart(Size size, double ratio, TextMetrics metrics);
+    // Axes, ticks, labels and titles in CSS pixels, the plot in device pixels.
+    std::string FrameJson() const;
+    // Series s reduced to device pixel columns: x, y pairs in device pixels of the chart.
+    const std::vector<PixelPoint>& Curve(int s) const { return reduced_[s]; }
+    // The run's samples of series s (current in A, voltages in V) and their spacing in ms.
+    const std::vector<double>& Samples(int s) const { return series_[s]->StoredY(); }
+    double SampleSpacingMs() const { return run_.Series1().XMultiplier; }
+
+    // Where sample i of series s is drawn and hit: its device pixel, as a CSS pixel position
+    // at the pixel's centre.
+    std::array<double, 2> SamplePoint(int s, std::size_t i) const;
+
+    // What a press at (x, y) CSS pixels on the chart opens: {"series", "index", "title",
+    // "text"} of the readout, or an empty text where it hits no curve.
+    std::string PressJson(double x, double y) const;
+    // The measurement panel: its title, the setting, the columns and the rows.
+    std::string MeasurementsJson() const;
+
+private:
+    void Rerun();
+    void Relayout();
+    void Rescale();
+
+    const ProgramLayout& layout_;
+    NumberSymbols symbols_;
+    std::unique_ptr<tModel> model_;
+    Run run_;
+    Positions positions_;
+    int imax_ = 0;
+    ChartSeries series_;
+    Size size_{505, 250};
+    double ratio_ = 1.0;
+    TextMetrics metrics_;
+    ChartFrame frame_;
+    DeviceFrame device_;
+    std::array<std::vector<PixelPoint>, 3> reduced_;
+};
