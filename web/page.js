@@ -1,1 +1,504 @@
+// The browser page: builds the window's controls from the program's layout, draws the chart
+// and the circuit picture from what the C++ program returns, and routes the mouse and keys
+// to it as the desktop window does.
+'use strict';
 
+(async function () {
+    const form = document.getElementById('Form1');
+    const program = form.dataset.program;
+    const PhoneWidth = 599;  // at most this wide, the controls stand in one column
+    const MaxScale = 2.5;
+
+    // The browser's regional number signs, as the desktop takes the user's locale.
+    const parts = new Intl.NumberFormat(undefined, { useGrouping: true }).formatToParts(-12345.5);
+    const sign = (type, fallback) => (parts.find((p) => p.type === type) || { value: fallback }).value;
+
+    const module = await RectifierModule();
+    const page = new module.Page(program, sign('decimal', '.'), sign('group', ''), sign('minusSign', '-'));
+    const layout = JSON.parse(page.layout());
+    let state = JSON.parse(page.state());
+
+    const element = (tag, attributes = {}, parent = null) => {
+        const e = document.createElement(tag);
+        for (const [name, value] of Object.entries(attributes))
+            e.setAttribute(name, value);
+        if (parent)
+            parent.appendChild(e);
+        return e;
+    };
+    const place = (e, [x, y, w, h]) => {
+        e.classList.add('placed');
+        e.style.setProperty('--x', x);
+        e.style.setProperty('--y', y);
+        e.style.setProperty('--w', w);
+        e.style.setProperty('--h', h);
+    };
+
+    // In the phone's column order: chart, captions and sliders, groups, diagram.
+    const chart = element('canvas', { id: 'Chart1', role: 'img', 'aria-label': layout.chartName,
+                                      title: layout.chartTip }, form);
+    place(chart, layout.chart);
+
+    const captionBox = element('div', { class: 'captions' }, form);
+    const captions = new Map();
+    for (const c of layout.captions) {
+        const e = element('span', { id: c.name, class: 'caption' + (c.transparent ? ' transparent' : ''),
+                                    'aria-live': 'off' }, captionBox);
+        e.style.setProperty('--x', c.at[0]);
+        e.style.setProperty('--y', c.at[1]);
+        captions.set(c.name, e);
+    }
+
+    const sliders = new Map();
+    for (const s of layout.sliders) {
+        const box = element('div', { class: 'slider' }, form);
+        element('label', { for: s.name }, box).textContent = s.label;
+        const input = element('input', { type: 'range', id: s.name, min: s.min, max: s.max, step: 1 }, box);
+        place(input, s.box);
+        input.value = state.positions[s.name];
+        sliders.set(s.name, { input, param: s });
+    }
+    for (const t of layout.sliderTexts) {
+        const e = element('span', { id: t.name, class: 'fixed-text slider-text', 'aria-hidden': 'true' }, form);
+        e.textContent = t.text;
+        place(e, t.box);
+    }
+
+    const radioGroup = (id, group, checked) => {
+        const set = element('fieldset', { id }, form);
+        place(set, group.box);
+        set.style.setProperty('--rows', Math.ceil(group.items.length / group.columns));
+        element('legend', {}, set).textContent = group.title;
+        group.items.forEach((text, i) => {
+            const label = element('label', {}, set);
+            const input = element('input', { type: 'radio', name: id, value: i }, label);
+            input.checked = i === checked;
+            label.append(text);
+        });
+        return set;
+    };
+    const imaxGroup = radioGroup('ImaxGroup', layout.imax, state.imax);
+    const cfGroup = radioGroup('CFGroup', layout.cf, state.positions.CFGroup);
+
+    const sweep = element('fieldset', { id: 'GroupBox1' }, form);
+    place(sweep, layout.sweep.box);
+    element('legend', {}, sweep).textContent = layout.sweep.title;
+    const sweepButton = (id, b) => {
+        // Out of the tab chain, as on the desktop.
+        const e = element('button', { id, type: 'button', tabindex: '-1', 'aria-label': b.name, title: b.name }, sweep);
+        e.textContent = b.text;
+        e.style.setProperty('--x', b.box[0]);
+        e.style.setProperty('--y', b.box[1]);
+        e.style.setProperty('--w', b.box[2]);
+        e.style.setProperty('--h', b.box[3]);
+        return e;
+    };
+    const shrink = sweepButton('ShrinkButton', layout.sweep.shrink);
+    const grow = sweepButton('GrowButton', layout.sweep.grow);
+
+    const diagram = element('div', { class: 'diagram' }, form);
+    place(diagram, layout.image1);
+    const picture = element('canvas', { id: 'Image1', role: 'img', 'aria-label': layout.diagramName }, diagram);
+    const [ix, iy, iw, ih] = layout.image1;
+    for (const a of layout.annotations) {
+        const e = element('span', { id: a.name, class: 'annotation', 'aria-hidden': 'true' }, diagram);
+        e.textContent = a.text;
+        e.style.color = a.colour;
+        e.style.setProperty('--left', ((a.box[0] - ix) / iw * 100) + '%');
+        e.style.setProperty('--top', ((a.box[1] - iy) / ih * 100) + '%');
+    }
+
+    const menu = document.getElementById('ChartMenu');
+    const measureItem = document.getElementById('MeasureItem');
+    measureItem.textContent = layout.measurements;
+    const panel = document.getElementById('MeasurePanel');
+    const readout = document.getElementById('Readout');
+
+    // ---- The chart ----
+
+    const colour = (name) => getComputedStyle(document.documentElement).getPropertyValue(name).trim();
+    let frame = null;
+    let font = '';
+    let redraws = 0;
+
+    function chartFont() {
+        return getComputedStyle(chart).fontSize + ' ' + getComputedStyle(chart).fontFamily;
+    }
+
+    // Lays the chart out for its present size, lettering and pixel ratio.
+    function layOutChart() {
+        const ratio = window.devicePixelRatio || 1;
+        const rect = chart.getBoundingClientRect();
+        const width = Math.max(Math.round(rect.width), 100), height = Math.max(Math.round(rect.height), 80);
+        chart.width = Math.round(width * ratio);
+        chart.height = Math.round(height * ratio);
+        font = chartFont();
+        const ctx = chart.getContext('2d');
+        ctx.font = font;
+        const m = ctx.measureText('0123456789');
+        const textHeight = Math.ceil(m.fontBoundingBoxAscent + m.fontBoundingBoxDescent);
+        page.setChart(width, height, ratio, textHeight, (text) => Math.ceil(ctx.measureText(text).width));
+    }
+
+    function drawChart() {
+        frame = JSON.parse(page.frame());
+        const ctx = chart.getContext('2d');
+        const r = frame.ratio;
+        const [w, h] = frame.size;
+        const [px, py, pw, ph] = frame.plot;
+        const right = px + pw - 1, bottom = py + ph - 1;
+        const c = frame.constants;
+        const text = colour('--text');
+        ctx.setTransform(r, 0, 0, r, 0, 0);
+        ctx.fillStyle = colour('--face');
+        ctx.fillRect(0, 0, w, h);
+
+        // One-pixel lines through pixel centres, as the desktop draws them.
+        const line = (x0, y0, x1, y1) => {
+            ctx.beginPath();
+            ctx.moveTo(x0 + 0.5, y0 + 0.5);
+            ctx.lineTo(x1 + 0.5, y1 + 0.5);
+            ctx.stroke();
+        };
+        ctx.lineWidth = 1;
+        const bevel = (x0, y0, x1, y1, topLeft, bottomRight) => {
+            ctx.strokeStyle = topLeft;
+            line(x0, y0, x1, y0);
+            line(x0, y0, x0, y1);
+            ctx.strokeStyle = bottomRight;
+            line(x0, y1, x1, y1);
+            line(x1, y0, x1, y1);
+        };
+        bevel(0, 0, w - 1, h - 1, colour('--light'), colour('--shadow'));
+        bevel(1, 1, w - 2, h - 2, colour('--mid'), colour('--light'));
+
+        ctx.strokeStyle = 'gray';
+        ctx.setLineDash([1, 2]);
+        for (const [x] of frame.bottom)
+            line(x, py, x, bottom);
+        for (const [y] of frame.right)
+            line(px, y, right, y);
+        ctx.setLineDash([]);
+
+        ctx.strokeStyle = text;
+        ctx.fillStyle = text;
+        line(px, bottom, right, bottom);
+        line(px, py, px, bottom);
+        line(right, py, right, bottom);
+        ctx.font = font;
+        ctx.textBaseline = 'middle';
+        const th = frame.textHeight;
+        for (const x of frame.bottomMinor)
+            line(x, bottom + 1, x, bottom + c.minorTick);
+        ctx.textAlign = 'center';
+        for (const [x, label] of frame.bottom) {
+            line(x, bottom + 1, x, bottom + c.majorTick);
+            ctx.fillText(label, x + 0.5, bottom + c.majorTick + 1 + th / 2);
+        }
+        for (const y of frame.leftMinor)
+            line(px - c.minorTick, y, px - 1, y);
+        ctx.textAlign = 'right';
+        for (const [y, label] of frame.left) {
+            line(px - c.majorTick, y, px - 1, y);
+            ctx.fillText(label, px - c.majorTick - 2, y + 0.5);
+        }
+        for (const y of frame.rightMinor)
+            line(right + 1, y, right + c.minorTick, y);
+        ctx.textAlign = 'left';
+        for (const [y, label] of frame.right) {
+            line(right + 1, y, right + c.majorTick, y);
+            ctx.fillText(label, right + c.majorTick + 3, y + 0.5);
+        }
+        ctx.textAlign = 'center';
+        ctx.fillText(frame.titles.bottom, px + pw / 2, bottom + c.majorTick + 2 + th * 1.5);
+        const upwards = (x, title) => {
+            ctx.save();
+            ctx.translate(x, py + ph / 2);
+            ctx.rotate(-Math.PI / 2);
+            ctx.fillText(title, 0, 0);
+            ctx.restore();
+        };
+        upwards(c.bevel + c.pad + th / 2, frame.titles.left);
+        upwards(w - 1 - c.bevel - c.pad - th / 2, frame.titles.right);
+
+        // The curves in device pixels, clipped to the plot: a stroke as wide as the band the
+        // desktop sweeps, laid over the same pixels.
+        ctx.setTransform(1, 0, 0, 1, 0, 0);
+        const [dx, dy, dw, dh] = frame.devicePlot;
+        ctx.save();
+        ctx.beginPath();
+        ctx.rect(dx, dy, dw, dh);
+        ctx.clip();
+        const stroke = frame.stroke;
+        const centre = -Math.floor(stroke / 2) + stroke / 2;  // the band's middle from the line's pixel
+        ctx.lineWidth = stroke;
+        ctx.lineJoin = 'round';
+        ctx.lineCap = 'square';
+        for (let s = 0; s < 3; ++s) {
+            const points = page.curve(s);
+            if (points.length === 0)
+                continue;
+            ctx.strokeStyle = layout.seriesColours[s];
+            ctx.beginPath();
+            ctx.moveTo(points[0] + centre, points[1] + centre);
+            for (let i = 2; i < points.length; i += 2)
+                ctx.lineTo(points[i] + centre, points[i + 1] + centre);
+            if (points.length === 2)
+                ctx.lineTo(points[0] + centre, points[1] + centre);
+            ctx.stroke();
+        }
+        ctx.restore();
+        ++redraws;
+    }
+
+    // ---- The circuit picture ----
+
+    function drawDiagram() {
+        const ratio = window.devicePixelRatio || 1;
+        const rect = picture.getBoundingClientRect();
+        picture.width = Math.max(1, Math.round(rect.width * ratio));
+        picture.height = Math.max(1, Math.round(rect.height * ratio));
+        const s = layout.schematic;
+        const ctx = picture.getContext('2d');
+        ctx.setTransform(picture.width / s.size[0], 0, 0, picture.height / s.size[1], 0, 0);
+        const ink = colour('--text');
+        ctx.strokeStyle = ink;
+        ctx.fillStyle = ink;
+        ctx.lineWidth = s.lineWidth;
+        ctx.lineCap = 'butt';
+        ctx.lineJoin = 'miter';
+        ctx.font = s.textPixels + 'px ' + getComputedStyle(picture).fontFamily;
+        ctx.textAlign = 'center';
+        ctx.textBaseline = 'middle';
+        for (const shape of s.shapes) {
+            const p = shape.points;
+            const path = (close) => {
+                ctx.beginPath();
+                ctx.moveTo(p[0], p[1]);
+                for (let i = 2; i < p.length; i += 2)
+                    ctx.lineTo(p[i], p[i + 1]);
+                if (close)
+                    ctx.closePath();
+            };
+            const x = Math.min(p[0], p[2]), y = Math.min(p[1], p[3] ?? p[1]);
+            const bw = Math.abs(p[2] - p[0]), bh = Math.abs((p[3] ?? p[1]) - p[1]);
+            switch (shape.kind) {
+            case 'line': path(false); ctx.stroke(); break;
+            case 'outline': path(true); ctx.stroke(); break;
+            case 'filled': path(true); ctx.fill(); break;
+            case 'box': ctx.strokeRect(x, y, bw, bh); break;
+            case 'dot':
+                ctx.beginPath();
+                ctx.arc(p[0], p[1], Math.hypot(p[2] - p[0], p[3] - p[1]), 0, 2 * Math.PI);
+                ctx.fill();
+                break;
+            case 'arc':
+                ctx.beginPath();
+                ctx.ellipse(x + bw / 2, y + bh / 2, bw / 2, bh / 2, 0, Math.PI, 2 * Math.PI);
+                ctx.stroke();
+                break;
+            case 'text': ctx.fillText(shape.text, x + bw / 2, y + bh / 2); break;
+            }
+        }
+    }
+
+    // ---- State and layout ----
+
+    function isPhone() {
+        return window.innerWidth <= PhoneWidth;
+    }
+
+    function fit() {
+        const [cw, ch] = layout.client;
+        const k = isPhone() ? 1 : Math.min(MaxScale, (window.innerWidth - 16) / cw, Math.max(1, (window.innerHeight - 16) / ch));
+        form.style.setProperty('--k', k);
+        // At a phone's width the chart keeps the desktop's proportions at the column's width.
+        chart.style.height = isPhone() ? Math.round(chart.getBoundingClientRect().width * 0.62) + 'px' : '';
+        layOutChart();
+        drawChart();
+        drawDiagram();
+    }
+
+    function showState() {
+        state = JSON.parse(page.state());
+        for (const [name, e] of captions)
+            e.textContent = state.captions[name];
+        for (const [name, { input, param }] of sliders) {
+            input.value = state.positions[name];
+            input.setAttribute('aria-valuetext', state.captions[param.caption] || String(input.value));
+        }
+        shrink.disabled = !state.shrinkEnabled;
+        grow.disabled = !state.growEnabled;
+        if (!panel.hidden)
+            showMeasurements();
+    }
+
+    function afterRun() {
+        showState();
+        drawChart();
+    }
+
+    function showMeasurements() {
+        const m = JSON.parse(page.measurements());
+        document.getElementById('MeasureTitle').textContent = m.title;
+        document.getElementById('MeasureSetting').textContent = m.setting;
+        const head = panel.querySelector('thead tr');
+        head.replaceChildren(...m.columns.map((c) => {
+            const th = element('th', { scope: 'col', class: c.right ? 'right' : '' });
+            th.textContent = c.title;
+            return th;
+        }));
+        panel.querySelector('tbody').replaceChildren(...m.rows.map((row) => {
+            const tr = element('tr');
+            row.forEach((text, i) => {
+                const cell = element(i === 0 ? 'th' : 'td', i === 0 ? { scope: 'row' } : {}, tr);
+                if (m.columns[i].right)
+                    cell.className = 'right';
+                cell.textContent = text;
+            });
+            return tr;
+        }));
+    }
+
+    function toggleMeasurements(open = panel.hidden) {
+        panel.hidden = !open;
+        measureItem.setAttribute('aria-checked', String(open));
+        if (open)
+            showMeasurements();
+    }
+
+    // ---- Input ----
+
+    for (const [name, { input, param }] of sliders) {
+        input.addEventListener('input', () => {
+            // Below its lower limit a slider keeps the limit, as on the desktop.
+            if (Number(input.value) < param.lowerLimit)
+                input.value = param.lowerLimit;
+            page.setControl(name, Number(input.value));
+            afterRun();
+        });
+        input.addEventListener('keydown', (event) => {
+            // The desktop's page step is two positions.
+            const step = { PageUp: 2, PageDown: -2 }[event.key];
+            if (!step)
+                return;
+            event.preventDefault();
+            input.value = Math.min(param.max, Math.max(param.min, Number(input.value) + step));
+            input.dispatchEvent(new Event('input'));
+        });
+    }
+    cfGroup.addEventListener('change', (event) => {
+        page.setControl('CFGroup', Number(event.target.value));
+        afterRun();
+    });
+    imaxGroup.addEventListener('change', (event) => {
+        page.setImax(Number(event.target.value));
+        state = JSON.parse(page.state());
+        drawChart();
+    });
+    shrink.addEventListener('click', () => { page.sweep(-1); afterRun(); });
+    grow.addEventListener('click', () => { page.sweep(1); afterRun(); });
+
+    function showReadout(hit) {
+        document.getElementById('ReadoutTitle').textContent = hit.title;
+        document.getElementById('ReadoutText').textContent = hit.text;
+        readout.showModal();
+    }
+
+    function openMenu(x, y) {
+        menu.hidden = false;
+        const box = menu.getBoundingClientRect();
+        menu.style.left = Math.min(x, window.innerWidth - box.width) + 'px';
+        menu.style.top = Math.min(y, window.innerHeight - box.height) + 'px';
+        menu.returnFocus = document.activeElement;
+        measureItem.focus();
+    }
+    function closeMenu() {
+        if (menu.hidden)
+            return;
+        menu.hidden = true;
+        if (menu.returnFocus && menu.returnFocus !== document.body)
+            menu.returnFocus.focus();
+    }
+    // The menu opens where the plot begins when asked for from the keyboard.
+    function openMenuAtChart() {
+        const r = chart.getBoundingClientRect();
+        openMenu(r.left + frame.plot[0], r.top + frame.plot[1]);
+    }
+
+    chart.addEventListener('mousedown', (event) => {
+        const r = chart.getBoundingClientRect();
+        const reply = page.press(event.clientX - r.left, event.clientY - r.top);
+        if (reply) {
+            event.preventDefault();
+            showReadout(JSON.parse(reply));
+        } else if (event.button === 2) {
+            chart.menuAt = [event.clientX, event.clientY];
+        }
+    });
+    document.addEventListener('contextmenu', (event) => {
+        event.preventDefault();
+        if (event.target === chart && chart.menuAt) {
+            openMenu(...chart.menuAt);
+            chart.menuAt = null;
+        } else if (event.button !== 2 || event.target !== chart && form.contains(document.activeElement)) {
+            // The Menu key or Shift+F10, from any control of the window.
+            if (event.button !== 2)
+                openMenuAtChart();
+        }
+    });
+    measureItem.addEventListener('click', () => {
+        closeMenu();
+        toggleMeasurements();
+    });
+    menu.addEventListener('keydown', (event) => {
+        if (event.key === 'Escape' || event.key === 'Tab') {
+            event.preventDefault();
+            closeMenu();
+        }
+    });
+    document.addEventListener('mousedown', (event) => {
+        if (!menu.contains(event.target))
+            closeMenu();
+    });
+    document.addEventListener('keydown', (event) => {
+        if (event.key === 'F2') {
+            event.preventDefault();
+            toggleMeasurements();
+        }
+    });
+
+    let resizing = 0;
+    window.addEventListener('resize', () => {
+        cancelAnimationFrame(resizing);
+        resizing = requestAnimationFrame(fit);
+    });
+    // A move to a screen of another pixel ratio draws everything again for its pixels.
+    const watchRatio = () => {
+        matchMedia(`(resolution: ${window.devicePixelRatio}dppx)`).addEventListener('change', () => {
+            fit();
+            watchRatio();
+        }, { once: true });
+    };
+    watchRatio();
+    matchMedia('(prefers-color-scheme: dark)').addEventListener('change', () => {
+        drawChart();
+        drawDiagram();
+    });
+
+    showState();
+    fit();
+
+    // For the tests and the benchmark: the program, its state and where samples are drawn.
+    window.rectifier = {
+        page,
+        state: () => JSON.parse(page.state()),
+        samplePoint(series, index) {
+            const p = page.samplePoint(series, index);
+            const r = chart.getBoundingClientRect();
+            return { x: r.left + p.x, y: r.top + p.y };
+        },
+        get redraws() { return redraws; },
+    };
+    document.documentElement.dataset.ready = 'true';
+})();
