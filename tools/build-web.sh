@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 # Emscripten's JavaScript optimiser needs acorn, which Debian keeps with its node modules.
-acorn=$(dpkg -L node-acorn | grep -m1 '/acorn/package.json$') ||
+files=$(dpkg -L node-acorn 2>/dev/null) && acorn=$(grep -m1 '/acorn/package.json$' <<<"$files") ||
     { echo "node-acorn is missing: run tools/install-deps.sh" >&2; exit 1; }
 export NODE_PATH="$(dirname "$(dirname "$acorn")")${NODE_PATH:+:$NODE_PATH}"
 

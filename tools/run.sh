@@ -2,15 +2,38 @@
 # Installs what is missing, builds, and starts one program: pontel (the default) or dravik.
 # Without a display it runs the program under a virtual X server, saves a screenshot of the
 # window after start-up, says where, and ends.
+# "web" builds the browser edition instead and says where its pages are; without a display
+# it saves a headless browser's screenshot of each.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 program=${1:-pontel}
 case "$program" in
-    pontel|dravik) ;;
-    *) echo "usage: tools/run.sh [pontel|dravik]" >&2; exit 2 ;;
+    pontel|dravik|web) ;;
+    *) echo "usage: tools/run.sh [pontel|dravik|web]" >&2; exit 2 ;;
 esac
 
 tools/install-deps.sh
+if [ "$program" = web ]; then
+    tools/build-web.sh
+    echo "The browser edition, each page one file that works opened from disk:"
+    for page in index pontel dravik; do echo "  $(pwd)/build-web/$page.html"; done
+    if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+        mkdir -p build-web/screenshots
+        profile=$(mktemp -d)
+        trap 'rm -rf "$profile"' EXIT
+        for page in pontel dravik; do
+            # The module starts after the page loads; the budget lets it draw first.
+            chromium --headless --no-sandbox --disable-gpu --disable-quic --no-first-run \
+                --disable-background-networking --disable-component-update --disable-sync \
+                --user-data-dir="$profile" --window-size=800,560 --virtual-time-budget=5000 \
+                --screenshot="build-web/screenshots/$page.png" "file://$(pwd)/build-web/$page.html" >/dev/null 2>&1
+        done
+        echo "No display here: saved each page as a headless browser shows it to $(pwd)/build-web/screenshots/"
+    elif command -v xdg-open >/dev/null; then
+        xdg-open build-web/index.html
+    fi
+    exit 0
+fi
 tools/build.sh "$program" x-probe  # what the screenshot needs, and no more
 
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
