@@ -120,19 +120,19 @@
     let frame = null;
     let font = '';
     let redraws = 0;
+    let scale = 1;  // the window's, as the script fits it to the browser
 
-    function chartFont() {
-        return getComputedStyle(chart).fontSize + ' ' + getComputedStyle(chart).fontFamily;
-    }
-
-    // Lays the chart out for its present size, lettering and pixel ratio.
+    // Lays the chart out at the window's own size and lettering, for device pixels that are
+    // the window's scale times the screen's: the desktop window at that display scale.
     function layOutChart() {
-        const ratio = window.devicePixelRatio || 1;
+        const ratio = (window.devicePixelRatio || 1) * scale;
         const rect = chart.getBoundingClientRect();
-        const width = Math.max(Math.round(rect.width), 100), height = Math.max(Math.round(rect.height), 80);
+        const width = Math.max(Math.round(rect.width / scale), 100);
+        const height = Math.max(Math.round(rect.height / scale), 80);
         chart.width = Math.round(width * ratio);
         chart.height = Math.round(height * ratio);
-        font = chartFont();
+        const style = getComputedStyle(chart);
+        font = parseFloat(style.fontSize) / scale + 'px ' + style.fontFamily;
         const ctx = chart.getContext('2d');
         ctx.font = font;
         const m = ctx.measureText('0123456789');
@@ -310,8 +310,8 @@
 
     function fit() {
         const [cw, ch] = layout.client;
-        const k = isPhone() ? 1 : Math.min(MaxScale, (window.innerWidth - 16) / cw, Math.max(1, (window.innerHeight - 16) / ch));
-        form.style.setProperty('--k', k);
+        scale = isPhone() ? 1 : Math.min(MaxScale, (window.innerWidth - 16) / cw, Math.max(1, (window.innerHeight - 16) / ch));
+        form.style.setProperty('--k', scale);
         // At a phone's width the chart keeps the desktop's proportions at the column's width.
         chart.style.height = isPhone() ? Math.round(chart.getBoundingClientRect().width * 0.62) + 'px' : '';
         layOutChart();
@@ -423,12 +423,12 @@
     // The menu opens where the plot begins when asked for from the keyboard.
     function openMenuAtChart() {
         const r = chart.getBoundingClientRect();
-        openMenu(r.left + frame.plot[0], r.top + frame.plot[1]);
+        openMenu(r.left + frame.plot[0] * scale, r.top + frame.plot[1] * scale);
     }
 
     chart.addEventListener('mousedown', (event) => {
         const r = chart.getBoundingClientRect();
-        const reply = page.press(event.clientX - r.left, event.clientY - r.top);
+        const reply = page.press((event.clientX - r.left) / scale, (event.clientY - r.top) / scale);
         if (reply) {
             event.preventDefault();
             showReadout(JSON.parse(reply));
@@ -496,7 +496,7 @@
         samplePoint(series, index) {
             const p = page.samplePoint(series, index);
             const r = chart.getBoundingClientRect();
-            return { x: r.left + p.x, y: r.top + p.y };
+            return { x: r.left + p.x * scale, y: r.top + p.y * scale };
         },
         get redraws() { return redraws; },
     };
