@@ -2,7 +2,8 @@
 # Builds window-snapshot and renders the README's pictures into docs/: both windows at
 # start-up side by side (windows.png) and each window with its measurement panel
 # (pontel-measurements.png, dravik-measurements.png), with Russian number formats as the
-# software-centre pictures have them.
+# software-centre pictures have them; then the browser pages at a desktop's and a phone's
+# width (web-desktop.png, web-phone.png).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/build.sh window-snapshot
@@ -14,3 +15,6 @@ for picture in windows pontel-measurements dravik-measurements; do
     cp "$shots/$picture.png" "docs/$picture.png"
     echo "docs/$picture.png"
 done
+
+tools/build-web.sh >/dev/null
+node tools/page-pictures.mjs build-web docs
