@@ -10,7 +10,11 @@ packages=(
     xvfb xauth xdotool desktop-file-utils
     dpkg-dev file lintian appstream
     dbus at-spi2-core python3-pyatspi
+    # The browser edition: its compiler, and the browser and Node that its test drives.
+    emscripten node-acorn nodejs chromium
 )
+# Node from elsewhere may bring its own npm and conflict with Debian's package of it.
+command -v npm >/dev/null || packages+=(npm)
 # Only the check against SPICE needs these; where they cannot be had, it reports a skip.
 optional=(ngspice)
 

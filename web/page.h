@@ -41,6 +41,8 @@ public:
     // The run's samples of series s (current in A, voltages in V) and their spacing in ms.
     const std::vector<double>& Samples(int s) const { return series_[s]->StoredY(); }
     double SampleSpacingMs() const { return run_.Series1().XMultiplier; }
+    // The run behind the page, for the native reference the page's tests compare against.
+    const Run& run() const { return run_; }
 
     // Where sample i of series s is drawn and hit: its device pixel, as a CSS pixel position
     // at the pixel's centre.

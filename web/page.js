@@ -100,14 +100,6 @@
     place(diagram, layout.image1);
     const picture = element('canvas', { id: 'Image1', role: 'img', 'aria-label': layout.diagramName }, diagram);
     const [ix, iy, iw, ih] = layout.image1;
-    for (const a of layout.annotations) {
-        const e = element('span', { id: a.name, class: 'annotation', 'aria-hidden': 'true' }, diagram);
-        e.textContent = a.text;
-        e.style.color = a.colour;
-        e.style.setProperty('--left', ((a.box[0] - ix) / iw * 100) + '%');
-        e.style.setProperty('--top', ((a.box[1] - iy) / ih * 100) + '%');
-    }
-
     const menu = document.getElementById('ChartMenu');
     const measureItem = document.getElementById('MeasureItem');
     measureItem.textContent = layout.measurements;
@@ -300,6 +292,44 @@
             case 'text': ctx.fillText(shape.text, x + bw / 2, y + bh / 2); break;
             }
         }
+
+        // The texts naming the curves, in their colours, on the window's ground as on the
+        // desktop. Where a colour stands out too little from the ground, an outline in the
+        // text colour keeps it legible.
+        const [sx, sy] = [s.size[0] / iw, s.size[1] / ih];  // window pixels to the picture's
+        const face = colour('--face');
+        // As large as the window's lettering, and never below 12 CSS pixels on a small screen.
+        const letters = Math.max(12 * sy, 12 * s.size[1] / rect.height);
+        ctx.font = 'bold ' + letters + 'px ' + getComputedStyle(picture).fontFamily;
+        ctx.textAlign = 'left';
+        ctx.lineJoin = 'round';
+        ctx.lineWidth = 1.4 * sy;  // a thin edge, not a second letter
+        for (const a of layout.annotations) {
+            const [x, y] = [(a.box[0] - ix) * sx, (a.box[1] - iy) * sy];
+            const h = Math.max(a.box[3] * sy, letters * 1.4), w = Math.max(a.box[2] * sx, ctx.measureText(a.text).width);
+            ctx.fillStyle = face;
+            ctx.fillRect(x, y, w, h);
+            if (contrast(a.colour, face) < 4.5) {
+                ctx.strokeStyle = ink;
+                ctx.strokeText(a.text, x, y + h / 2);
+            }
+            ctx.fillStyle = a.colour;
+            ctx.fillText(a.text, x, y + h / 2);
+        }
+    }
+
+    // The contrast ratio of two CSS colours, as WCAG defines it.
+    function contrast(a, b) {
+        const luminance = (css) => {
+            const probe = document.createElement('canvas').getContext('2d');
+            probe.fillStyle = css;
+            probe.fillRect(0, 0, 1, 1);
+            const [r, g, bl] = probe.getImageData(0, 0, 1, 1).data;
+            const linear = (v) => (v /= 255) <= 0.04045 ? v / 12.92 : ((v + 0.055) / 1.055) ** 2.4;
+            return 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(bl);
+        };
+        const [la, lb] = [luminance(a), luminance(b)];
+        return (Math.max(la, lb) + 0.05) / (Math.min(la, lb) + 0.05);
     }
 
     // ---- State and layout ----
