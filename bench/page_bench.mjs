@@ -3,25 +3,14 @@
 // desktop window's size and display scale 1. Prints the mean time per change over many
 // changes (the page's clock is coarse), at 1 and 20 half-periods, for both programs.
 // usage: node bench/page_bench.mjs [BUILD_WEB_FOLDER]
-import { createRequire } from 'node:module';
-import { mkdtempSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
 
-const require = createRequire(new URL('../tests/web/package.json', import.meta.url));
-const puppeteer = require('puppeteer-core');
+import { launchChromium } from '../tests/web/chromium.mjs';
 
 const folder = resolve(process.argv[2] ?? new URL('../build-web', import.meta.url).pathname);
 const Changes = 400;
-const profile = mkdtempSync(join(tmpdir(), 'page-bench-'));
-const browser = await puppeteer.launch({
-    executablePath: '/usr/bin/chromium',
-    headless: true,
-    userDataDir: profile,
-    args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-           '--disable-component-update', '--disable-sync'],
-});
+const { browser, close } = await launchChromium();
 try {
     for (const program of ['pontel', 'dravik']) {
         for (const halfPeriods of [1, 20]) {
@@ -52,6 +41,5 @@ try {
         }
     }
 } finally {
-    await browser.close();
-    rmSync(profile, { recursive: true, force: true });
+    await close();
 }

@@ -2,24 +2,13 @@
 // desktop's width (web-desktop.png) and Dravik at a phone's (web-phone.png), written into
 // the folder given.
 // usage: node tools/page-pictures.mjs BUILD_WEB_FOLDER OUTPUT_FOLDER
-import { createRequire } from 'node:module';
-import { mkdtempSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
 
-const require = createRequire(new URL('../tests/web/package.json', import.meta.url));
-const puppeteer = require('puppeteer-core');
+import { launchChromium } from '../tests/web/chromium.mjs';
 
 const [folder, out] = process.argv.slice(2).map((p) => resolve(p));
-const profile = mkdtempSync(join(tmpdir(), 'page-pictures-'));
-const browser = await puppeteer.launch({
-    executablePath: '/usr/bin/chromium',
-    headless: true,
-    userDataDir: profile,
-    args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-           '--disable-component-update', '--disable-sync'],
-});
+const { browser, close } = await launchChromium();
 try {
     for (const [program, picture, width, height] of [['pontel', 'web-desktop', 800, 560],
                                                      ['dravik', 'web-phone', 360, 740]]) {
@@ -33,6 +22,5 @@ try {
         await page.close();
     }
 } finally {
-    await browser.close();
-    rmSync(profile, { recursive: true, force: true });
+    await close();
 }

@@ -401,9 +401,7 @@
 
     for (const [name, { input, param }] of sliders) {
         input.addEventListener('input', () => {
-            // Below its lower limit a slider keeps the limit, as on the desktop.
-            if (Number(input.value) < param.lowerLimit)
-                input.value = param.lowerLimit;
+            // The program keeps a slider at its lower limit; showState puts the kept position back.
             page.setControl(name, Number(input.value));
             afterRun();
         });

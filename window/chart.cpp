@@ -73,12 +73,6 @@ QString AxisLabel(const QLocale& locale, double value)
     return QString::fromStdString(AxisLabel(value, SymbolsOf(locale)));
 }
 
-TextMetrics Chart::Metrics() const
-{
-    const QFontMetrics fm = fontMetrics();
-    return {fm.height(), [fm](const std::string& text) { return fm.horizontalAdvance(QString::fromStdString(text)); }};
-}
-
 QRect Chart::plotRect() const
 {
     return ToQRect(frame_.plot);
@@ -91,7 +85,10 @@ QRect Chart::devicePlotRect() const
 
 void Chart::Relayout()
 {
-    LayOutVertical(frame_, {width(), height()}, Metrics(), SymbolsOf(locale()), leftMax_, leftMaxima_);
+    const QFontMetrics fm = fontMetrics();
+    metrics_ = {fm.height(), [fm](const std::string& text) { return fm.horizontalAdvance(QString::fromStdString(text)); }};
+    symbols_ = SymbolsOf(locale());
+    LayOutVertical(frame_, {width(), height()}, metrics_, symbols_, leftMax_, leftMaxima_);
     Rescale();
 }
 
@@ -102,7 +99,7 @@ void Chart::Rescale()
         tMin = series_[0]->XValue(0);
         tMax = series_[0]->XValue(series_[0]->Count() - 1);
     }
-    LayOutTime(frame_, tMin, tMax, Metrics(), SymbolsOf(locale()));
+    LayOutTime(frame_, tMin, tMax, metrics_, symbols_);
     Reduce();
 }
 

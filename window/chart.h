@@ -82,14 +82,17 @@ private:
     void Reduce();
     // Emits clickSeries for the curve a press at pos hits; false where it hits none.
     bool HitCurve(const QPointF& pos);
-    TextMetrics Metrics() const;
-    QString Label(double value) const { return AxisLabel(locale(), value); }
+    QString Label(double value) const { return QString::fromStdString(AxisLabel(value, symbols_)); }
 
     ChartSeries series_{};
     std::array<std::vector<PixelPoint>, SeriesCount> reduced_;
     QImage curves_;  // the plot area's curves in device pixels, carrying their ratio
     double leftMax_ = 800.0;
     std::vector<double> leftMaxima_;
+    // The lettering and number signs the frame is laid out with, taken again when the font
+    // or the locale changes (Relayout), not at every run or paint.
+    TextMetrics metrics_;
+    NumberSymbols symbols_;
     ChartFrame frame_;
     DeviceFrame device_;
 };

@@ -5,12 +5,11 @@
 // usage: node page_test.mjs BUILD_WEB_DIR PAGE_REFERENCE [SCREENSHOT_DIR]
 // SCREENSHOT_DIR may also come from RECTIFIER_SCREENSHOTS; CHROMIUM names the browser.
 import { execFileSync } from 'node:child_process';
-import { mkdirSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { mkdirSync, readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
-import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
-import puppeteer from 'puppeteer-core';
+import { launchChromium } from './chromium.mjs';
 
 const [buildWeb, reference, shotsArgument] = process.argv.slice(2);
 if (!buildWeb || !reference) {
@@ -36,17 +35,11 @@ let failed = 0;
 
 // ---- The browser ----
 
-const profile = mkdtempSync(join(tmpdir(), 'rectifier-chromium-'));
-const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-              '--disable-component-update', '--disable-sync', `--lang=${Locale}`, `--user-data-dir=${profile}`];
-if (process.getuid && process.getuid() === 0)
-    args.push('--no-sandbox');  // Chromium's sandbox refuses to run as root
-let browser;
+let browser, closeBrowser;
 try {
-    browser = await puppeteer.launch({ executablePath: chromium, headless: true, args });
+    ({ browser, close: closeBrowser } = await launchChromium({ executablePath: chromium, args: [`--lang=${Locale}`] }));
 } catch (e) {
     console.error(`Could not start ${chromium}: ${e.message}`);
-    rmSync(profile, { recursive: true, force: true });
     process.exit(1);
 }
 
@@ -490,8 +483,7 @@ try {
     for (const program of ['pontel', 'dravik'])
         await testProgram(program);
 } finally {
-    await browser.close();
-    rmSync(profile, { recursive: true, force: true });
+    await closeBrowser();
 }
 console.log(`${passed} passed, ${failed} failed`);
 process.exit(failed ? 1 : 0);
