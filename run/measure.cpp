@@ -450,19 +450,34 @@ Measurement Measure(const Positions& p)
     return result;
 }
 
-std::vector<PanelRow> PanelRows(const Measurement& m, std::string_view sep)
+std::vector<PanelRow> PanelRows(const Measurement& m, const Measurement* reference, std::string_view sep)
 {
     const auto withUnit = [](std::string number, const char* unit) {
         return *unit ? number + " " + unit : number;
+    };
+    const auto shown = [&](double value, const FigureRow& f) {
+        return withUnit((std::isinf(value) ? "более " : "") +
+                            FormatFixed(std::isinf(value) ? MaxSettlingMs : value, f.decimals, sep),
+                        f.shownUnit);
+    };
+    // Signed, so that the table says which way the setting moved the figure.
+    const auto signedText = [&](double value, int decimals) {
+        const std::string text = FormatFixed(value, decimals, sep);
+        return (value > 0 && text.find_first_not_of("0.,") != std::string::npos ? "+" : "") + text;
     };
     std::vector<PanelRow> rows;
     for (const FigureRow& f : FigureRows) {
         PanelRow row;
         row.name = f.name;
         const double exact = m.exact.*f.exact;
-        row.value = withUnit((std::isinf(exact) ? "более " : "") +
-                                 FormatFixed(std::isinf(exact) ? MaxSettlingMs : exact, f.decimals, sep),
-                             f.shownUnit);
+        row.value = shown(exact, f);
+        if (reference) {
+            const double pinned = reference->exact.*f.exact;
+            row.reference = shown(pinned, f);
+            // "More than 2000 ms" less a figure has no value to show.
+            if (!std::isinf(exact) && !std::isinf(pinned))
+                row.change = withUnit(signedText(exact - pinned, f.decimals), f.shownUnit);
+        }
         for (const RuleRow& r : RuleRows) {
             if (r.circuit != m.circuit || std::string_view(r.key) != std::string("approx_") + f.key)
                 continue;
@@ -471,9 +486,7 @@ std::vector<PanelRow> PanelRows(const Measurement& m, std::string_view sep)
                 continue;
             row.rule = std::string(r.formula) + " = " + withUnit(FormatFixed(approx, f.decimals, sep), f.shownUnit);
             const double difference = Percent(approx - exact, std::fabs(exact));
-            const std::string text = FormatFixed(difference, 1, sep);
-            row.difference = (difference > 0 && text.find_first_not_of("0.,") != std::string::npos ? "+" : "") +
-                             text + " %";
+            row.difference = signedText(difference, 1) + " %";
         }
         rows.push_back(std::move(row));
     }
@@ -485,6 +498,7 @@ std::vector<PanelRow> PanelRows(const Measurement& m, std::string_view sep)
                                             [](const RuleRow& r) { return r.value == &Estimates::l1CriticalMH; });
         rows.push_back({.name = "Ток дросселя",
                         .value = kind(m.chokeContinuous),
+                        .reference = reference ? kind(reference->chokeContinuous) : "",
                         .rule = std::string(rule.formula) + " = " + FormatFixed(critical, 2, sep) + " мГн, L1 " +
                                 (predicted ? "больше" : "меньше") + ": " + kind(predicted),
                         .difference = predicted == m.chokeContinuous ? "совпадает" : "не совпадает"});
@@ -492,15 +506,25 @@ std::vector<PanelRow> PanelRows(const Measurement& m, std::string_view sep)
     return rows;
 }
 
-std::string PanelText(const std::vector<PanelRow>& rows, const std::string& setting)
+std::vector<PanelColumn> ShownColumns(bool withReference)
+{
+    std::vector<PanelColumn> columns;
+    for (const PanelColumn& c : PanelColumns)
+        if (withReference || !c.referenceOnly)
+            columns.push_back(c);
+    return columns;
+}
+
+std::string PanelText(const std::vector<PanelRow>& rows, const std::string& setting,
+                      const std::vector<PanelColumn>& columns)
 {
     std::string text = setting;
-    const auto line = [&text](const auto& cell) {
+    const auto line = [&](const auto& cell) {
         text += '\n';
-        for (const PanelColumn& c : PanelColumns) {
-            if (&c != PanelColumns)
+        for (std::size_t c = 0; c < columns.size(); ++c) {
+            if (c > 0)
                 text += '\t';
-            text += cell(c);
+            text += cell(columns[c]);
         }
     };
     line([](const PanelColumn& c) { return c.title; });

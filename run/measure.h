@@ -152,25 +152,36 @@ Measurement Measure(const Positions& p);
 
 // The panel's rows, in the program's number format.
 struct PanelRow {
-    std::string name;
-    std::string value;
-    std::string rule;        // the rule of thumb and its value, or empty
-    std::string difference;  // the rule's difference from the figure, or empty
+    std::string name{};
+    std::string value{};
+    std::string reference{};   // the pinned run's figure, or empty
+    std::string change{};      // the figure less the pinned run's, or empty
+    std::string rule{};        // the rule of thumb and its value, or empty
+    std::string difference{};  // the rule's difference from the figure, or empty
 };
-std::vector<PanelRow> PanelRows(const Measurement& m, std::string_view decimalSeparator);
+// The rows of m, and beside them those of a pinned run's measurement where one is given.
+std::vector<PanelRow> PanelRows(const Measurement& m, const Measurement* reference, std::string_view decimalSeparator);
 
-// The table's columns; figures and differences line up on their last digit.
+// The table's columns; figures and differences line up on their last digit. The pinned
+// run's columns stand only while one is pinned.
 struct PanelColumn {
     const char* title;
     std::string PanelRow::*text;
     bool rightAligned;
+    bool referenceOnly = false;
 };
 inline constexpr PanelColumn PanelColumns[] = {
     {"Величина", &PanelRow::name, false},
     {"Значение", &PanelRow::value, true},
+    {"Сравнение", &PanelRow::reference, true, true},
+    {"Разница", &PanelRow::change, true, true},
     {"Оценка по формуле", &PanelRow::rule, false},
     {"Отличие", &PanelRow::difference, true},
 };
 
-// The whole table as tab-separated text, headed by the setting.
-std::string PanelText(const std::vector<PanelRow>& rows, const std::string& setting);
+// The columns shown with or without a pinned run.
+std::vector<PanelColumn> ShownColumns(bool withReference);
+
+// The table in the given columns as tab-separated text, headed by the setting.
+std::string PanelText(const std::vector<PanelRow>& rows, const std::string& setting,
+                      const std::vector<PanelColumn>& columns = ShownColumns(false));

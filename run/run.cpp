@@ -58,10 +58,10 @@ void Run::GrowButtonClick(const Positions& p)
 
 void Run::SweepTo(int halfPeriods, const Positions& p)
 {
-    while (HalfPeriods < halfPeriods && GrowEnabled())
-        GrowButtonClick(p);
-    while (HalfPeriods > halfPeriods && ShrinkEnabled())
-        ShrinkButtonClick(p);
+    // Each press runs from rest, so only the last length counts: one run does.
+    HalfPeriods = std::clamp(halfPeriods, MinHalfPeriods, MaxHalfPeriods);
+    StepCount = StepCountFor(HalfPeriods);
+    Restart(p);
 }
 
 void Run::Recalc(const Positions& p)

@@ -34,7 +34,7 @@ public:
     // The sweep buttons: one half-period less or more, then a run from rest.
     void ShrinkButtonClick(const Positions& p);
     void GrowButtonClick(const Positions& p);
-    // Presses the sweep buttons until the run is n half-periods long (kept within bounds).
+    // Runs from rest over n half-periods (kept within bounds), as pressing the sweep buttons would.
     void SweepTo(int halfPeriods, const Positions& p);
     bool ShrinkEnabled() const { return HalfPeriods > MinHalfPeriods; }
     bool GrowEnabled() const { return HalfPeriods < MaxHalfPeriods; }

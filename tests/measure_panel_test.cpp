@@ -46,7 +46,7 @@ QList<QStringList> Shown(const MeasurePanel& panel)
 QList<QStringList> Expected(const Positions& p)
 {
     QList<QStringList> rows;
-    for (const PanelRow& r : PanelRows(Measure(p), ","))
+    for (const PanelRow& r : PanelRows(Measure(p), nullptr, ","))
         rows << QStringList{QString::fromStdString(r.name), QString::fromStdString(r.value),
                             QString::fromStdString(r.rule), QString::fromStdString(r.difference)};
     return rows;

@@ -262,7 +262,7 @@ TEST(PanelRows, TextsInTheProgramsFormat)
     m.exact.uoutRipplePp = 18.28;
     m.approx.uoutRipplePp = 21.214;
     m.exact.settlingMs = INFINITY;
-    const std::vector<PanelRow> rows = PanelRows(m, ",");
+    const std::vector<PanelRow> rows = PanelRows(m, nullptr, ",");
     ASSERT_EQ(rows.size(), std::size(FigureRows));
     EXPECT_EQ(rows[0].value, "299,5 В");
     EXPECT_EQ(rows[0].difference, "-0,1 %");
@@ -279,7 +279,7 @@ TEST(PanelRows, TextsInTheProgramsFormat)
     m.l1MH = 0.1;
     m.approx.l1CriticalMH = 0.95;
     m.chokeContinuous = true;
-    const PanelRow choke = PanelRows(m, ".").back();
+    const PanelRow choke = PanelRows(m, nullptr, ".").back();
     EXPECT_EQ(choke.value, "непрерывный");
     EXPECT_EQ(choke.rule, "Lкр = Rн/(3ω) = 0.95 мГн, L1 меньше: прерывистый");
     EXPECT_EQ(choke.difference, "не совпадает");
