@@ -78,6 +78,38 @@ inline constexpr const char* DiagramName = "Схема выпрямителя";
 inline constexpr const char* Measurements = "Измерения";
 }  // namespace window_texts
 
+// The chart's context menu, in order, with each entry's key ("F2", "Ctrl+Shift+C", as Qt's
+// key sequences and the page's key handler both read them) and, for an export to a file, its
+// file type.
+enum class ChartCommand { Measurements, Pin, Unpin, CopyImage, SavePng, SaveSvg, SaveCsv, SaveNetlist };
+struct ChartCommandRow {
+    ChartCommand command;
+    const char* text;
+    const char* key;     // empty where the entry has none
+    const char* suffix;  // of the file it writes, or empty
+    const char* mimeType;
+    bool separatorBefore = false;
+};
+inline constexpr ChartCommandRow ChartCommands[] = {
+    {ChartCommand::Measurements, window_texts::Measurements, "F2", "", ""},
+    {ChartCommand::Pin, "Запомнить для сравнения", "F3", "", "", true},
+    {ChartCommand::Unpin, "Убрать сравнение", "Shift+F3", "", ""},
+    {ChartCommand::CopyImage, "Копировать график", "Ctrl+Shift+C", "", "", true},
+    {ChartCommand::SavePng, "Сохранить график (PNG)…", "", "png", "image/png"},
+    {ChartCommand::SaveSvg, "Сохранить график (SVG)…", "", "svg", "image/svg+xml"},
+    {ChartCommand::SaveCsv, "Сохранить данные (CSV)…", "", "csv", "text/csv"},
+    {ChartCommand::SaveNetlist, "Сохранить схему для SPICE…", "", "cir", "text/plain"},
+};
+constexpr const ChartCommandRow& ChartCommandOf(ChartCommand command)
+{
+    return ChartCommands[static_cast<int>(command)];
+}
+
+// The chart's keys for its time cursor, as its tooltip and the page's help name them.
+inline constexpr const char* CursorKeys =
+    "Курсор: ←/→ — на столбец, Shift+←/→ — на 1 мс, Home/End — к краям, Enter или пробел — значения, "
+    "Shift+Enter — поставить курсор B, Esc — убрать B";
+
 // Left-axis maxima of the current-scale items, in amperes.
 inline constexpr std::array<double, 6> ImaxValues{800, 400, 160, 80, 40, 16};
 

@@ -62,6 +62,18 @@ public:
     std::string press(double x, double y) const { return PressJson(x, y); }
     std::string measurements() const { return MeasurementsJson(); }
     double sampleSpacing() const { return SampleSpacingMs(); }
+    void pin() { Pin(); }
+    void unpin() { Unpin(); }
+    bool cursorKey(const std::string& key, bool shift) { return CursorKey(key, shift); }
+    std::string cursor() const { return CursorJson(); }
+    std::string cursorReadout() const { return CursorReadoutJson(); }
+    std::string csv() const { return Csv(); }
+    std::string netlist() const { return NetlistText(); }
+    // The page's colours as 0xRRGGBB numbers, in ChartPalette's order.
+    std::string svg(unsigned face, unsigned text, unsigned grid, unsigned light, unsigned shadow, unsigned mid) const
+    {
+        return Svg({face, text, grid, light, shadow, mid});
+    }
 };
 
 static_assert(sizeof(PixelPoint) == 2 * sizeof(int), "curves are handed over as int pairs");
@@ -84,5 +96,13 @@ EMSCRIPTEN_BINDINGS(rectifier)
         .function("sampleSpacing", &WebPage::sampleSpacing)
         .function("samplePoint", &WebPage::samplePoint)
         .function("press", &WebPage::press)
-        .function("measurements", &WebPage::measurements);
+        .function("measurements", &WebPage::measurements)
+        .function("pin", &WebPage::pin)
+        .function("unpin", &WebPage::unpin)
+        .function("cursorKey", &WebPage::cursorKey)
+        .function("cursor", &WebPage::cursor)
+        .function("cursorReadout", &WebPage::cursorReadout)
+        .function("csv", &WebPage::csv)
+        .function("netlist", &WebPage::netlist)
+        .function("svg", &WebPage::svg);
 }

@@ -1,6 +1,9 @@
 #include "web/page.h"
 
+#include "run/csv.h"
 #include "run/measure.h"
+#include "run/netlist.h"
+#include "view/chart_svg.h"
 #include "web/json.h"
 
 namespace {
@@ -172,6 +175,13 @@ std::string Page::LayoutJson() const
         j.String(Colour(c));
     j.EndArray();
     j.Key("measurements").String(t::Measurements);
+    j.Key("commands").BeginArray();
+    for (const ChartCommandRow& c : ChartCommands) {
+        j.BeginObject().Key("id").Int(static_cast<int>(c.command)).Key("text").String(c.text).Key("key").String(c.key);
+        j.Key("suffix").String(c.suffix).Key("type").String(c.mimeType).Key("separator").Bool(c.separatorBefore);
+        j.EndObject();
+    }
+    j.EndArray().Key("cursorKeys").String(CursorKeys);
     j.EndObject();
     return j.Text();
 }
@@ -191,7 +201,7 @@ std::string Page::StateJson() const
     j.EndObject();
     j.Key("halfPeriods").Int(run_.halfPeriods());
     j.Key("shrinkEnabled").Bool(run_.ShrinkEnabled()).Key("growEnabled").Bool(run_.GrowEnabled());
-    j.Key("imax").Int(imax_).EndObject();
+    j.Key("imax").Int(imax_).Key("pinned").Bool(Pinned()).EndObject();
     return j.Text();
 }
 
@@ -221,7 +231,10 @@ void Page::Sweep(int delta)
         run_.ShrinkButtonClick(positions_);
     else if (delta > 0)
         run_.GrowButtonClick(positions_);
+    if (pinned_)
+        pinned_->SweepTo(run_.halfPeriods());
     Rescale();
+    ReducePinned();
 }
 
 void Page::SetImax(int item)
@@ -252,6 +265,7 @@ void Page::Relayout()
         return;  // not laid out before the page says how it letters
     LayOutVertical(frame_, size_, metrics_, symbols_, ImaxValues[imax_], ImaxValues);
     Rescale();
+    ReducePinned();
 }
 
 void Page::Rescale()
@@ -263,6 +277,86 @@ void Page::Rescale()
     device_ = DeviceFrameOf(frame_, ratio_);
     for (int k = 0; k < 3; ++k)
         ReduceSeries(series_, k, device_, reduced_[k]);
+}
+
+// Only when the pinned run or the frame changes: a slider leaves it as it is.
+void Page::ReducePinned()
+{
+    for (int k = 0; k < 3; ++k) {
+        if (pinned_)
+            ReduceSeries(pinnedSeries_, k, device_, reduced_[3 + k]);
+        else
+            reduced_[3 + k].clear();
+    }
+}
+
+void Page::Pin()
+{
+    pinned_ = std::make_unique<PinnedRun>(positions_, run_.halfPeriods(), symbols_.decimal);
+    pinnedSeries_ = {&pinned_->run().Series1(), &pinned_->run().Series2(), &pinned_->run().Series3()};
+    ReducePinned();
+}
+
+void Page::Unpin()
+{
+    pinned_.reset();
+    pinnedSeries_ = {};
+    ReducePinned();
+}
+
+bool Page::CursorKey(std::string_view key, bool shift)
+{
+    if (const std::optional<CursorMove> move = CursorMoveOf(key, shift)) {
+        cursors_.a = MovedCursor(cursors_.a, *move, run_.Series1(), frame_.bottom);
+        return true;
+    }
+    if (key == "Enter" && shift) {
+        cursors_.b = cursors_.a;
+        return true;
+    }
+    if (key == "Escape" && cursors_.b) {
+        cursors_.b.reset();
+        return true;
+    }
+    return key == "Enter" || key == " ";
+}
+
+std::string Page::CursorJson() const
+{
+    const SampleSeries& s = run_.Series1();
+    const std::size_t last = s.Count() > 0 ? s.Count() - 1 : 0;
+    const auto x = [&](std::size_t i) { return frame_.bottom.PixelOf(s.XValue(std::min(i, last))) + 0.5; };
+    JsonWriter j;
+    j.BeginObject().Key("a").BeginObject().Key("index").Int(static_cast<long long>(std::min(cursors_.a, last)));
+    j.Key("x").Number(x(cursors_.a)).Key("text").String(CursorText(run_, cursors_.a)).EndObject();
+    j.Key("b");
+    if (cursors_.b)
+        j.BeginObject().Key("index").Int(static_cast<long long>(std::min(*cursors_.b, last))).Key("x").Number(x(*cursors_.b)).EndObject();
+    else
+        j.Null();
+    j.EndObject();
+    return j.Text();
+}
+
+std::string Page::CursorReadoutJson() const
+{
+    const std::size_t last = run_.Series1().Count() > 0 ? run_.Series1().Count() - 1 : 0;
+    return ReadoutJson({0, std::min(cursors_.a, last)}, false);
+}
+
+std::string Page::Csv() const
+{
+    return TraceCsv(run_, pinned_ ? &pinned_->run() : nullptr);
+}
+
+std::string Page::NetlistText() const
+{
+    return Netlist(run_, positions_);
+}
+
+std::string Page::Svg(const ChartPalette& palette) const
+{
+    return ChartSvg(frame_, symbols_, metrics_.height, palette, series_, pinned_ ? &pinnedSeries_ : nullptr);
 }
 
 std::string Page::FrameJson() const
@@ -303,32 +397,42 @@ std::array<double, 2> Page::SamplePoint(int s, std::size_t i) const
 std::string Page::PressJson(double x, double y) const
 {
     const PixelPoint p{DevicePixelAt(x, ratio_), DevicePixelAt(y, ratio_)};
-    const std::optional<CurveHit> hit = HitCurves(series_, device_, p);
-    if (!hit)
-        return {};
+    const std::optional<ChartHit> hit = HitChart(series_, pinned_ ? &pinnedSeries_ : nullptr, device_, p);
+    return hit ? ReadoutJson(hit->curve, hit->pinned) : std::string();
+}
+
+std::string Page::ReadoutJson(const CurveHit& hit, bool pinned) const
+{
     JsonWriter j;
-    j.BeginObject().Key("series").Int(hit->series).Key("index").Int(static_cast<long long>(hit->index));
-    j.Key("title").String(layout_.programName);
-    j.Key("text").String(ReadoutText(run_, *series_[hit->series], hit->index)).EndObject();
+    j.BeginObject().Key("series").Int(hit.series).Key("index").Int(static_cast<long long>(hit.index));
+    j.Key("pinned").Bool(pinned).Key("title").String(layout_.programName);
+    j.Key("text").String(pinned ? PinnedReadoutText(pinned_->run(), hit.index)
+                                : ReadoutText(run_, *series_[hit.series], hit.index));
+    j.EndObject();
     return j.Text();
 }
 
 std::string Page::MeasurementsJson() const
 {
-    const std::vector<PanelRow> rows = PanelRows(Measure(positions_), symbols_.decimal);
+    const Run* pinned = pinned_ ? &pinned_->run() : nullptr;
+    std::vector<PanelRow> rows = PanelRows(Measure(positions_), pinned_ ? &pinned_->measurement() : nullptr, symbols_.decimal);
+    for (PanelRow& r : CursorRows(run_, cursors_, pinned))
+        rows.push_back(std::move(r));
+    const std::string heading = PanelHeading(run_, pinned, &cursors_);
+    const std::vector<PanelColumn> columns = ShownColumns(Pinned());
     JsonWriter j;
     j.BeginObject().Key("title").String(PanelTitle(layout_.programName));
-    j.Key("setting").String(SettingText(run_.captions()));
+    j.Key("setting").String(heading);
     j.Key("columns").BeginArray();
-    for (const PanelColumn& c : PanelColumns)
+    for (const PanelColumn& c : columns)
         j.BeginObject().Key("title").String(c.title).Key("right").Bool(c.rightAligned).EndObject();
     j.EndArray().Key("rows").BeginArray();
     for (const PanelRow& r : rows) {
         j.BeginArray();
-        for (const PanelColumn& c : PanelColumns)
+        for (const PanelColumn& c : columns)
             j.String(r.*c.text);
         j.EndArray();
     }
-    j.EndArray().Key("text").String(PanelText(rows, SettingText(run_.captions()))).EndObject();
+    j.EndArray().Key("text").String(PanelText(rows, heading, columns)).EndObject();
     return j.Text();
 }

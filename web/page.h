@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "models/model.h"
+#include "run/compare.h"
 #include "run/run.h"
+#include "view/chart_cursor.h"
 #include "view/chart_frame.h"
 #include "view/layout.h"
 
@@ -36,7 +38,8 @@ public:
     void SetChart(Size size, double ratio, TextMetrics metrics);
     // Axes, ticks, labels and titles in CSS pixels, the plot in device pixels.
     std::string FrameJson() const;
-    // Series s reduced to device pixel columns: x, y pairs in device pixels of the chart.
+    // Series s reduced to device pixel columns: x, y pairs in device pixels of the chart;
+    // 0 to 2 the live run's, 3 to 5 the pinned run's (empty while none is pinned).
     const std::vector<PixelPoint>& Curve(int s) const { return reduced_[s]; }
     // The run's samples of series s (current in A, voltages in V) and their spacing in ms.
     const std::vector<double>& Samples(int s) const { return series_[s]->StoredY(); }
@@ -48,16 +51,39 @@ public:
     // at the pixel's centre.
     std::array<double, 2> SamplePoint(int s, std::size_t i) const;
 
-    // What a press at (x, y) CSS pixels on the chart opens: {"series", "index", "title",
-    // "text"} of the readout, or an empty text where it hits no curve.
+    // What a press at (x, y) CSS pixels on the chart opens: {"series", "index", "pinned",
+    // "title", "text"} of the readout, or an empty text where it hits no curve.
     std::string PressJson(double x, double y) const;
-    // The measurement panel: its title, the setting, the columns and the rows.
+    // The measurement panel: its title, the heading, the columns and the rows.
     std::string MeasurementsJson() const;
+
+    // Keeps the present setting's run for comparison, or lets it go.
+    void Pin();
+    void Unpin();
+    bool Pinned() const { return pinned_ != nullptr; }
+
+    // A key on the chart: the cursor moves ("ArrowLeft" …, with Shift by 1 ms), "Enter" or
+    // " " gives the readout at the cursor (as CursorReadoutJson), Shift+Enter puts cursor B
+    // at A, "Escape" takes B away. False for a key the chart leaves to the page.
+    bool CursorKey(std::string_view key, bool shift);
+    // {"a": {"index", "x", "text"}, "b": {"index", "x"} or null}: x in CSS pixels at the
+    // column's centre, text as a screen reader speaks it.
+    std::string CursorJson() const;
+    // The readout at cursor A, as PressJson.
+    std::string CursorReadoutJson() const;
+
+    // The exports: the run (and the pinned run) as the trace tool's CSV, the setting's SPICE
+    // netlist, and the chart as an SVG document in the given colours (0xRRGGBB).
+    std::string Csv() const;
+    std::string NetlistText() const;
+    std::string Svg(const ChartPalette& palette) const;
 
 private:
     void Rerun();
     void Relayout();
     void Rescale();
+    void ReducePinned();
+    std::string ReadoutJson(const CurveHit& hit, bool pinned) const;
 
     const ProgramLayout& layout_;
     NumberSymbols symbols_;
@@ -71,5 +97,8 @@ private:
     TextMetrics metrics_;
     ChartFrame frame_;
     DeviceFrame device_;
-    std::array<std::vector<PixelPoint>, 3> reduced_;
+    std::array<std::vector<PixelPoint>, 6> reduced_;
+    std::unique_ptr<PinnedRun> pinned_;
+    ChartSeries pinnedSeries_{};
+    Cursors cursors_;
 };

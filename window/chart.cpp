@@ -1,10 +1,14 @@
 #include "window/chart.h"
 
+#include "view/chart_cursor.h"
 #include "view/layout.h"
 #include "window/qt_geometry.h"
 
+#include <QKeyEvent>
 #include <QLocale>
 #include <QMouseEvent>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPolygon>
@@ -21,7 +25,8 @@ using F = ChartFrame;
 Chart::Chart(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("Chart1"));
-    setFocusPolicy(Qt::NoFocus);
+    // By Tab only: a press on a curve keeps opening the readout without moving the focus.
+    setFocusPolicy(Qt::TabFocus);
 }
 
 void Chart::setSeries(const SampleSeries* series1, const SampleSeries* series2, const SampleSeries* series3)
@@ -29,10 +34,27 @@ void Chart::setSeries(const SampleSeries* series1, const SampleSeries* series2, 
     series_ = {series1, series2, series3};
 }
 
+void Chart::setPinned(const ChartSeries& series)
+{
+    pinned_ = series;
+    ReducePinned();
+    update();
+}
+
 void Chart::dataChanged()
 {
+    ClampCursors();
     Rescale();
     update();
+}
+
+void Chart::ClampCursors()
+{
+    const std::size_t count = series_[0] ? series_[0]->Count() : 0;
+    const std::size_t last = count > 0 ? count - 1 : 0;
+    cursors_.a = std::min(cursors_.a, last);
+    if (cursors_.b)
+        cursors_.b = std::min(*cursors_.b, last);
 }
 
 void Chart::setLeftMaximum(double maximum)
@@ -90,6 +112,7 @@ void Chart::Relayout()
     symbols_ = SymbolsOf(locale());
     LayOutVertical(frame_, {width(), height()}, metrics_, symbols_, leftMax_, leftMaxima_);
     Rescale();
+    ReducePinned();  // the vertical axes may have moved under it
 }
 
 void Chart::Rescale()
@@ -99,30 +122,58 @@ void Chart::Rescale()
         tMin = series_[0]->XValue(0);
         tMax = series_[0]->XValue(series_[0]->Count() - 1);
     }
+    const double oldMax = frame_.bottom.max;
     LayOutTime(frame_, tMin, tMax, metrics_, symbols_);
-    Reduce();
+    // A live run of the same length leaves the pinned curves where they are.
+    Reduce(frame_.bottom.max != oldMax || devicePixelRatioF() != device_.ratio);
 }
 
-void Chart::Reduce()
+namespace {
+
+// The series reduced and drawn into an image of the device plot area, carrying its ratio;
+// the pinned run's dashed.
+QImage DrawSeries(const ChartSeries& series, const DeviceFrame& device,
+                  std::array<std::vector<PixelPoint>, Chart::SeriesCount>& reduced, bool dashed)
 {
-    device_ = DeviceFrameOf(frame_, devicePixelRatioF());
-    const QRect devicePlot = devicePlotRect();
-    curves_ = QImage(devicePlot.size().expandedTo({1, 1}), QImage::Format_ARGB32_Premultiplied);
-    curves_.fill(Qt::transparent);
-    QPainter p(&curves_);
-    p.setClipRect(curves_.rect());  // cheaper than the device's edge for curves far off the plot
+    const QRect devicePlot = ToQRect(device.plot);
+    QImage image(devicePlot.size().expandedTo({1, 1}), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setClipRect(image.rect());  // cheaper than the device's edge for curves far off the plot
     p.translate(-devicePlot.topLeft());
-    const int width = StrokeWidth(device_.ratio);
+    const int width = StrokeWidth(device.ratio);
     QPolygon line;
-    for (int s = 0; s < SeriesCount; ++s) {
-        ReduceSeries(series_, s, device_, reduced_[s]);
-        line.resize(static_cast<int>(reduced_[s].size()));
-        for (std::size_t i = 0; i < reduced_[s].size(); ++i)
-            line.setPoint(static_cast<int>(i), reduced_[s][i].x, reduced_[s][i].y);
-        DrawCurve(p, line, QColor(SeriesColours[s]), width);  // Series3 on top
+    for (int s = 0; s < Chart::SeriesCount; ++s) {
+        ReduceSeries(series, s, device, reduced[s]);
+        line.resize(static_cast<int>(reduced[s].size()));
+        for (std::size_t i = 0; i < reduced[s].size(); ++i)
+            line.setPoint(static_cast<int>(i), reduced[s][i].x, reduced[s][i].y);
+        DrawCurve(p, line, QColor(SeriesColours[s]), width, dashed ? device.ratio : 0.0);  // Series3 on top
     }
     p.end();
-    curves_.setDevicePixelRatio(device_.ratio);
+    image.setDevicePixelRatio(device.ratio);
+    return image;
+}
+
+}  // namespace
+
+void Chart::Reduce(bool pinnedToo)
+{
+    device_ = DeviceFrameOf(frame_, devicePixelRatioF());
+    curves_ = DrawSeries(series_, device_, reduced_, false);
+    if (pinnedToo)
+        ReducePinned();
+}
+
+void Chart::ReducePinned()
+{
+    if (hasPinned()) {
+        pinnedCurves_ = DrawSeries(pinned_, device_, reducedPinned_, true);
+    } else {
+        pinnedCurves_ = QImage();
+        for (auto& r : reducedPinned_)
+            r.clear();
+    }
 }
 
 PixelPoint Chart::samplePixel(int series, std::size_t i) const
@@ -224,21 +275,111 @@ void Chart::paintEvent(QPaintEvent*)
     upwards(width() - 1 - F::Bevel - F::Pad - textHeight / 2, QString::fromUtf8(F::RightTitle));
 
     // The curves, already clipped to the plot area; at the image's own ratio nothing is scaled.
-    p.drawImage(QPointF(devicePlotRect().topLeft()) / device_.ratio, curves_);
+    const QPointF plotAt = QPointF(devicePlotRect().topLeft()) / device_.ratio;
+    if (!pinnedCurves_.isNull())
+        p.drawImage(plotAt, pinnedCurves_);
+    p.drawImage(plotAt, curves_);
+    PaintCursors(p);
 }
 
-void DrawCurve(QPainter& painter, const QPolygon& line, const QColor& colour, int width)
+void Chart::PaintCursors(QPainter& p) const
+{
+    const QRect plot = plotRect();
+    const SampleSeries* s = series_[0];
+    if (!s || s->Count() == 0)
+        return;
+    const QColor colour = palette().color(QPalette::WindowText);
+    const auto line = [&](std::size_t index, Qt::PenStyle style, const char* name) {
+        const int x = frame_.bottom.PixelOf(s->XValue(index));
+        p.setPen(QPen(colour, 1, style));
+        p.drawLine(x, plot.top(), x, plot.bottom());
+        p.drawText(QRect(x + 2, plot.top() + 1, 20, fontMetrics().height()), Qt::AlignLeft | Qt::AlignTop,
+                   QString::fromLatin1(name));
+    };
+    if (cursors_.b)
+        line(*cursors_.b, Qt::DashLine, "B");
+    if (hasFocus()) {
+        line(cursors_.a, Qt::SolidLine, "A");
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        focus.rect = rect().adjusted(ChartFrame::Bevel, ChartFrame::Bevel, -ChartFrame::Bevel, -ChartFrame::Bevel);
+        focus.backgroundColor = palette().color(QPalette::Button);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &p, this);
+    }
+}
+
+void Chart::keyPressEvent(QKeyEvent* event)
+{
+    const SampleSeries* s = series_[0];
+    const bool shift = event->modifiers() & Qt::ShiftModifier;
+    const auto name = [](int key) -> const char* {
+        switch (key) {
+        case Qt::Key_Left: return "Left";
+        case Qt::Key_Right: return "Right";
+        case Qt::Key_Home: return "Home";
+        case Qt::Key_End: return "End";
+        default: return "";
+        }
+    };
+    if (const std::optional<CursorMove> move = CursorMoveOf(name(event->key()), shift); move && s) {
+        cursors_.a = MovedCursor(cursors_.a, *move, *s, frame_.bottom);
+    } else if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && shift) {
+        cursors_.b = cursors_.a;
+    } else if (event->key() == Qt::Key_Escape && cursors_.b) {
+        cursors_.b.reset();
+    } else if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space) {
+        if (s && s->Count() > 0)
+            emit cursorReadout(static_cast<int>(cursors_.a));
+        return;
+    } else {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    update();
+    emit cursorsChanged();
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        emit cursorBPut();
+}
+
+void Chart::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    update();
+    emit cursorsChanged();  // A appears: its values go to the description
+}
+
+void Chart::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    update();
+}
+
+std::string Chart::svg() const
+{
+    const QPalette& pal = palette();
+    const auto rgb = [&](QPalette::ColorRole role) { return static_cast<std::uint32_t>(pal.color(role).rgb() & 0xffffff); };
+    const ChartPalette colours{rgb(QPalette::Button), rgb(QPalette::WindowText), 0x808080,
+                               rgb(QPalette::Light),  rgb(QPalette::Shadow),     rgb(QPalette::Mid)};
+    return ChartSvg(frame_, symbols_, metrics_.height, colours, series_, hasPinned() ? &pinned_ : nullptr);
+}
+
+void DrawCurve(QPainter& painter, const QPolygon& line, const QColor& colour, int width, double dashRatio)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setPen(QPen(colour, 0));
+    QPen pen(colour, 0);
+    if (dashRatio > 0) {
+        pen.setDashPattern({ReferenceDash[0] * dashRatio, ReferenceDash[1] * dashRatio});
+        pen.setCapStyle(Qt::FlatCap);
+    }
+    painter.setPen(pen);
     const Band band = BandOf(width);
     for (int oy = band.lo; oy <= band.hi; ++oy) {
         for (int ox = band.lo; ox <= band.hi; ++ox) {
             const QPoint offset(ox, oy);
             painter.translate(offset);
             painter.drawPolyline(line);
-            if (!line.isEmpty()) {
+            if (!line.isEmpty() && dashRatio == 0) {
                 // Whether a line's end pixels are drawn varies with its direction and length.
                 painter.drawPoint(line.first());
                 painter.drawPoint(line.last());
@@ -259,8 +400,10 @@ bool Chart::HitCurve(const QPointF& pos)
 {
     const double ratio = device_.ratio;
     const PixelPoint pressed{DevicePixelAt(pos.x(), ratio), DevicePixelAt(pos.y(), ratio)};
-    const std::optional<CurveHit> hit = HitCurves(series_, device_, pressed);
-    if (hit)
-        emit clickSeries(hit->series, static_cast<int>(hit->index));
+    const std::optional<ChartHit> hit = HitChart(series_, hasPinned() ? &pinned_ : nullptr, device_, pressed);
+    if (hit && hit->pinned)
+        emit clickPinned(hit->curve.series, static_cast<int>(hit->curve.index));
+    else if (hit)
+        emit clickSeries(hit->curve.series, static_cast<int>(hit->curve.index));
     return hit.has_value();
 }

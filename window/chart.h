@@ -11,8 +11,10 @@
 #include <span>
 #include <vector>
 
+#include "run/compare.h"
 #include "run/series.h"
 #include "view/chart_frame.h"
+#include "view/chart_svg.h"
 
 // The signs of the locale's numbers, as the axis labels take them.
 NumberSymbols SymbolsOf(const QLocale& locale);
@@ -22,13 +24,16 @@ QString AxisLabel(const QLocale& locale, double value);
 
 // Draws a curve `width` pixels wide, as a width x width brush swept along the one-pixel
 // polyline (BandOf): one solid band, and at width 2 the look of a 2-pixel pen at a small
-// part of its stroking cost. The painter works in device pixels.
-void DrawCurve(QPainter& painter, const QPolygon& line, const QColor& colour, int width);
+// part of its stroking cost. The painter works in device pixels. A dash ratio above 0 dashes
+// it as a pinned run, the pattern scaled to the device pixels.
+void DrawCurve(QPainter& painter, const QPolygon& line, const QColor& colour, int width, double dashRatio = 0.0);
 
 // The waveform chart: the input current against the left axis, the source and load
 // voltages against the right one, over the run's time in milliseconds. It draws the
 // run's own series; each is reduced to its device pixel columns and drawn into an image
-// of the plot once per data, size or pixel ratio change.
+// of the plot once per data, size or pixel ratio change. A pinned run lies under them,
+// dashed, in an image of its own that a change of the live run leaves alone. Reached by
+// Tab, it carries a time cursor (A) moved by keys, and a second one (B) put where A stands.
 class Chart : public QWidget {
     Q_OBJECT
 
@@ -40,12 +45,23 @@ public:
     // The series to draw, in drawing order (the last lies on top). The chart keeps the
     // pointers; call dataChanged() after the series have been refilled.
     void setSeries(const SampleSeries* series1, const SampleSeries* series2, const SampleSeries* series3);
+    // The pinned run's series, drawn under the live ones; all null for none. Call again
+    // after they have been refilled.
+    void setPinned(const ChartSeries& series);
+    bool hasPinned() const { return pinned_[0] != nullptr; }
+
+    const Cursors& cursors() const { return cursors_; }
+    // Whether cursor A is shown: while the chart has the keyboard.
+    bool cursorShown() const { return hasFocus(); }
+    // The chart as an SVG document, in the palette's colours.
+    std::string svg() const;
 
     QRect plotRect() const;
     const AxisMap& bottomAxis() const { return frame_.bottom; }
     const AxisMap& leftAxis() const { return frame_.left; }
     const AxisMap& rightAxis() const { return frame_.right; }
     const std::vector<PixelPoint>& reduced(int series) const { return reduced_[series]; }
+    const std::vector<PixelPoint>& reducedPinned(int series) const { return reducedPinned_[series]; }
 
     // The device pixel ratio the curves were last drawn for, and the plot area in device pixels.
     double curveRatio() const { return device_.ratio; }
@@ -63,14 +79,25 @@ public slots:
 signals:
     // A press hit a curve: series 0 to 2 (Series1 to Series3) and the sample index.
     void clickSeries(int series, int index);
+    // A press hit a curve of the pinned run.
+    void clickPinned(int series, int index);
     // A right press hit no curve: the chart's context menu belongs at globalPos.
     void contextRequested(const QPoint& globalPos);
+    // Enter or Space: the readout at cursor A, as a press on the curves there would give.
+    void cursorReadout(int index);
+    // A cursor moved, or B was put or taken away.
+    void cursorsChanged();
+    // Shift+Enter put B where A stands.
+    void cursorBPut();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     // Lays out the plot area and the vertical axes (size, font, locale, current scale),
@@ -78,15 +105,24 @@ private:
     void Relayout();
     // The time axis follows the run; then Reduce.
     void Rescale();
-    // Maps, reduces and draws the curves in device pixels.
-    void Reduce();
+    // Maps, reduces and draws the curves in device pixels (the pinned ones as well, unless
+    // only the live run changed).
+    void Reduce(bool pinnedToo = true);
+    void ReducePinned();
+    // Keeps the cursors on the run after it changed length.
+    void ClampCursors();
+    void PaintCursors(QPainter& p) const;
     // Emits clickSeries for the curve a press at pos hits; false where it hits none.
     bool HitCurve(const QPointF& pos);
     QString Label(double value) const { return QString::fromStdString(AxisLabel(value, symbols_)); }
 
     ChartSeries series_{};
+    ChartSeries pinned_{};
     std::array<std::vector<PixelPoint>, SeriesCount> reduced_;
+    std::array<std::vector<PixelPoint>, SeriesCount> reducedPinned_;
     QImage curves_;  // the plot area's curves in device pixels, carrying their ratio
+    QImage pinnedCurves_;
+    Cursors cursors_;
     double leftMax_ = 800.0;
     std::vector<double> leftMaxima_;
     // The lettering and number signs the frame is laid out with, taken again when the font

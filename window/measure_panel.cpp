@@ -22,9 +22,6 @@
 
 namespace {
 
-constexpr auto& Columns = PanelColumns;
-constexpr int ColumnCount = std::size(Columns);
-
 Qt::Alignment AlignmentOf(const PanelColumn& column)
 {
     return (column.rightAligned ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
@@ -88,14 +85,9 @@ MeasurePanel::MeasurePanel(const QString& programName, QWidget* parent) : QWidge
     settingLabel_ = new QLabel(this);
     settingLabel_->setObjectName(QStringLiteral("Setting"));
 
-    table_ = new QTableWidget(0, ColumnCount, this);
-    widest_.assign(ColumnCount, 0);
+    table_ = new QTableWidget(0, 0, this);
     table_->setObjectName(QStringLiteral("Figures"));
     table_->setAccessibleName(QStringLiteral("Результаты измерений"));
-    QStringList titles;
-    for (const PanelColumn& column : Columns)
-        titles << QString::fromUtf8(column.title);
-    table_->setHorizontalHeaderLabels(titles);
     table_->verticalHeader()->hide();
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setWordWrap(false);
@@ -120,11 +112,28 @@ MeasurePanel::MeasurePanel(const QString& programName, QWidget* parent) : QWidge
     layout->addWidget(table_);
 }
 
-void MeasurePanel::setRows(const std::string& setting, std::vector<PanelRow> rows)
+void MeasurePanel::setRows(const std::string& setting, std::vector<PanelRow> rows, std::vector<PanelColumn> columns)
 {
     setting_ = setting;
     rows_ = std::move(rows);
     settingLabel_->setText(QString::fromStdString(setting_));
+    const auto sameColumns = [&] {
+        return std::equal(columns.begin(), columns.end(), columns_.begin(), columns_.end(),
+                          [](const PanelColumn& a, const PanelColumn& b) { return a.text == b.text; });
+    };
+    if (!sameColumns()) {
+        // A comparison pinned or let go: the table starts again with its new columns.
+        columns_ = std::move(columns);
+        table_->clear();
+        table_->setRowCount(0);
+        table_->setColumnCount(static_cast<int>(columns_.size()));
+        QStringList titles;
+        for (const PanelColumn& column : columns_)
+            titles << QString::fromUtf8(column.title);
+        table_->setHorizontalHeaderLabels(titles);
+        widest_.assign(columns_.size(), 0);
+    }
+    const int columnCount = static_cast<int>(columns_.size());
     // Only the cells whose text changed are rewritten, in place, so that a screen reader
     // keeps its place in the table and hears of nothing else.
     const bool newRows = table_->rowCount() != static_cast<int>(rows_.size());
@@ -133,10 +142,10 @@ void MeasurePanel::setRows(const std::string& setting, std::vector<PanelRow> row
     // measures every cell, and columns that never narrow keep the table from jittering as a
     // slider moves.
     const QFontMetrics metrics(table_->font());
-    std::array<bool, ColumnCount> wider{};
+    std::vector<bool> wider(columns_.size());
     for (int r = 0; r < table_->rowCount(); ++r) {
-        for (int c = 0; c < ColumnCount; ++c) {
-            const QString text = QString::fromStdString(rows_[r].*Columns[c].text);
+        for (int c = 0; c < columnCount; ++c) {
+            const QString text = QString::fromStdString(rows_[r].*columns_[c].text);
             QTableWidgetItem* item = table_->item(r, c);
             if (item && item->text() == text)
                 continue;
@@ -145,7 +154,7 @@ void MeasurePanel::setRows(const std::string& setting, std::vector<PanelRow> row
             } else {
                 item = new QTableWidgetItem(text);
                 item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-                item->setTextAlignment(AlignmentOf(Columns[c]));
+                item->setTextAlignment(AlignmentOf(columns_[c]));
                 table_->setItem(r, c, item);
             }
             const int width = metrics.horizontalAdvance(text);
@@ -155,7 +164,7 @@ void MeasurePanel::setRows(const std::string& setting, std::vector<PanelRow> row
             }
         }
     }
-    for (int c = 0; c < ColumnCount; ++c)
+    for (int c = 0; c < columnCount; ++c)
         if (wider[c])
             table_->resizeColumnToContents(c);
     if (newRows)
@@ -164,7 +173,7 @@ void MeasurePanel::setRows(const std::string& setting, std::vector<PanelRow> row
 
 void MeasurePanel::copy() const
 {
-    QGuiApplication::clipboard()->setText(QString::fromStdString(PanelText(rows_, setting_)));
+    QGuiApplication::clipboard()->setText(QString::fromStdString(PanelText(rows_, setting_, columns_)));
 }
 
 void MeasurePanel::showEvent(QShowEvent* event)

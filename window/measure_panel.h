@@ -21,8 +21,9 @@ class MeasurePanel : public QWidget {
 public:
     MeasurePanel(const QString& programName, QWidget* parent);
 
-    // Shows the rows under the setting, as the window's captions name it.
-    void setRows(const std::string& setting, std::vector<PanelRow> rows);
+    // Shows the rows under the setting, as the window's captions name it, in the columns given.
+    void setRows(const std::string& setting, std::vector<PanelRow> rows,
+                 std::vector<PanelColumn> columns = ShownColumns(false));
     const std::vector<PanelRow>& rows() const { return rows_; }
     const std::string& setting() const { return setting_; }
 
@@ -44,6 +45,7 @@ private:
     QTableWidget* table_ = nullptr;
     std::string setting_;
     std::vector<PanelRow> rows_;
+    std::vector<PanelColumn> columns_;
     std::vector<int> widest_;  // the widest text each column has held, in pixels
 };
 

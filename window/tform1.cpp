@@ -2,6 +2,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QFileDialog>
+#include <QSaveFile>
+#include <QStandardPaths>
 #include <QContextMenuEvent>
 #include <QFont>
 #include <QFontInfo>
@@ -11,13 +15,14 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
-#include <QMetaMethod>
 #include <QScreen>
 #include <QShortcut>
 #include <QSlider>
 #include <QStyle>
 #include <QToolButton>
 
+#include "run/csv.h"
+#include "run/netlist.h"
 #include "window/chart.h"
 #include "window/measure_panel.h"
 #include "window/numeric_guard.h"
@@ -40,6 +45,12 @@ QPalette ButtonFaceGround(QPalette palette)
     palette.setColor(QPalette::Window, palette.color(QPalette::Button));
     return palette;
 }
+
+// Each slider's handler: a missing one fails to compile.
+constexpr std::pair<Input, void (TForm1::*)()> SliderHandlers[] = {
+    {Input::R1, &TForm1::R1trackChange}, {Input::R3, &TForm1::R3trackChange}, {Input::L1, &TForm1::L1trackChange},
+    {Input::Fi0, &TForm1::Fi0trackChange}, {Input::R2, &TForm1::R2trackChange},
+};
 
 // The decoration around a shown window, which a window of ours about to be shown will get too.
 QMargins FrameOf(const QWidget* window)
@@ -164,12 +175,25 @@ void TForm1::BuildControls()
         captions_.emplace_back(label, c.text);
     }
 
-    measureAction_ = new QAction(QString::fromUtf8(window_texts::Measurements), this);
-    measureAction_->setCheckable(true);
-    measureAction_->setShortcut(Qt::Key_F2);
-    addAction(measureAction_);
+    BuildChartMenu();
+}
+
+void TForm1::BuildChartMenu()
+{
     chartMenu_ = new QMenu(this);
-    chartMenu_->addAction(measureAction_);
+    for (const ChartCommandRow& row : ChartCommands) {
+        auto* action = new QAction(QString::fromUtf8(row.text), this);
+        if (*row.key)
+            action->setShortcut(QKeySequence(QString::fromLatin1(row.key)));
+        addAction(action);  // the keys work wherever the window has the keyboard
+        if (row.separatorBefore)
+            chartMenu_->addSeparator();
+        chartMenu_->addAction(action);
+        commands_[row.command] = action;
+    }
+    measureAction_ = commands_.at(ChartCommand::Measurements);
+    measureAction_->setCheckable(true);
+    commands_.at(ChartCommand::Unpin)->setEnabled(false);
 }
 
 QLabel* TForm1::AddFixedText(const FixedText& t)
@@ -194,28 +218,32 @@ void TForm1::SetTabOrder()
     for (const Input input : {Input::R3, Input::L1})
         if (sliders_.count(input))
             chain.push_back(sliders_.at(input));
+    chain.push_back(Chart1);  // last, so that the window opens with the focus where it always has
     for (std::size_t i = 1; i < chain.size(); ++i)
         setTabOrder(chain[i - 1], chain[i]);
 }
 
 void TForm1::ConnectHandlers()
 {
-    // Each slider's handler is named after it, R1track to R1trackChange.
-    const QMetaMethod valueChanged = QMetaMethod::fromSignal(&QSlider::valueChanged);
-    for (const auto& [input, slider] : sliders_) {
-        const QByteArray handler = QByteArray(SliderOf(input).name) + "Change()";
-        const int index = metaObject()->indexOfSlot(handler.constData());
-        if (index < 0)
-            qFatal("TForm1 has no slot %s", handler.constData());
-        connect(slider, valueChanged, this, metaObject()->method(index));
-    }
+    for (const auto& [input, handler] : SliderHandlers)
+        if (const auto slider = sliders_.find(input); slider != sliders_.end())
+            connect(slider->second, &QSlider::valueChanged, this, handler);
     connect(CFGroup, &RadioGroup::itemClicked, this, &TForm1::CFGroupClick);
     connect(ImaxGroup, &RadioGroup::itemClicked, this, &TForm1::ImaxGroupClick);
     connect(ShrinkButton, &QToolButton::clicked, this, &TForm1::ShrinkButtonClick);
     connect(GrowButton, &QToolButton::clicked, this, &TForm1::GrowButtonClick);
     connect(Chart1, &Chart::clickSeries, this, &TForm1::Chart1ClickSeries);
+    connect(Chart1, &Chart::clickPinned, this, &TForm1::Chart1ClickPinned);
+    connect(Chart1, &Chart::cursorReadout, this, &TForm1::Chart1CursorReadout);
+    connect(Chart1, &Chart::cursorsChanged, this, &TForm1::Chart1CursorsChanged);
+    connect(Chart1, &Chart::cursorBPut, this, &TForm1::Chart1CursorBPut);
     connect(Chart1, &Chart::contextRequested, this, &TForm1::Chart1ContextPopup);
     connect(measureAction_, &QAction::triggered, this, &TForm1::MeasurementsToggle);
+    connect(commands_.at(ChartCommand::Pin), &QAction::triggered, this, &TForm1::PinRun);
+    connect(commands_.at(ChartCommand::Unpin), &QAction::triggered, this, &TForm1::UnpinRun);
+    connect(commands_.at(ChartCommand::CopyImage), &QAction::triggered, this, &TForm1::CopyChart);
+    for (const ChartCommand c : {ChartCommand::SavePng, ChartCommand::SaveSvg, ChartCommand::SaveCsv, ChartCommand::SaveNetlist})
+        connect(commands_.at(c), &QAction::triggered, this, [this, c] { SaveExport(c); });
     // The Menu key arrives as a context menu event; Shift+F10, which does not, as a shortcut.
     connect(new QShortcut(Qt::SHIFT | Qt::Key_F10, this), &QShortcut::activated, this, &TForm1::PopUpChartMenu);
 }
@@ -244,6 +272,7 @@ void TForm1::ShowRun()
     ShrinkButton->setEnabled(run_->ShrinkEnabled());
     GrowButton->setEnabled(run_->GrowEnabled());
     Chart1->dataChanged();
+    DescribeCursor();
     if (panel_ && panel_->isVisible())
         UpdatePanel();
 }
@@ -251,7 +280,12 @@ void TForm1::ShowRun()
 void TForm1::UpdatePanel()
 {
     BeforeNumericWork();
-    panel_->setRows(SettingText(run_->captions()), PanelRows(Measure(CurrentPositions()), run_->decimalSeparator()));
+    const Run* pinned = pinned_ ? &pinned_->run() : nullptr;
+    std::vector<PanelRow> rows =
+        PanelRows(Measure(CurrentPositions()), pinned_ ? &pinned_->measurement() : nullptr, run_->decimalSeparator());
+    for (PanelRow& r : CursorRows(*run_, Chart1->cursors(), pinned))
+        rows.push_back(std::move(r));
+    panel_->setRows(PanelHeading(*run_, pinned, &Chart1->cursors()), std::move(rows), ShownColumns(pinned != nullptr));
 }
 
 void TForm1::MeasurementsToggle(bool open)
@@ -327,6 +361,8 @@ void TForm1::ShrinkButtonClick()
 {
     BeforeNumericWork();
     run_->ShrinkButtonClick(CurrentPositions());
+    if (pinned_)
+        pinned_->SweepTo(run_->halfPeriods());
     ShowRun();
 }
 
@@ -334,7 +370,107 @@ void TForm1::GrowButtonClick()
 {
     BeforeNumericWork();
     run_->GrowButtonClick(CurrentPositions());
+    if (pinned_)
+        pinned_->SweepTo(run_->halfPeriods());
     ShowRun();
+}
+
+void TForm1::PinRun()
+{
+    BeforeNumericWork();
+    pinned_ = std::make_unique<PinnedRun>(CurrentPositions(), run_->halfPeriods(), run_->decimalSeparator());
+    ShowPinned();
+}
+
+void TForm1::UnpinRun()
+{
+    pinned_.reset();
+    ShowPinned();
+}
+
+void TForm1::ShowPinned()
+{
+    const Run* r = pinned_ ? &pinned_->run() : nullptr;
+    Chart1->setPinned(r ? ChartSeries{&r->Series1(), &r->Series2(), &r->Series3()} : ChartSeries{});
+    commands_.at(ChartCommand::Unpin)->setEnabled(r != nullptr);
+    if (panel_ && panel_->isVisible())
+        UpdatePanel();
+}
+
+void TForm1::Chart1ClickPinned(int, int index)
+{
+    // Like the live readout, it gives all three values at the time pressed.
+    const std::string text = PinnedReadoutText(pinned_->run(), static_cast<std::size_t>(index));
+    showMessage_(this, QString::fromStdString(layout_.programName), QString::fromStdString(text));
+}
+
+void TForm1::Chart1CursorReadout(int index)
+{
+    Chart1ClickSeries(0, index);
+}
+
+void TForm1::Chart1CursorsChanged()
+{
+    DescribeCursor();
+    if (panel_ && panel_->isVisible())
+        UpdatePanel();
+}
+
+void TForm1::Chart1CursorBPut()
+{
+    MeasurementsToggle(true);  // B is put to read the differences, which the panel shows
+}
+
+void TForm1::DescribeCursor()
+{
+    // A screen reader hears the description change as the cursor moves.
+    Chart1->setAccessibleDescription(
+        Chart1->cursorShown() ? QString::fromStdString(CursorText(*run_, Chart1->cursors().a)) : QString());
+}
+
+void TForm1::CopyChart()
+{
+    QGuiApplication::clipboard()->setImage(Chart1->grab().toImage());
+}
+
+void TForm1::SaveExport(ChartCommand command)
+{
+    const ChartCommandRow& row = ChartCommandOf(command);
+    const QString suffix = QString::fromLatin1(row.suffix);
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty())
+        folder = QDir::homePath();
+    const QString suggested = folder + '/' + QString::fromStdString(layout_.programName).toLower() + '.' + suffix;
+    const QString filter = suffix.toUpper() + " (*." + suffix + ")";
+    const QString path = chooseFile_(this, suggested, filter);
+    if (!path.isEmpty())
+        WriteExport(command, path);
+}
+
+bool TForm1::WriteExport(ChartCommand command, const QString& path)
+{
+    // QSaveFile writes beside the file and renames only a whole one into place, so a failure
+    // leaves any earlier file as it was.
+    QSaveFile file(path);
+    bool written = file.open(QIODevice::WriteOnly);
+    if (written) {
+        const Run* pinned = pinned_ ? &pinned_->run() : nullptr;
+        std::string text;
+        switch (command) {
+        case ChartCommand::SavePng: written = Chart1->grab().toImage().save(&file, "PNG"); break;
+        case ChartCommand::SaveSvg: text = Chart1->svg(); break;
+        case ChartCommand::SaveCsv: text = TraceCsv(*run_, pinned); break;
+        case ChartCommand::SaveNetlist: text = Netlist(*run_, CurrentPositions()); break;
+        default: break;
+        }
+        if (command != ChartCommand::SavePng)
+            written = file.write(text.data(), static_cast<qint64>(text.size())) == static_cast<qint64>(text.size());
+        written = written ? file.commit() : (file.cancelWriting(), false);
+    }
+    if (!written)
+        showError_(this, QString::fromStdString(layout_.programName),
+                   QStringLiteral("Не удалось сохранить файл «%1»: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
+    return written;
 }
 
 void TForm1::Chart1ClickSeries(int series, int index)
@@ -365,4 +501,14 @@ QPoint CentredFrameOrigin(const QRect& screen, const QSize& size, const QMargins
 void TForm1::ShowMessageBox(QWidget* parent, const QString& title, const QString& text)
 {
     MakeMessageBox(parent, title, text)->exec();
+}
+
+void TForm1::ShowErrorBox(QWidget* parent, const QString& title, const QString& text)
+{
+    QMessageBox::warning(parent, title, text);
+}
+
+QString TForm1::ChooseFileDialog(QWidget* parent, const QString& suggested, const QString& filter)
+{
+    return QFileDialog::getSaveFileName(parent, QString(), suggested, filter);
 }

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "models/model.h"
+#include "run/compare.h"
 #include "run/run.h"
 #include "view/layout.h"
 
@@ -30,6 +31,9 @@ class TForm1 : public QWidget {
 public:
     // Shows the readout; a test puts its own in place of the modal message box.
     using MessageSink = std::function<void(QWidget* parent, const QString& title, const QString& text)>;
+    // Asks where an export goes, suggesting a file; an empty answer cancels. A test answers
+    // in place of the file dialog.
+    using FileChooser = std::function<QString(QWidget* parent, const QString& suggested, const QString& filter)>;
 
     static constexpr int ClientWidth = window_texts::Client.width;
     static constexpr int ClientHeight = window_texts::Client.height;
@@ -39,11 +43,19 @@ public:
 
     const Run& run() const { return *run_; }
     void setMessageSink(MessageSink sink) { showMessage_ = std::move(sink); }
+    void setErrorSink(MessageSink sink) { showError_ = std::move(sink); }
+    void setFileChooser(FileChooser chooser) { chooseFile_ = std::move(chooser); }
+    const PinnedRun* pinned() const { return pinned_.get(); }
+    QAction* commandAction(ChartCommand command) const { return commands_.at(command); }
 
     // The readout's message box: the text, one OK button, no icon, centred on the screen.
     static std::unique_ptr<QMessageBox> MakeMessageBox(QWidget* parent, const QString& title, const QString& text);
     // What the readout does by default: shows that box modally until it is closed.
     static void ShowMessageBox(QWidget* parent, const QString& title, const QString& text);
+    // What a failed export does by default: a warning box with the reason.
+    static void ShowErrorBox(QWidget* parent, const QString& title, const QString& text);
+    // By default the file dialog, starting in the documents folder.
+    static QString ChooseFileDialog(QWidget* parent, const QString& suggested, const QString& filter);
 
 public slots:
     void R1trackChange();
@@ -56,9 +68,21 @@ public slots:
     void ShrinkButtonClick();
     void GrowButtonClick();
     void Chart1ClickSeries(int series, int index);
+    void Chart1ClickPinned(int series, int index);
+    void Chart1CursorReadout(int index);
+    void Chart1CursorsChanged();
+    void Chart1CursorBPut();
     void Chart1ContextPopup(const QPoint& globalPos);
     // Opens the measurement panel beside the window, or closes it.
     void MeasurementsToggle(bool open);
+    // Keeps the present setting's run for comparison, or lets it go.
+    void PinRun();
+    void UnpinRun();
+    // The chart's exports: to the clipboard, or to a file asked for.
+    void CopyChart();
+    void SaveExport(ChartCommand command);
+    // Writes an export to path whole or not at all; false, and the reason shown, on failure.
+    bool WriteExport(ChartCommand command, const QString& path);
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
@@ -75,11 +99,17 @@ private:
     void ShowRun();
     void PopUpChartMenu();
     void UpdatePanel();
+    void BuildChartMenu();
+    void ShowPinned();
+    void DescribeCursor();
 
     const ProgramLayout& layout_;
     std::unique_ptr<tModel> Model;
     std::unique_ptr<Run> run_;
     MessageSink showMessage_ = ShowMessageBox;
+    MessageSink showError_ = ShowErrorBox;
+    FileChooser chooseFile_ = ChooseFileDialog;
+    std::unique_ptr<PinnedRun> pinned_;
 
     Chart* Chart1 = nullptr;
     RadioGroup* ImaxGroup = nullptr;
@@ -89,6 +119,7 @@ private:
     std::map<Input, QSlider*> sliders_;
     std::vector<std::pair<QLabel*, std::string Captions::*>> captions_;
     QAction* measureAction_ = nullptr;
+    std::map<ChartCommand, QAction*> commands_;
     QMenu* chartMenu_ = nullptr;
     MeasurePanel* panel_ = nullptr;  // made on first opening; measures only while shown
 };
