@@ -41,6 +41,7 @@ void LayOutVertical(ChartFrame& f, Size size, const TextMetrics& metrics, const 
     const auto verticalExtent = [&](double) { return double(textHeight + 2); };
 
     f.size = size;
+    f.textHeight = textHeight;
     f.leftTicks = ChooseTicks(0.0, leftMax, verticalPixels, verticalExtent);
     f.rightTicks = ChooseTicks(F::RightMin, F::RightMax, verticalPixels, verticalExtent);
 
