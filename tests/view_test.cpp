@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <clocale>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <optional>
@@ -140,7 +142,8 @@ std::optional<std::vector<Element>> ParseXml(std::string_view xml)
         }
         if (xml.substr(i).starts_with("</")) {
             const std::size_t end = xml.find('>', i);
-            if (end == std::string_view::npos || open.empty() || elements[open.back()].name != xml.substr(i + 2, end - i - 2))
+            if (end == std::string_view::npos || open.empty() ||
+                elements[open.back()].name != xml.substr(i + 2, end - i - 2))
                 return std::nullopt;
             open.pop_back();
             rootDone = open.empty();
@@ -205,9 +208,12 @@ double Attribute(const Element& e, const char* key)
     return std::stod(e.attributes.at(key));
 }
 
+// A point in logical pixels.
+using XY = std::pair<double, double>;
+
 // A path's vertices, or nothing where its data is not "M x y L x y x y …" with numbers of at
 // most two decimals.
-std::optional<std::vector<std::pair<double, double>>> PathPoints(const std::string& d)
+std::optional<std::vector<XY>> PathPoints(const std::string& d)
 {
     std::vector<double> numbers;
     std::size_t i = 0;
@@ -226,17 +232,18 @@ std::optional<std::vector<std::pair<double, double>>> PathPoints(const std::stri
     }
     if (numbers.size() < 2 || numbers.size() % 2 != 0)
         return std::nullopt;
-    std::vector<std::pair<double, double>> points;
+    std::vector<XY> points;
     for (std::size_t k = 0; k < numbers.size(); k += 2)
         points.emplace_back(numbers[k], numbers[k + 1]);
     return points;
 }
 
-double DistanceToSegment(std::pair<double, double> p, std::pair<double, double> a, std::pair<double, double> b)
+double DistanceToSegment(XY p, XY a, XY b)
 {
     const double dx = b.first - a.first, dy = b.second - a.second;
     const double length2 = dx * dx + dy * dy;
-    const double t = length2 > 0 ? std::clamp(((p.first - a.first) * dx + (p.second - a.second) * dy) / length2, 0.0, 1.0) : 0.0;
+    const double along = (p.first - a.first) * dx + (p.second - a.second) * dy;
+    const double t = length2 > 0 ? std::clamp(along / length2, 0.0, 1.0) : 0.0;
     return std::hypot(p.first - a.first - t * dx, p.second - a.second - t * dy);
 }
 
@@ -308,8 +315,9 @@ TEST(ChartSvg, EachSeriesIsOnePathInItsColourThroughEverySampleInsideThePlot)
 
                 // Clipped to the plot area.
                 const Element& group = (*doc)[path.parent];
+                const std::string clipPath = group.attributes.at("clip-path");
                 const auto clip = std::find_if(doc->begin(), doc->end(), [&](const Element& e) {
-                    return e.name == "clipPath" && group.attributes.at("clip-path") == "url(#" + e.attributes.at("id") + ")";
+                    return e.name == "clipPath" && clipPath == "url(#" + e.attributes.at("id") + ")";
                 });
                 ASSERT_NE(clip, doc->end());
                 const Element& box = (*doc)[clip - doc->begin() + 1];
@@ -317,7 +325,7 @@ TEST(ChartSvg, EachSeriesIsOnePathInItsColourThroughEverySampleInsideThePlot)
                                 int(Attribute(box, "height"))}),
                           plot);
 
-                const std::optional<std::vector<std::pair<double, double>>> points = PathPoints(path.attributes.at("d"));
+                const std::optional<std::vector<XY>> points = PathPoints(path.attributes.at("d"));
                 ASSERT_TRUE(points) << path.attributes.at("d").substr(0, 200);
                 EXPECT_EQ(points->front().first, plot.x);
                 EXPECT_EQ(points->back().first, plot.right());
@@ -329,12 +337,12 @@ TEST(ChartSvg, EachSeriesIsOnePathInItsColourThroughEverySampleInsideThePlot)
                 const AxisMap& vertical = s == 0 ? runs.frame.left : runs.frame.right;
                 std::size_t segment = 0;
                 for (std::size_t i = 0; i < series.Count(); ++i) {
-                    const std::pair<double, double> sample{Exact(runs.frame.bottom, series.XValue(i)),
-                                                           Exact(vertical, series.YValue(i))};
+                    const XY sample{Exact(runs.frame.bottom, series.XValue(i)), Exact(vertical, series.YValue(i))};
                     while (segment + 1 < points->size() && (*points)[segment + 1].first < sample.first - 0.25)
                         ++segment;
                     double nearest = INFINITY;
-                    for (std::size_t j = segment; j + 1 < points->size() && (*points)[j].first <= sample.first + 0.25; ++j)
+                    for (std::size_t j = segment; j + 1 < points->size() && (*points)[j].first <= sample.first + 0.25;
+                         ++j)
                         nearest = std::min(nearest, DistanceToSegment(sample, (*points)[j], (*points)[j + 1]));
                     ASSERT_LE(nearest, 0.18) << "sample " << i;
                 }
@@ -363,11 +371,12 @@ TEST(ChartSvg, LabelsAreTheAxisLabelsInTheGivenSignsOutsideTheirTicks)
         const std::vector<const Element*>& middle = byAnchor["middle"];
         ASSERT_EQ(middle.size(), f.bottomTicks.values.size() + 3);
         EXPECT_EQ(middle[1]->text, "0" + symbols.decimal + "2");
+        const double bottomLabelsY = f.plot.bottom() + ChartFrame::MajorTick + 1 + FixedMetrics().height / 2.0;
         for (std::size_t k = 0; k < f.bottomTicks.values.size(); ++k) {
             const double v = f.bottomTicks.values[k];
             EXPECT_EQ(middle[k]->text, AxisLabel(v, symbols));
             EXPECT_NEAR(Attribute(*middle[k], "x"), f.bottom.PixelOf(v) + 0.5, 0.5);
-            EXPECT_EQ(Attribute(*middle[k], "y"), f.plot.bottom() + ChartFrame::MajorTick + 1 + 7);
+            EXPECT_EQ(Attribute(*middle[k], "y"), bottomLabelsY);
         }
         const Element* const* titles = &middle[f.bottomTicks.values.size()];
         EXPECT_EQ(titles[0]->text, ChartFrame::BottomTitle);
