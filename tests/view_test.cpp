@@ -2,11 +2,24 @@
 // window or a browser.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <clocale>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "programs/layouts.h"
 #include "run/run.h"
 #include "view/chart_frame.h"
+#include "view/chart_svg.h"
+#include "view/layout.h"
 #include "web/json.h"
 #include "web/page.h"
 
@@ -71,6 +84,346 @@ TEST(ChartFrame, DevicePlotCoversTheLogicalPlotAtEveryRatio)
         EXPECT_EQ(d.plot.bottom() + 1, DeviceEdge(f.plot.bottom() + 1, ratio)) << ratio;
         EXPECT_EQ(d.left.PixelOf(800), DeviceEdge(f.plot.y, ratio)) << ratio;
     }
+}
+
+// An element of an XML document, as far as the tests read one.
+struct Element {
+    std::string name;
+    std::map<std::string, std::string> attributes;
+    std::string text;  // its own character data, entities resolved
+    int parent = -1;   // index of the enclosing element
+};
+
+// Appends s with the five XML entities resolved; false at a bare '&' or '<'.
+bool Unescape(std::string_view s, std::string& to)
+{
+    static const std::pair<std::string_view, char> entities[] = {
+        {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&apos;", '\''}};
+    while (!s.empty()) {
+        if (s[0] == '<')
+            return false;
+        if (s[0] != '&') {
+            to += s[0];
+            s.remove_prefix(1);
+            continue;
+        }
+        const auto entity = std::find_if(std::begin(entities), std::end(entities),
+                                         [&](const auto& e) { return s.starts_with(e.first); });
+        if (entity == std::end(entities))
+            return false;
+        to += entity->second;
+        s.remove_prefix(entity->first.size());
+    }
+    return true;
+}
+
+// The elements of a document in document order, or nothing where a writer has slipped: a
+// tag left open or closed crosswise, a bare '&' or '<', an attribute unquoted or given
+// twice, text outside the root, a second root.
+std::optional<std::vector<Element>> ParseXml(std::string_view xml)
+{
+    std::vector<Element> elements;
+    std::vector<int> open;
+    bool rootDone = false;
+    const auto isNameChar = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == ':'; };
+    std::size_t i = 0;
+    while (i < xml.size()) {
+        if (xml[i] != '<') {
+            const std::size_t end = std::min(xml.find('<', i), xml.size());
+            const std::string_view text = xml.substr(i, end - i);
+            if (open.empty()) {
+                if (text.find_first_not_of(" \n") != std::string_view::npos)
+                    return std::nullopt;
+            } else if (!Unescape(text, elements[open.back()].text)) {
+                return std::nullopt;
+            }
+            i = end;
+            continue;
+        }
+        if (xml.substr(i).starts_with("</")) {
+            const std::size_t end = xml.find('>', i);
+            if (end == std::string_view::npos || open.empty() ||
+                elements[open.back()].name != xml.substr(i + 2, end - i - 2))
+                return std::nullopt;
+            open.pop_back();
+            rootDone = open.empty();
+            i = end + 1;
+            continue;
+        }
+        if (rootDone)
+            return std::nullopt;
+        Element e;
+        e.parent = open.empty() ? -1 : open.back();
+        for (++i; i < xml.size() && isNameChar(xml[i]); ++i)
+            e.name += xml[i];
+        for (;;) {
+            while (i < xml.size() && xml[i] == ' ')
+                ++i;
+            if (i >= xml.size() || e.name.empty())
+                return std::nullopt;
+            if (xml.substr(i).starts_with("/>") || xml[i] == '>')
+                break;
+            std::string key;
+            for (; i < xml.size() && isNameChar(xml[i]); ++i)
+                key += xml[i];
+            if (key.empty() || !xml.substr(i).starts_with("=\""))
+                return std::nullopt;
+            const std::size_t end = xml.find('"', i + 2);
+            std::string value;
+            if (end == std::string_view::npos || !Unescape(xml.substr(i + 2, end - i - 2), value) ||
+                !e.attributes.emplace(key, value).second)
+                return std::nullopt;
+            i = end + 1;
+        }
+        elements.push_back(std::move(e));
+        if (xml[i] == '>') {
+            open.push_back(static_cast<int>(elements.size()) - 1);
+            i += 1;
+        } else {
+            rootDone = open.empty();
+            i += 2;
+        }
+    }
+    if (!rootDone || !open.empty())
+        return std::nullopt;
+    return elements;
+}
+
+TEST(ParseXml, RefusesWhatIsNotWellFormed)
+{
+    EXPECT_TRUE(ParseXml(R"(<a x="1 &amp; 2"><b/>t &lt; u</a>)"));
+    for (const char* bad : {"<a><b></a></b>", "<a>", "<a x=1/>", R"(<a x="1" x="2"/>)", "<a>R&D</a>", "<a/><b/>",
+                            R"(<a x="<"/>)", "<a>1 < 2</a>"})
+        EXPECT_FALSE(ParseXml(bad)) << bad;
+}
+
+// Where v lands on an axis, in logical pixels, unrounded.
+double Exact(const AxisMap& m, double v)
+{
+    return m.first + (v - m.min) * (m.last - m.first) / (m.max - m.min);
+}
+
+double Attribute(const Element& e, const char* key)
+{
+    return std::stod(e.attributes.at(key));
+}
+
+// A point in logical pixels.
+using XY = std::pair<double, double>;
+
+// A path's vertices, or nothing where its data is not "M x y L x y x y …" with numbers of at
+// most two decimals.
+std::optional<std::vector<XY>> PathPoints(const std::string& d)
+{
+    std::vector<double> numbers;
+    std::size_t i = 0;
+    while (i < d.size()) {
+        if ((i == 0 && d[i] == 'M') || (numbers.size() == 2 && d[i] == 'L') || (i > 0 && d[i] == ' ')) {
+            ++i;
+            continue;
+        }
+        double value = 0.0;
+        const auto [end, error] = std::from_chars(d.data() + i, d.data() + d.size(), value);
+        const std::string_view text(d.data() + i, end);
+        if (error != std::errc() || (text.find('.') != std::string_view::npos && text.size() - text.find('.') > 3))
+            return std::nullopt;
+        numbers.push_back(value);
+        i = end - d.data();
+    }
+    if (numbers.size() < 2 || numbers.size() % 2 != 0)
+        return std::nullopt;
+    std::vector<XY> points;
+    for (std::size_t k = 0; k < numbers.size(); k += 2)
+        points.emplace_back(numbers[k], numbers[k + 1]);
+    return points;
+}
+
+double DistanceToSegment(XY p, XY a, XY b)
+{
+    const double dx = b.first - a.first, dy = b.second - a.second;
+    const double length2 = dx * dx + dy * dy;
+    const double along = (p.first - a.first) * dx + (p.second - a.second) * dy;
+    const double t = length2 > 0 ? std::clamp(along / length2, 0.0, 1.0) : 0.0;
+    return std::hypot(p.first - a.first - t * dx, p.second - a.second - t * dy);
+}
+
+// A capacitor run at the designed positions and, to compare with, one with the smallest
+// capacitance, on a chart laid out at the current scale of 400 A, where all of both fit.
+struct ChartRuns {
+    explicit ChartRuns(int halfPeriods, const NumberSymbols& symbols = Russian)
+    {
+        Positions smallest = DesignedPositions(Circuit::Capacitor);
+        smallest.CF = static_cast<int>(CValues.size()) - 1;
+        live.StartUp(DesignedPositions(Circuit::Capacitor));
+        live.SweepTo(halfPeriods, DesignedPositions(Circuit::Capacitor));
+        reference.StartUp(smallest);
+        reference.SweepTo(halfPeriods, smallest);
+        LayOutVertical(frame, {505, 250}, FixedMetrics(), symbols, 400, ImaxValues);
+        LayOutTime(frame, 0, live.Series1().XValue(live.Series1().Count() - 1), FixedMetrics(), symbols);
+    }
+    ChartSeries Series(const ::Run& run) const { return {&run.Series1(), &run.Series2(), &run.Series3()}; }
+    std::string Svg(const NumberSymbols& symbols, bool withReference) const
+    {
+        const ChartSeries pinned = Series(reference);
+        return ChartSvg(frame, symbols, 12, Palette, Series(live), withReference ? &pinned : nullptr);
+    }
+
+    static constexpr ChartPalette Palette{0xefefef, 0x000000, 0xa0a0a4, 0xffffff, 0x767676, 0xb8b8b8};
+    std::unique_ptr<tModel> liveModel = MakeModel(Circuit::Capacitor);
+    std::unique_ptr<tModel> referenceModel = MakeModel(Circuit::Capacitor);
+    ::Run live{*liveModel, ","};
+    ::Run reference{*referenceModel, ","};
+    ChartFrame frame;
+};
+
+TEST(ChartSvg, EachSeriesIsOnePathInItsColourThroughEverySampleInsideThePlot)
+{
+    for (const int halfPeriods : {3, 20}) {
+        const ChartRuns runs(halfPeriods);
+        const Rect& plot = runs.frame.plot;
+        for (const bool withReference : {false, true}) {
+            SCOPED_TRACE(testing::Message() << halfPeriods << " half-periods, reference " << withReference);
+            const std::optional<std::vector<Element>> doc = ParseXml(runs.Svg(Russian, withReference));
+            ASSERT_TRUE(doc);
+            const Element& svg = doc->front();
+            EXPECT_EQ(svg.attributes.at("viewBox"), "0 0 505 250");
+
+            std::vector<const Element*> curves;
+            for (const Element& e : *doc)
+                if (e.name == "path" && e.attributes.contains("class"))
+                    curves.push_back(&e);
+            ASSERT_EQ(curves.size(), withReference ? 6u : 3u);
+            for (std::size_t k = 0; k < curves.size(); ++k) {
+                const Element& path = *curves[k];
+                const bool isReference = withReference && k < 3;  // under the live ones
+                const int s = static_cast<int>(k % 3);
+                const ::Run& run = isReference ? runs.reference : runs.live;
+                SCOPED_TRACE(testing::Message() << "path " << k);
+                EXPECT_EQ(path.attributes.at("class"), isReference ? "reference" : "live");
+                char colour[8];
+                std::snprintf(colour, sizeof colour, "#%06x", SeriesColours[s]);
+                EXPECT_EQ(path.attributes.at("stroke"), colour);
+                EXPECT_EQ(path.attributes.at("stroke-width"), "2");
+                EXPECT_EQ(path.attributes.at("fill"), "none");
+                EXPECT_EQ(path.attributes.contains("stroke-dasharray") ? path.attributes.at("stroke-dasharray") : "",
+                          isReference ? "6 4" : "");
+                const auto title = std::find_if(doc->begin(), doc->end(), [&](const Element& e) {
+                    return e.name == "title" && &(*doc)[e.parent] == &path;
+                });
+                ASSERT_NE(title, doc->end());
+                EXPECT_EQ(title->text, std::string(isReference ? "сравнение: " : "") + SeriesNames[s]);
+
+                // Clipped to the plot area.
+                const Element& group = (*doc)[path.parent];
+                const std::string clipPath = group.attributes.at("clip-path");
+                const auto clip = std::find_if(doc->begin(), doc->end(), [&](const Element& e) {
+                    return e.name == "clipPath" && clipPath == "url(#" + e.attributes.at("id") + ")";
+                });
+                ASSERT_NE(clip, doc->end());
+                const Element& box = (*doc)[clip - doc->begin() + 1];
+                EXPECT_EQ((Rect{int(Attribute(box, "x")), int(Attribute(box, "y")), int(Attribute(box, "width")),
+                                int(Attribute(box, "height"))}),
+                          plot);
+
+                const std::optional<std::vector<XY>> points = PathPoints(path.attributes.at("d"));
+                ASSERT_TRUE(points) << path.attributes.at("d").substr(0, 200);
+                EXPECT_EQ(points->front().first, plot.x);
+                EXPECT_EQ(points->back().first, plot.right());
+                for (const auto& [x, y] : *points) {
+                    ASSERT_TRUE(x >= plot.x && x <= plot.right() && y >= plot.y && y <= plot.bottom()) << x << " " << y;
+                }
+                // Every sample within the rounding to a quarter pixel of the stroke's middle line.
+                const SampleSeries& series = s == 0 ? run.Series1() : s == 1 ? run.Series2() : run.Series3();
+                const AxisMap& vertical = s == 0 ? runs.frame.left : runs.frame.right;
+                std::size_t segment = 0;
+                for (std::size_t i = 0; i < series.Count(); ++i) {
+                    const XY sample{Exact(runs.frame.bottom, series.XValue(i)), Exact(vertical, series.YValue(i))};
+                    while (segment + 1 < points->size() && (*points)[segment + 1].first < sample.first - 0.25)
+                        ++segment;
+                    double nearest = INFINITY;
+                    for (std::size_t j = segment; j + 1 < points->size() && (*points)[j].first <= sample.first + 0.25;
+                         ++j)
+                        nearest = std::min(nearest, DistanceToSegment(sample, (*points)[j], (*points)[j + 1]));
+                    ASSERT_LE(nearest, 0.18) << "sample " << i;
+                }
+            }
+        }
+    }
+}
+
+TEST(ChartSvg, LabelsAreTheAxisLabelsInTheGivenSignsOutsideTheirTicks)
+{
+    // A decimal comma, a minus of its own, and signs that XML must escape.
+    const NumberSymbols commaAndMinus{",", "\u00a0", "\u2212"}, needEscapes{"&", "", "<\""};
+    for (const NumberSymbols& symbols : {commaAndMinus, needEscapes}) {
+        SCOPED_TRACE(symbols.decimal);
+        ChartRuns runs(3, symbols);
+        LayOutTime(runs.frame, 0, 2, FixedMetrics(), symbols);  // tenths of a millisecond apart
+        const ChartFrame& f = runs.frame;
+        const std::optional<std::vector<Element>> doc = ParseXml(runs.Svg(symbols, false));
+        ASSERT_TRUE(doc);
+        std::map<std::string, std::vector<const Element*>> byAnchor;
+        for (const Element& e : *doc)
+            if (e.name == "text")
+                byAnchor[e.attributes.at("text-anchor")].push_back(&e);
+
+        // Under the time axis, then the three titles.
+        const std::vector<const Element*>& middle = byAnchor["middle"];
+        ASSERT_EQ(middle.size(), f.bottomTicks.values.size() + 3);
+        EXPECT_EQ(middle[1]->text, "0" + symbols.decimal + "2");
+        const double bottomLabelsY = f.plot.bottom() + ChartFrame::MajorTick + 1 + FixedMetrics().height / 2.0;
+        for (std::size_t k = 0; k < f.bottomTicks.values.size(); ++k) {
+            const double v = f.bottomTicks.values[k];
+            EXPECT_EQ(middle[k]->text, AxisLabel(v, symbols));
+            EXPECT_NEAR(Attribute(*middle[k], "x"), f.bottom.PixelOf(v) + 0.5, 0.5);
+            EXPECT_EQ(Attribute(*middle[k], "y"), bottomLabelsY);
+        }
+        const Element* const* titles = &middle[f.bottomTicks.values.size()];
+        EXPECT_EQ(titles[0]->text, ChartFrame::BottomTitle);
+        EXPECT_EQ(titles[1]->text, ChartFrame::LeftTitle);
+        EXPECT_EQ(titles[2]->text, ChartFrame::RightTitle);
+        for (const Element* upright : {titles[1], titles[2]})
+            EXPECT_NE(upright->attributes.at("transform").find("rotate(-90)"), std::string::npos);
+
+        // Ending before the left ticks, starting after the right ones, each at its tick's height.
+        const struct {
+            const std::vector<const Element*>& texts;
+            const Ticks& ticks;
+            const AxisMap& axis;
+            double x;
+        } sides[] = {
+            {byAnchor["end"], f.leftTicks, f.left, f.plot.x - ChartFrame::MajorTick - 2.0},
+            {byAnchor["start"], f.rightTicks, f.right, f.plot.right() + ChartFrame::MajorTick + 3.0},
+        };
+        for (const auto& side : sides) {
+            ASSERT_EQ(side.texts.size(), side.ticks.values.size());
+            for (std::size_t k = 0; k < side.texts.size(); ++k) {
+                EXPECT_EQ(side.texts[k]->text, AxisLabel(side.ticks.values[k], symbols));
+                EXPECT_EQ(Attribute(*side.texts[k], "x"), side.x);
+                EXPECT_EQ(Attribute(*side.texts[k], "y"), side.axis.PixelOf(side.ticks.values[k]));
+                EXPECT_EQ(side.texts[k]->attributes.at("dominant-baseline"), "central");
+            }
+        }
+        EXPECT_EQ(byAnchor["start"].front()->text, symbols.minus + "400");
+    }
+}
+
+// The Qt programs set the C locale from the user's, so a comma locale must change no number.
+TEST(ChartSvg, NumbersDoNotFollowTheCLocale)
+{
+    const ChartRuns runs(3);
+    const std::string inC = runs.Svg(Plain, true);
+    const char* comma = nullptr;
+    for (const char* name : {"ru_RU.UTF-8", "de_DE.UTF-8", "fr_FR.UTF-8"})
+        if (std::setlocale(LC_ALL, name)) {
+            comma = name;
+            break;
+        }
+    if (!comma)
+        GTEST_SKIP() << "no locale with a decimal comma is installed";
+    const std::string inComma = runs.Svg(Plain, true);
+    std::setlocale(LC_ALL, "C");
+    EXPECT_EQ(inComma, inC) << comma;
 }
 
 TEST(JsonWriter, NestingSeparatorsAndEscapes)

@@ -10,11 +10,9 @@ std::string AxisLabel(double value, const NumberSymbols& symbols)
         value = 0.0;  // no "-0"
     char digits[64];
     std::snprintf(digits, sizeof digits, "%.3f", std::fabs(value));
-    std::string whole(digits), fraction;
-    if (const std::size_t point = whole.find('.'); point != std::string::npos) {
-        fraction = whole.substr(point + 1);
-        whole.resize(point);
-    }
+    // The point between them is the C locale's, which the Qt programs set from the user's.
+    std::string whole(digits), fraction = whole.substr(whole.size() - 3);
+    whole.resize(whole.find_first_not_of("0123456789"));
     while (!fraction.empty() && fraction.back() == '0')
         fraction.pop_back();
 
@@ -41,6 +39,7 @@ void LayOutVertical(ChartFrame& f, Size size, const TextMetrics& metrics, const 
     const auto verticalExtent = [&](double) { return double(textHeight + 2); };
 
     f.size = size;
+    f.textHeight = textHeight;
     f.leftTicks = ChooseTicks(0.0, leftMax, verticalPixels, verticalExtent);
     f.rightTicks = ChooseTicks(F::RightMin, F::RightMax, verticalPixels, verticalExtent);
 

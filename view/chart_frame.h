@@ -48,11 +48,16 @@ struct ChartFrame {
     static constexpr const char* RightTitle = "U, В";
 
     Size size;
+    int textHeight = 0;  // the line height it was laid out for, which places its lettering
     Rect plot;
     AxisMap bottom, left, right;
     Ticks bottomTicks, leftTicks, rightTicks;
     std::vector<double> bottomMinor, leftMinor, rightMinor;
 };
+
+// The dashes a pinned reference series is stroked with, on and off in logical pixels, so that
+// every front end draws it alike (Qt's dash patterns count in pen widths: divide by the width).
+inline constexpr std::array<int, 2> ReferenceDash{6, 4};
 
 // The plot area and the vertical axes of a chart `size` big whose left axis runs up to
 // leftMax, with room for the widest left label at any of leftMaxima, so that the plot

@@ -120,5 +120,8 @@ std::string ImaxItemText(int item);
 // annotations that name a curve take its colour from here too.
 inline constexpr std::array<unsigned, 3> SeriesColours{0xff0000, 0x008000, 0xffff00};
 
+// The curves' names, Series1 to Series3, as the readout and the diagram write them.
+inline constexpr std::array<const char*, 3> SeriesNames{"Iвх", "Uвх", "Uн"};
+
 // The measurement panel's title: "Измерения — " and the program's name.
 std::string PanelTitle(const std::string& programName);
