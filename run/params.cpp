@@ -1,5 +1,6 @@
 #include "run/params.h"
 
+#include "run/decimal.h"
 #include "run/format.h"
 
 namespace {
@@ -39,4 +40,17 @@ Positions DesignedPositions(Circuit circuit)
     for (const SliderParam& s : Sliders)
         p.*s.position = s.designed;
     return p;
+}
+
+std::optional<int> OptionPosition(const SliderParam& s, std::string_view value)
+{
+    const std::optional<long long> p = ScaledInteger(value, s.optionDecimals);
+    if (!p || *p < s.lowerLimit || *p > s.maximum)
+        return std::nullopt;
+    return static_cast<int>(*p);
+}
+
+std::string OptionText(const SliderParam& s, long long position)
+{
+    return PositionText(position, s.optionDecimals);
 }

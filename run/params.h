@@ -2,7 +2,9 @@
 
 #include <array>
 #include <numbers>
+#include <optional>
 #include <string>
+#include <string_view>
 
 // The two circuits: the capacitor filter (Pontel) and the choke filter (Dravik).
 enum class Circuit { Capacitor, Choke };
@@ -54,10 +56,11 @@ struct SliderParam {
     std::string Captions::*caption;
     const char* prefix;           // caption text before the value
     double captionScale;          // from the SI value to the caption's unit
-    int decimals;                 // of the caption's value
+    int decimals;                 // of the caption's value only; the option has its own grid
     const char* suffix;           // caption text after the value
     const char* option;           // the trace tool's
     const char* optionUnit;
+    int optionDecimals;           // the option's grid: its value times 10^optionDecimals is the position
     const char* meaning;          // what the option sets, in the trace tool's help
 
     // The position a handler keeps: below the lower limit it snaps up to it.
@@ -78,27 +81,28 @@ inline constexpr SliderParam Sliders[] = {
      .minimum = 0, .maximum = 500, .designed = 5, .tickInterval = 50, .lowerLimit = 2,
      .value = R1Ohm, .target = Target::R, .index = 1,
      .caption = &Captions::Label1, .prefix = "R1 ", .captionScale = 1, .decimals = 1, .suffix = "",
-     .option = "--r1", .optionUnit = "ohm", .meaning = "series resistance"},
+     .option = "--r1", .optionUnit = "ohm", .optionDecimals = 1, .meaning = "series resistance"},
     {.input = Input::R3, .name = "R3track", .position = &Positions::R3, .chokeOnly = true,
      .minimum = 0, .maximum = 100, .designed = 1, .tickInterval = 10, .lowerLimit = 0,
      .value = R3Ohm, .target = Target::R, .index = 3,
      .caption = &Captions::Label5, .prefix = "Rп ", .captionScale = 1, .decimals = 2, .suffix = "",
-     .option = "--rp", .optionUnit = "ohm", .meaning = "capacitor series resistance"},
+     .option = "--rp", .optionUnit = "ohm", .optionDecimals = 2, .meaning = "capacitor series resistance"},
     {.input = Input::L1, .name = "L1track", .position = &Positions::L1, .chokeOnly = true,
      .minimum = 0, .maximum = 100, .designed = 1, .tickInterval = 10, .lowerLimit = 1,
      .value = L1Henry, .target = Target::L, .index = 1,
      .caption = &Captions::Label6, .prefix = "L1 ", .captionScale = 1000, .decimals = 1, .suffix = " мГн",
-     .option = "--l1", .optionUnit = "mH", .meaning = "choke"},
+     .option = "--l1", .optionUnit = "mH", .optionDecimals = 1, .meaning = "choke"},
     {.input = Input::Fi0, .name = "Fi0track", .position = &Positions::Fi0, .chokeOnly = false,
      .minimum = -180, .maximum = 180, .designed = 0, .tickInterval = 30, .lowerLimit = -180,
      .value = Fi0Rad, .target = Target::Phase, .index = 0,
      .caption = &Captions::Label4, .prefix = "Начальная фаза ", .captionScale = 180 / std::numbers::pi,
-     .decimals = 0, .suffix = " град.", .option = "--phase", .optionUnit = "degrees", .meaning = "initial mains phase"},
+     .decimals = 0, .suffix = " град.",
+     .option = "--phase", .optionUnit = "degrees", .optionDecimals = 0, .meaning = "initial mains phase"},
     {.input = Input::R2, .name = "R2track", .position = &Positions::R2, .chokeOnly = false,
      .minimum = 0, .maximum = 1000, .designed = 300, .tickInterval = 50, .lowerLimit = 10,
      .value = R2Ohm, .target = Target::R, .index = 2,
      .caption = &Captions::Label3, .prefix = "Rн ", .captionScale = 1, .decimals = 0, .suffix = "",
-     .option = "--rload", .optionUnit = "ohm", .meaning = "load"},
+     .option = "--rload", .optionUnit = "ohm", .optionDecimals = 0, .meaning = "load"},
 };
 
 constexpr const SliderParam& SliderOf(Input input)
@@ -120,3 +124,10 @@ std::string SettingText(const Captions& captions);
 
 // The designed positions of a circuit's controls: its start-up values.
 Positions DesignedPositions(Circuit circuit);
+
+// A trace option's value as its slider's position: the value times 10^optionDecimals,
+// where that is a whole position from the lower limit to the maximum; nothing otherwise.
+std::optional<int> OptionPosition(const SliderParam& s, std::string_view value);
+
+// A slider's position as its trace option takes it ("0.2", "50"), in the option's unit.
+std::string OptionText(const SliderParam& s, long long position);

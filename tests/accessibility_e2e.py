@@ -2,12 +2,14 @@
 """Each program as a screen reader meets it, through AT-SPI: every slider found by its
 name, the groups, arrow buttons and chart named, one slider moved with the keyboard and
 its caption's new text read back; then the measurement panel opened with F2, a figure read
-from its table, the load moved and the figure read again.
+from its table, the load moved and the figure read again; then the chart's time cursor
+moved with the keys and its values read from the chart's description.
 
 usage: accessibility_e2e.py PROGRAM_BINARY...
 Runs inside a session bus and under an X server (accessibility_e2e.sh sets them up)."""
 
 import os
+import re
 import subprocess
 import sys
 import time
@@ -112,6 +114,29 @@ def check_panel(program, frame):
     print(f"{program}: F2 opened {title!r}; {quantity} read {before!r}, after End on 'Rн, Ом' {after!r}")
 
 
+CURSOR = re.compile(r"^t (\d+\.\d) мс: Iвх -?\d+\.\d А, Uвх -?\d+\.\d В, Uн -?\d+\.\d В$")
+
+
+def check_cursor(program, frame):
+    chart = next(n for n in nodes(frame) if n.getRole() == pyatspi.ROLE_CHART)
+    chart.queryComponent().grabFocus()
+    if not wait_for(lambda: chart.getState().contains(pyatspi.STATE_FOCUSED)):
+        fail(program, "the chart did not take the focus")
+    start = wait_for(lambda: CURSOR.match(chart.description))
+    if not start or start.group(1) != "0.0":
+        fail(program, f"the chart's description reads {chart.description!r} with the cursor at the start")
+    # One column, then 1 ms further: the description follows each key.
+    subprocess.run(["xdotool", "key", "Right", "shift+Right"], check=True, timeout=10)
+    moved = wait_for(lambda: (lambda m: m if m and m.group(1) != "0.0" else None)(CURSOR.match(chart.description)))
+    if not moved or not 1.0 <= float(moved.group(1)) <= 1.2:
+        fail(program, f"after Right and Shift+Right the description reads {chart.description!r}")
+    subprocess.run(["xdotool", "key", "End"], check=True, timeout=10)
+    end = wait_for(lambda: (lambda m: m if m and float(m.group(1)) > 29 else None)(CURSOR.match(chart.description)))
+    if not end:
+        fail(program, f"after End the description reads {chart.description!r}")
+    print(f"{program}: the chart's cursor read {start.group(0)!r}, then {moved.group(0)!r}, then {end.group(0)!r}")
+
+
 def check(binary):
     program = os.path.basename(binary)
     names, moved, first_word, before, after = PROGRAMS[program]
@@ -148,6 +173,7 @@ def check(binary):
         print(f"{program}: Right on {moved!r} moved it from {value:g} to {slider.queryValue().currentValue:g}; "
               f"caption {before!r} became {after!r}")
         check_panel(program, frame)
+        check_cursor(program, frame)
     finally:
         app.terminate()
         app.wait(timeout=10)

@@ -26,8 +26,14 @@ within() {
     done
 }
 # A screenshot of the window to $work/now.png, then: the box "x y w h" differs from the
-# picture $1.
-changed() { "$probe" shot "$work/now.png" "$window" && ! "$probe" same "$1" "$work/now.png" $2; }
+# picture $1 (x-probe same exits 1); a box the probe cannot compare (exit 2) ends the test.
+changed() {
+    "$probe" shot "$work/now.png" "$window" || return 1
+    local status=0
+    "$probe" same "$1" "$work/now.png" $2 || status=$?
+    [ "$status" -le 1 ] || fail "x-probe cannot compare the box $2"
+    [ "$status" -eq 1 ]
+}
 
 read -r caption < <(geometry Label1) || fail "window-snapshot does not know Label1"
 export QT_QPA_PLATFORM=xcb  # a real X client, whatever the test environment says

@@ -1,12 +1,14 @@
-// The models against ngspice: the trace tool's netlist of a setting, simulated by ngspice,
-// against the trace of the same setting.
+// The models against ngspice: the library's netlist of a setting (which the trace tool
+// prints), simulated by ngspice, against the trace of the same setting.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <initializer_list>
 #include <iostream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -16,14 +18,41 @@
 #include "models/crect.h"
 #include "models/lcrect.h"
 #include "run/measure.h"
+#include "run/netlist.h"
 #include "run/run.h"
 #include "tests/trace_run.h"
 
 namespace {
 
+// A circuit's designed positions with some changed.
+Positions At(Circuit circuit, std::initializer_list<std::pair<int Positions::*, int>> changes = {})
+{
+    Positions p = DesignedPositions(circuit);
+    for (const auto& [member, value] : changes)
+        p.*member = value;
+    return p;
+}
+
+// The library's netlist of a run at these positions, which the trace tool prints for the
+// same setting given as its arguments.
+std::string LibraryNetlist(const Positions& p, int halfPeriods, const std::string& args)
+{
+    const std::unique_ptr<tModel> model = MakeModel(p.circuit);
+    Run run(*model, ".");
+    run.StartUp(p);
+    run.SweepTo(halfPeriods, p);
+    const std::string netlist = Netlist(run, p);
+    const Result tool = Trace(args + " --netlist");
+    EXPECT_EQ(tool.exitCode, 0) << tool.err;
+    EXPECT_EQ(tool.out, netlist) << "rectifier-trace " << args << " --netlist is not the library's netlist";
+    return netlist;
+}
+
 struct Setting {
     const char* name;
     const char* args;
+    Positions positions;  // the same setting
+    int halfPeriods;
     double bound;  // largest RMS difference of Iin and of Uout, % of the ngspice peak
 };
 
@@ -33,18 +62,26 @@ void PrintTo(const Setting& s, std::ostream* out)
     *out << s.args;
 }
 
+using P = Positions;
+constexpr Circuit Pontel = Circuit::Capacitor, Dravik = Circuit::Choke;
+
 const Setting Settings[] = {
-    {"PontelDefaults", "--circuit capacitor", 1.0},
-    {"DravikDefaults", "--circuit choke", 1.0},
+    {"PontelDefaults", "--circuit capacitor", At(Pontel), 3, 1.0},
+    {"DravikDefaults", "--circuit choke", At(Dravik), 3, 1.0},
     // Where one model step is too long for the circuit's time constants.
-    {"PontelSmallC1HeavyLoad", "--circuit capacitor --r1 0.2 --rload 10 --c1 22", 2.5},
-    {"PontelSmallC1AtCrest", "--circuit capacitor --r1 0.2 --rload 1000 --c1 22 --phase 90", 2.5},
-    {"DravikLargeR1SmallL1", "--circuit choke --r1 50 --rload 100 --c1 22", 2.5},
-    {"DravikL1C1Ringing", "--circuit choke --r1 0.2 --c1 22", 2.5},
+    {"PontelSmallC1HeavyLoad", "--circuit capacitor --r1 0.2 --rload 10 --c1 22",
+     At(Pontel, {{&P::R1, 2}, {&P::R2, 10}, {&P::CF, 8}}), 3, 2.5},
+    {"PontelSmallC1AtCrest", "--circuit capacitor --r1 0.2 --rload 1000 --c1 22 --phase 90",
+     At(Pontel, {{&P::R1, 2}, {&P::R2, 1000}, {&P::CF, 8}, {&P::Fi0, 90}}), 3, 2.5},
+    {"DravikLargeR1SmallL1", "--circuit choke --r1 50 --rload 100 --c1 22",
+     At(Dravik, {{&P::R1, 500}, {&P::R2, 100}, {&P::CF, 8}}), 3, 2.5},
+    {"DravikL1C1Ringing", "--circuit choke --r1 0.2 --c1 22", At(Dravik, {{&P::R1, 2}, {&P::CF, 8}}), 3, 2.5},
     // Long runs from the crest of the mains.
-    {"PontelLongAtCrest", "--circuit capacitor --r1 2 --rload 100 --c1 2200 --phase 90 --half-periods 20", 2.5},
+    {"PontelLongAtCrest", "--circuit capacitor --r1 2 --rload 100 --c1 2200 --phase 90 --half-periods 20",
+     At(Pontel, {{&P::R1, 20}, {&P::R2, 100}, {&P::CF, 2}, {&P::Fi0, 90}}), 20, 2.5},
     {"DravikLongAtCrestNoRp",
-     "--circuit choke --r1 1 --rp 0 --l1 10 --c1 1000 --rload 50 --phase 90 --half-periods 20", 2.5},
+     "--circuit choke --r1 1 --rp 0 --l1 10 --c1 1000 --rload 50 --phase 90 --half-periods 20",
+     At(Dravik, {{&P::R1, 10}, {&P::R3, 0}, {&P::L1, 100}, {&P::CF, 3}, {&P::R2, 50}, {&P::Fi0, 90}}), 20, 2.5},
 };
 
 // ngspice's solution at the time points it chose, taken as linear between them. Before
@@ -110,8 +147,9 @@ private:
     std::vector<double> t_, iin_, uin_, uout_, charge_, flux_;
 };
 
-// ngspice run on a netlist of the trace tool, with a control block that writes the three
-// quantities at every time point it computes, with all the digits it has.
+// ngspice run on a netlist, with a control block that writes the three quantities at every
+// time point it computes, with all the digits it has. ngspice runs without a shell in a
+// scratch folder whose name holds a space and a quote, and names its files there bare.
 struct Ngspice {
     Result run;
     Solution solution;
@@ -121,20 +159,17 @@ Ngspice RunNgspice(const std::string& netlist, const std::string& name)
 {
     const std::string end = ".end\n";
     EXPECT_TRUE(netlist.ends_with(end)) << netlist;
-    const std::string stem = ScratchStem("spice-" + name);
-    const std::string cir = stem + ".cir", data = stem + ".dat";
-    std::ofstream(cir) << netlist.substr(0, netlist.size() - end.size())
-                       << ".control\n"
-                          "set wr_singlescale\n"
-                          "set wr_vecnames\n"
-                          "set numdgt=15\n"
-                          "run\n"
-                          "wrdata " << data << " i(Viin) v(l,n) v(out)\n"
-                       << ".endc\n" << end;
-    Result run = RunCommand("ngspice -n -b " + cir);
-    Solution solution(Slurp(data));
-    std::remove(cir.c_str());
-    std::remove(data.c_str());
+    ScratchFolder folder("spice-" + name);
+    std::ofstream(folder.File("circuit.cir")) << netlist.substr(0, netlist.size() - end.size())
+                                              << ".control\n"
+                                                 "set wr_singlescale\n"
+                                                 "set wr_vecnames\n"
+                                                 "set numdgt=15\n"
+                                                 "run\n"
+                                                 "wrdata solution.dat i(Viin) v(l,n) v(out)\n"
+                                              << ".endc\n" << end;
+    Result run = RunProgram({"ngspice", "-n", "-b", "circuit.cir"}, folder);
+    Solution solution(Slurp(folder.File("solution.dat")));
     return {std::move(run), std::move(solution)};
 }
 
@@ -179,9 +214,8 @@ TEST_P(CrossCheck, ModelFollowsNgspice)
     const bool pontel = std::string(s.args).find("capacitor") != std::string::npos;
     const double dt = pontel ? tCRect().dt : tLCRect().dt;
 
-    const Result netlist = Trace(std::string(s.args) + " --netlist");
-    ASSERT_EQ(netlist.exitCode, 0) << netlist.err;
-    const auto [run, spice] = RunNgspice(netlist.out, s.name);
+    const std::string netlist = LibraryNetlist(s.positions, s.halfPeriods, s.args);
+    const auto [run, spice] = RunNgspice(netlist, s.name);
     ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
     ASSERT_GE(spice.Points(), 2u) << run.out << run.err;
 
@@ -211,6 +245,7 @@ INSTANTIATE_TEST_SUITE_P(Settings, CrossCheck, ::testing::ValuesIn(Settings),
 struct MeasureSetting {
     const char* name;
     const char* args;
+    Positions positions;  // the same setting
 };
 
 void PrintTo(const MeasureSetting& s, std::ostream* out)
@@ -219,14 +254,16 @@ void PrintTo(const MeasureSetting& s, std::ostream* out)
 }
 
 const MeasureSetting MeasureSettings[] = {
-    {"PontelDefaults", "--circuit capacitor"},
-    {"DravikDefaults", "--circuit choke"},
-    {"PontelHeavyLoad", "--circuit capacitor --rload 10 --c1 2200"},
+    {"PontelDefaults", "--circuit capacitor", At(Pontel)},
+    {"DravikDefaults", "--circuit choke", At(Dravik)},
+    {"PontelHeavyLoad", "--circuit capacitor --rload 10 --c1 2200", At(Pontel, {{&P::R2, 10}, {&P::CF, 2}})},
     // Switched on at the crest into 22 uF: over 1.5 kA that decays within a few microseconds.
-    {"PontelSmallC1AtCrest", "--circuit capacitor --r1 0.2 --c1 22 --phase 90"},
+    {"PontelSmallC1AtCrest", "--circuit capacitor --r1 0.2 --c1 22 --phase 90",
+     At(Pontel, {{&P::R1, 2}, {&P::CF, 8}, {&P::Fi0, 90}})},
     // C1 charges through R1 over several periods.
-    {"PontelSlowCharge", "--circuit capacitor --r1 10 --c1 2200 --rload 100"},
-    {"DravikLargeL1", "--circuit choke --l1 10 --c1 1000"},
+    {"PontelSlowCharge", "--circuit capacitor --r1 10 --c1 2200 --rload 100",
+     At(Pontel, {{&P::R1, 100}, {&P::CF, 2}, {&P::R2, 100}})},
+    {"DravikLargeL1", "--circuit choke --l1 10 --c1 1000", At(Dravik, {{&P::L1, 100}, {&P::CF, 3}})},
 };
 
 // How far a figure may lie from ngspice's: a share of ngspice's value plus an amount in the
@@ -337,16 +374,15 @@ TEST_P(MeasureVsNgspice, FiguresMatch)
     // steady, and its own settling, if later, still shows.
     ASSERT_TRUE(std::isfinite(settling->second)) << "pick a setting that settles";
     const int halfPeriods = 2 * static_cast<int>(std::lround(settling->second / 1000 / HalfPeriod)) + 6;
-    const Result netlist = Trace(std::string(s.args) + " --netlist");
-    ASSERT_EQ(netlist.exitCode, 0) << netlist.err;
-    const auto [run, spice] = RunNgspice(WithTransient(netlist.out, halfPeriods * 10), s.name);
+    const std::string netlist = LibraryNetlist(s.positions, Run::StartHalfPeriods, s.args);
+    const auto [run, spice] = RunNgspice(WithTransient(netlist, halfPeriods * 10), s.name);
     ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
     ASSERT_GE(spice.Points(), 2u) << run.out << run.err;
     // An aborted transient ends early.
     ASSERT_NEAR(spice.End(), halfPeriods * HalfPeriod, 1e-9) << run.out;
     ASSERT_LT(spice.Start(), 2e-9) << "the inrush needs a time point at switch-on";
 
-    const Figures theirs = NgspiceFigures(spice, LoadOf(netlist.out), halfPeriods);
+    const Figures theirs = NgspiceFigures(spice, LoadOf(netlist), halfPeriods);
     const double lastPeriod = spice.MeanUout((halfPeriods - 2) * HalfPeriod, halfPeriods * HalfPeriod);
     const double periodBefore = spice.MeanUout((halfPeriods - 4) * HalfPeriod, (halfPeriods - 2) * HalfPeriod);
 

@@ -3,9 +3,12 @@
 // Running the trace tool, or any command, as a user does, and reading what it printed.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -55,6 +58,61 @@ inline Result RunCommand(const std::string& command)
     std::remove(out.c_str());
     std::remove(err.c_str());
     return r;
+}
+
+// A folder of its own for this process and call, named with a space and a quote so that
+// whatever runs in it shows it takes such paths; removed with what it holds when it goes.
+class ScratchFolder {
+public:
+    explicit ScratchFolder(const std::string& what) : path_(ScratchStem(what + " dir 'x'"))
+    {
+        EXPECT_EQ(mkdir(path_.c_str(), 0700), 0) << path_;
+    }
+    ~ScratchFolder()
+    {
+        for (const std::string& name : names_)
+            std::remove(File(name).c_str());
+        rmdir(path_.c_str());
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+    const std::string& path() const { return path_; }
+    // The path of a file in the folder, which goes with the folder.
+    std::string File(const std::string& name)
+    {
+        if (std::find(names_.begin(), names_.end(), name) == names_.end())
+            names_.push_back(name);
+        return path_ + "/" + name;
+    }
+
+private:
+    std::string path_;
+    std::vector<std::string> names_;
+};
+
+// Runs a program (found on PATH) with these arguments in the folder, with no shell between,
+// so that no argument or path needs quoting; its output and error land in files there.
+inline Result RunProgram(const std::vector<std::string>& args, ScratchFolder& folder)
+{
+    const std::string out = folder.File("program.out"), err = folder.File("program.err");
+    const pid_t child = fork();
+    if (child == 0) {
+        std::vector<char*> argv;
+        for (const std::string& a : args)
+            argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        const int outFd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int errFd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (chdir(folder.path().c_str()) != 0 || outFd < 0 || errFd < 0 || dup2(outFd, 1) < 0 || dup2(errFd, 2) < 0)
+            _exit(126);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child)
+        return {-1, "", "cannot start " + args.at(0)};
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(out), Slurp(err)};
 }
 
 inline Result Trace(const std::string& args)

@@ -15,7 +15,7 @@
 #include "run/measure.h"
 #include "run/run.h"
 #include "tests/trace_run.h"
-#include "tools/decimal.h"
+#include "run/decimal.h"
 
 namespace {
 
@@ -29,6 +29,7 @@ void ExpectSameAsLibrary(const Result& r, const Positions& p, int halfPeriods)
 
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.err, "");
+    EXPECT_TRUE(r.out == TraceCsv(run)) << "the tool prints other than the library's TraceCsv";
     const std::vector<std::string> lines = Lines(r.out);
     ASSERT_EQ(lines.size(), run.Series1().Count() + 1);
     EXPECT_EQ(lines[0], "t_ms,Iin_A,Uin_V,Uout_V");
@@ -65,6 +66,10 @@ TEST(Trace, EveryOptionReachesTheRun)
     const Positions q{.circuit = Circuit::Capacitor, .R1 = 500, .Fi0 = 90, .R2 = 1000, .CF = 0};
     ExpectSameAsLibrary(Trace("--circuit=capacitor --r1=50.0 --rload 1e3 --phase +90 --c1 10000 --half-periods 20"),
                         q, 20);
+
+    // Each option on its own grid: hundredths of an ohm for Rп, tenths of a millihenry for L1.
+    const Positions c{.circuit = Circuit::Choke, .R1 = 7, .R3 = 5, .L1 = 3, .Fi0 = 1, .R2 = 999, .CF = 4};
+    ExpectSameAsLibrary(Trace("--circuit choke --r1 0.7 --rp 0.05 --l1 0.3 --phase 1 --rload 999"), c, 3);
 }
 
 TEST(Trace, NetlistNamesTheSettingAsTheWindowShowsIt)
@@ -110,7 +115,7 @@ TEST(Trace, HelpStatesTheRangesTheToolTakes)
     for (const SliderParam& s : Sliders) {
         SCOPED_TRACE(s.option);
         const std::string line = HelpLine(help.out, s.option);
-        const auto text = [&](long long position) { return PositionText(position, s.decimals); };
+        const auto text = [&](long long position) { return OptionText(s, position); };
         EXPECT_NE(line.find(text(s.lowerLimit) + " to " + text(s.maximum) + " " + s.optionUnit + " in steps of " +
                             text(1) + " (default " + text(s.designed) + ")"),
                   std::string::npos)

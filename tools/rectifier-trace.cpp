@@ -2,8 +2,6 @@
 // or the setting's SPICE netlist, or its measured figures.
 #include <algorithm>
 #include <cctype>
-#include <charconv>
-#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -12,12 +10,12 @@
 #include <vector>
 
 #include "run/csv.h"
+#include "run/decimal.h"
 #include "run/format.h"
 #include "run/measure.h"
+#include "run/netlist.h"
 #include "run/params.h"
 #include "run/run.h"
-#include "tools/decimal.h"
-#include "tools/netlist.h"
 
 namespace {
 
@@ -29,8 +27,8 @@ struct UsageError {
 // A slider's range as its option takes it: every whole slider position from the lower limit up.
 std::string Range(const SliderParam& s)
 {
-    return PositionText(s.lowerLimit, s.decimals) + " to " + PositionText(s.maximum, s.decimals) + " " +
-           s.optionUnit + " in steps of " + PositionText(1, s.decimals);
+    return OptionText(s, s.lowerLimit) + " to " + OptionText(s, s.maximum) + " " + s.optionUnit + " in steps of " +
+           OptionText(s, 1);
 }
 
 std::string Accepts(const SliderParam& s)
@@ -80,7 +78,7 @@ std::string Usage()
                    .append(s.chokeOnly ? ", choke only, " : ", ")
                    .append(Range(s))
                    .append(" (default ")
-                   .append(PositionText(s.designed, s.decimals))
+                   .append(OptionText(s, s.designed))
                    .append(")"));
     }
     std::string capacitances = "capacitance, one of";
@@ -109,10 +107,10 @@ std::string Got(std::string_view value)
 
 int GridPosition(const SliderParam& s, std::string_view value)
 {
-    const std::optional<long long> p = ScaledInteger(value, s.decimals);
-    if (!p || *p < s.lowerLimit || *p > s.maximum)
+    const std::optional<int> p = OptionPosition(s, value);
+    if (!p)
         throw UsageError{Accepts(s) + Got(value)};
-    return static_cast<int>(*p);
+    return *p;
 }
 
 int CapacitorItem(std::string_view value)
@@ -217,39 +215,6 @@ Request Parse(const std::vector<std::string_view>& args)
     return r;
 }
 
-// The step's time as a person writes it (0.7, not 0.7000000000000001): the fewest decimals
-// that still read back within 1e-12 ms of the series' value.
-void AppendTime(std::string& out, double ms)
-{
-    char buf[32];
-    for (int decimals = 0;; ++decimals) {
-        const auto written = std::to_chars(buf, buf + sizeof buf, ms, std::chars_format::fixed, decimals);
-        double back = 0;
-        std::from_chars(buf, written.ptr, back);
-        if (std::fabs(back - ms) <= 1e-12 || decimals == 12) {
-            out.append(buf, written.ptr);
-            return;
-        }
-    }
-}
-
-std::string Csv(const Run& run)
-{
-    std::string out = "t_ms,Iin_A,Uin_V,Uout_V\n";
-    out.reserve(out.size() + run.Series1().Count() * 80);
-    for (std::size_t i = 0; i < run.Series1().Count(); ++i) {
-        AppendTime(out, run.Series1().XValue(i));
-        out += ',';
-        AppendShortest(out, run.Series1().YValue(i));
-        out += ',';
-        AppendShortest(out, run.Series2().YValue(i));
-        out += ',';
-        AppendShortest(out, run.Series3().YValue(i));
-        out += '\n';
-    }
-    return out;
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -275,7 +240,7 @@ int main(int argc, char** argv)
         Run run(*model, ".");
         run.StartUp(request.positions);
         run.SweepTo(request.halfPeriods, request.positions);
-        out = request.netlist ? Netlist(run, request.positions) : Csv(run);
+        out = request.netlist ? Netlist(run, request.positions) : TraceCsv(run);
     }
     if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size() || std::fflush(stdout) != 0) {
         std::perror("rectifier-trace: writing the output");

@@ -1,7 +1,7 @@
 // Renders both windows offscreen to PNG files, at start-up and in a few other states, each
 // window with its measurement panel beside it, and both windows side by side.
 // With --geometry PROGRAM NAME... it prints where the named controls sit in the window at
-// start-up instead ("x y width height" a line), for the end-to-end tests.
+// start-up instead ("x y width height" a line), for the end-to-end tests; --help says so.
 #include <QApplication>
 #include <QDir>
 #include <QMessageBox>
@@ -12,8 +12,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "programs/catalogue.h"
@@ -98,40 +100,89 @@ bool SaveWithPanel(const ProgramEntry& program, const QString& dir, const char* 
     return Save(SideBySide({form.get(), panel}), dir, QStringLiteral("%1-%2").arg(program.name, state));
 }
 
-// Prints each named control's box in window coordinates; false for an unknown name.
-bool PrintGeometry(std::string_view program, const QStringList& names)
+// The program names, as the usage lists them: "pontel|dravik".
+std::string ProgramNames()
 {
+    std::string names;
+    for (const ProgramEntry& program : Programs)
+        names.append(names.empty() ? "" : "|").append(program.name);
+    return names;
+}
+
+std::string Usage()
+{
+    return "usage: window-snapshot [DIR]\n"
+           "       window-snapshot --geometry " + ProgramNames() + " CONTROL...\n"
+           "\n"
+           "Renders both windows offscreen as PNG files into DIR (default: snapshots/ beside the\n"
+           "build's bin/): at start-up, at 20 half-periods, at the 16 A scale, at phase 90 degrees,\n"
+           "with the smallest capacitance, the readout's message box, with the measurement panel,\n"
+           "on a dark palette, and both windows side by side; prints each file's path.\n"
+           "\n"
+           "  --geometry   print instead where each named control (an object name such as R1track\n"
+           "               or Label1) sits in the program's window at start-up, \"x y width height\"\n"
+           "               a line\n"
+           "  -h, --help   print this and exit\n";
+}
+
+// A line on stderr and exit status 2, for arguments the tool cannot take.
+int Refuse(const std::string& message)
+{
+    std::fprintf(stderr, "window-snapshot: %s\n", message.c_str());
+    return 2;
+}
+
+// Prints each named control's box in window coordinates, or, where the program or a control
+// is unknown, says which and prints nothing.
+int PrintGeometry(const QStringList& args)
+{
+    if (args.size() < 2)
+        return Refuse("--geometry needs a program (" + ProgramNames() + ") and at least one control name; see --help");
+    const std::string program = args[0].toStdString();
     const auto form = OpenProgram(program);
     if (!form)
-        return false;
-    for (const QString& name : names) {
+        return Refuse("no program named '" + program + "'; --geometry takes " + ProgramNames());
+    std::string lines;
+    for (const QString& name : args.mid(1)) {
         const auto* w = form->findChild<QWidget*>(name);
         if (!w)
-            return false;
+            return Refuse(program + " has no control named '" + name.toStdString() + "'");
         const QPoint at = w->mapTo(form.get(), QPoint(0, 0));
-        std::printf("%d %d %d %d\n", at.x(), at.y(), w->width(), w->height());
+        lines += std::to_string(at.x()) + " " + std::to_string(at.y()) + " " + std::to_string(w->width()) + " " +
+                 std::to_string(w->height()) + "\n";
     }
-    return true;
+    std::fputs(lines.c_str(), stdout);
+    return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    // Before the application, which a display it cannot open would end.
+    for (int k = 1; k < argc; ++k) {
+        if (!std::strcmp(argv[k], "--help") || !std::strcmp(argv[k], "-h")) {
+            std::fputs(Usage().c_str(), stdout);
+            return 0;
+        }
+    }
     PreferOffscreen();
     QApplication app(argc, argv);
     SetUpApplication();
-    const QStringList args = QApplication::arguments();
-    if (args.size() > 1 && args[1] == "--geometry") {
-        if (args.size() > 3 && PrintGeometry(args[2].toStdString(), args.mid(3)))
-            return 0;
-        std::fprintf(stderr, "usage: window-snapshot --geometry pontel|dravik CONTROL...\n");
-        return 2;
-    }
+    // Without the options Qt takes for itself (-platform, -style …).
+    const QStringList args = QApplication::arguments().mid(1);
+    if (!args.isEmpty() && args[0] == "--geometry")
+        return PrintGeometry(args.mid(1));
+    if (args.size() > 1)
+        return Refuse("takes one folder at most; got '" + args.join("' '").toStdString() + "'; see --help");
+    if (!args.isEmpty() && args[0].startsWith('-'))
+        return Refuse("unknown option '" + args[0].toStdString() + "'; see --help (a folder so named: ./" +
+                      args[0].toStdString() + ")");
     // By default beside the build's bin/, so that nothing lands in the source tree.
-    const QString dir = argc > 1 ? QString::fromLocal8Bit(argv[1])
-                                 : QDir::cleanPath(QCoreApplication::applicationDirPath() + "/../snapshots");
-    QDir().mkpath(dir);
+    const QString dir = !args.isEmpty() ? args[0]
+                                        : QDir::cleanPath(QCoreApplication::applicationDirPath() + "/../snapshots");
+    if (!QDir().mkpath(dir))
+        return Refuse("cannot make the folder " + dir.toStdString());
 
     for (const ProgramEntry& program : Programs) {
         for (const State& state : States) {

@@ -3,11 +3,14 @@
 //   x-probe shot OUT.png [WINDOW_ID]          save a picture of a window (or the screen)
 //   x-probe find IN.png RRGGBB X Y W H        print "x y" of a pixel of that colour on a
 //                                             curve drawn 2 pixels wide, inside the box
-//   x-probe same A.png B.png X Y W H          exit 0 when the box is alike in both
+//   x-probe same A.png B.png X Y W H          exit 0 when the box is alike in both, 1
+//                                             when it differs
 //   x-probe changed A.png B.png X Y W H       print "x y", the centre of what differs
 //                                             between the two inside the box
 //   x-probe close WINDOW_ID                   ask the window to close, as a window
 //                                             manager's close button does
+// For same and changed the box must lie wholly inside both pictures: one that does not,
+// or a picture that cannot be read, is an error (a line on stderr, exit 2), never "alike".
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
@@ -15,6 +18,8 @@
 
 #include <X11/Xlib.h>
 
+#include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -39,6 +44,17 @@ unsigned long WindowId(const char* text)
 QRect Box(char** argv)
 {
     return {std::atoi(argv[0]), std::atoi(argv[1]), std::atoi(argv[2]), std::atoi(argv[3])};
+}
+
+// A whole number and nothing else, as a box's edge.
+std::optional<int> Whole(const char* text)
+{
+    char* end = nullptr;
+    errno = 0;
+    const long v = std::strtol(text, &end, 10);
+    if (end == text || *end || errno || v < INT_MIN / 4 || v > INT_MAX / 4)
+        return std::nullopt;
+    return static_cast<int>(v);
 }
 
 int Shot(int argc, char** argv)
@@ -73,17 +89,33 @@ int Find(char** argv)
     return 1;
 }
 
-// The box of each of two pictures, or nothing when either cannot be read.
+// The box of each of two pictures, or nothing, with a line on stderr, when either cannot
+// be read or the box is not a box wholly inside both: outside, QImage::copy fills with
+// zeros, and two pictures would look alike there whatever they show.
 std::optional<std::pair<QImage, QImage>> Boxes(char** argv)
 {
-    const QImage a(QString::fromLocal8Bit(argv[2]));
-    const QImage b(QString::fromLocal8Bit(argv[3]));
-    if (a.isNull() || b.isNull()) {
-        std::fprintf(stderr, "x-probe: cannot read the pictures\n");
+    const std::optional<int> x = Whole(argv[4]), y = Whole(argv[5]), w = Whole(argv[6]), h = Whole(argv[7]);
+    if (!x || !y || !w || !h || *w <= 0 || *h <= 0) {
+        std::fprintf(stderr, "x-probe: the box must be X Y W H, whole numbers with W and H above 0; got %s %s %s %s\n",
+                     argv[4], argv[5], argv[6], argv[7]);
         return std::nullopt;
     }
-    const QRect box = Box(argv + 4);
-    return std::pair{a.copy(box), b.copy(box)};
+    const QRect box(*x, *y, *w, *h);
+    std::pair<QImage, QImage> pictures;
+    for (const int k : {2, 3}) {
+        QImage& picture = k == 2 ? pictures.first : pictures.second;
+        picture = QImage(QString::fromLocal8Bit(argv[k]));
+        if (picture.isNull()) {
+            std::fprintf(stderr, "x-probe: cannot read the picture %s\n", argv[k]);
+            return std::nullopt;
+        }
+        if (!picture.rect().contains(box)) {
+            std::fprintf(stderr, "x-probe: the box %d %d %d %d lies outside %s, which is %d x %d\n", box.x(), box.y(),
+                         box.width(), box.height(), argv[k], picture.width(), picture.height());
+            return std::nullopt;
+        }
+    }
+    return std::pair{pictures.first.copy(box), pictures.second.copy(box)};
 }
 
 int Same(char** argv)

@@ -1,4 +1,4 @@
-#include "tools/decimal.h"
+#include "run/decimal.h"
 
 #include <algorithm>
 #include <cctype>

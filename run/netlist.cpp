@@ -1,4 +1,4 @@
-#include "tools/netlist.h"
+#include "run/netlist.h"
 
 #include <cstdio>
 

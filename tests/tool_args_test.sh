@@ -1,0 +1,120 @@
+#!/usr/bin/env bash
+# The picture probe and the snapshot tool given what they must refuse, and a few things they
+# must take.
+# usage: tool_args_test.sh x-probe X_PROBE | window-snapshot WINDOW_SNAPSHOT
+set -euo pipefail
+tool=$1 binary=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+
+# Runs the command, keeping its exit status in $status, its output in $out and its error in $err.
+run() {
+    status=0
+    "$@" >"$work/out" 2>"$work/err" || status=$?
+    out=$(cat "$work/out") err=$(cat "$work/err")
+}
+
+# expect STATUS WORDS COMMAND...: exits with STATUS (or any non-zero for "fail") and, for a
+# failure, names WORDS on stderr.
+expect() {
+    local want=$1 words=$2
+    shift 2
+    run "$@"
+    if [ "$want" = fail ]; then
+        [ "$status" -ne 0 ] || fail "$* exited 0 (out: $out)"
+        [ -n "$err" ] || fail "$* said nothing on stderr"
+    else
+        [ "$status" -eq "$want" ] || fail "$* exited $status, not $want (err: $err)"
+    fi
+    [ -z "$words" ] || [[ "$err" == *"$words"* ]] || fail "$* did not name '$words' on stderr: $err"
+}
+
+# A PNG of W x H white pixels, black at each "x,y" given.
+png() {
+    python3 - "$@" <<'EOF'
+import struct, sys, zlib
+path, w, h, *black = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), *sys.argv[4:]
+dark = {tuple(map(int, p.split(','))) for p in black}
+rows = b''.join(b'\0' + b''.join(b'\0\0\0' if (x, y) in dark else b'\xff\xff\xff' for x in range(w)) for y in range(h))
+chunk = lambda kind, data: struct.pack('>I', len(data)) + kind + data + struct.pack('>I', zlib.crc32(kind + data))
+with open(path, 'wb') as f:
+    f.write(b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', w, h, 8, 2, 0, 0, 0))
+            + chunk(b'IDAT', zlib.compress(rows)) + chunk(b'IEND', b''))
+EOF
+}
+
+case $tool in
+x-probe)
+    # Two 20 x 10 pictures alike but for one pixel at (15, 5), and a smaller one.
+    a=$work/a.png b=$work/b.png small=$work/small.png
+    png "$a" 20 10
+    png "$b" 20 10 15,5
+    png "$small" 12 10
+    expect 0 "" "$binary" same "$a" "$b" 0 0 10 10
+    expect 0 "" "$binary" same "$a" "$b" 0 0 15 10
+    expect 1 "" "$binary" same "$a" "$b" 0 0 20 10
+    expect 1 "" "$binary" same "$a" "$b" 15 5 1 1
+    # A box not wholly inside both pictures is an error, never "alike": outside, both would
+    # read as zeros.
+    expect 2 "outside" "$binary" same "$a" "$b" 18 0 10 10
+    expect 2 "outside" "$binary" same "$a" "$b" 30 30 5 5
+    expect 2 "outside" "$binary" same "$a" "$b" -5 0 10 10
+    expect 2 "outside" "$binary" same "$a" "$b" 0 -1 5 5
+    expect 2 "outside" "$binary" same "$a" "$b" 0 0 21 10
+    expect 2 "$small" "$binary" same "$a" "$small" 10 0 5 5
+    expect 2 "$small" "$binary" same "$small" "$a" 10 0 5 5
+    expect 2 "outside" "$binary" same "$a" "$a" 100 100 10 10
+    expect 2 "box" "$binary" same "$a" "$b" 0 0 0 10
+    expect 2 "box" "$binary" same "$a" "$b" 0 0 10 -1
+    expect 2 "box" "$binary" same "$a" "$b" 0 0 ten 10
+    expect 2 "box" "$binary" same "$a" "$b" 0 0 10 10x
+    expect 2 "$work/none.png" "$binary" same "$a" "$work/none.png" 0 0 5 5
+    expect 2 "" "$binary" same "$a" "$b" 0 0 10
+    # changed takes its box the same way.
+    expect 0 "" "$binary" changed "$a" "$b" 0 0 20 10
+    [ "$out" = "15 5" ] || fail "changed found the difference at '$out', not 15 5"
+    expect 1 "nothing changed" "$binary" changed "$a" "$b" 0 0 10 10
+    expect 2 "outside" "$binary" changed "$a" "$b" 10 0 20 10
+    ;;
+window-snapshot)
+    cd "$work"
+    for help in --help -h; do
+        expect 0 "" "$binary" "$help"
+        [[ "$out" == usage:* ]] || fail "$help printed no usage: $out"
+        [ ! -e "$help" ] || fail "$help made a folder named $help"
+    done
+    expect 0 "" "$binary" --geometry pontel --help
+    [[ "$out" == usage:* ]] || fail "--help after other arguments printed no usage"
+
+    expect 0 "" "$binary" --geometry pontel Label1 R1track
+    [[ "$out" =~ ^[0-9]+\ [0-9]+\ [0-9]+\ [0-9]+$'\n'[0-9]+\ [0-9]+\ [0-9]+\ [0-9]+$ ]] ||
+        fail "--geometry printed '$out', not two boxes"
+    expect 0 "" "$binary" --geometry dravik R3track
+    expect 2 "NoSuchControl" "$binary" --geometry pontel NoSuchControl
+    [ -z "$out" ] || fail "--geometry with an unknown control printed '$out'"
+    expect 2 "NoSuchControl" "$binary" --geometry dravik Label1 NoSuchControl R1track
+    [ -z "$out" ] || fail "--geometry with an unknown control among known ones printed '$out'"
+    # R3track is Dravik's only.
+    expect 2 "R3track" "$binary" --geometry pontel R3track
+    expect 2 "notaprogram" "$binary" --geometry notaprogram Label1
+    expect 2 "--geometry" "$binary" --geometry pontel
+    expect 2 "--geometry" "$binary" --geometry
+
+    expect 2 "--bogus" "$binary" --bogus
+    [ ! -e --bogus ] || fail "--bogus made a folder"
+    expect 2 "two" "$binary" one two
+    [ ! -e one ] && [ ! -e two ] || fail "two folders given made one"
+    ;;
+*)
+    echo "usage: $0 x-probe X_PROBE | window-snapshot WINDOW_SNAPSHOT" >&2
+    exit 2
+    ;;
+esac
+
+if [ "$failures" -gt 0 ]; then
+    echo "$tool: $failures failures" >&2
+    exit 1
+fi
+echo "$tool: ok"
