@@ -85,6 +85,8 @@ private slots:
     {
         QFETCH(QString, program);
         const auto form = MakeForm(program);
+        form->show();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
         const Chart* chart = Child<Chart>(*form, "Chart1");
         QVERIFY(!form->commandAction(ChartCommand::Unpin)->isEnabled());
         const std::vector<double> designed = form->run().Series3().StoredY();
@@ -117,7 +119,9 @@ private slots:
         Messages shown(*form);
         Chart* chart = Child<Chart>(*form, "Chart1");
         form->PinRun();
-        Child<QSlider>(*form, "R2track")->setValue(10);  // the live load voltage falls far below
+        // Through 50 ohm into 10 ohm the live load voltage stays far below the pinned one.
+        Child<QSlider>(*form, "R1track")->setValue(500);
+        Child<QSlider>(*form, "R2track")->setValue(10);
 
         const std::vector<PixelPoint>& pinned = chart->reducedPinned(2);
         const std::vector<PixelPoint>& live = chart->reduced(2);
@@ -282,6 +286,7 @@ private slots:
         QTest::newRow("a folder in the way") << "folder";
         QTest::newRow("a folder that cannot be written") << "locked/run.csv";
         QTest::newRow("a folder that does not exist") << "missing/run.csv";
+        QTest::newRow("a file system nobody writes to") << "/proc/rectifier-run.csv";
     }
     void exportFailures()
     {
@@ -302,7 +307,7 @@ private slots:
             QSKIP("running as a user whom permissions do not stop");
 
         for (const ChartCommand command : {ChartCommand::SaveCsv, ChartCommand::SavePng}) {
-            QVERIFY(!form->WriteExport(command, dir.filePath(target)));
+            QVERIFY(!form->WriteExport(command, target.startsWith('/') ? target : dir.filePath(target)));
             QCOMPARE(shown.errors.size(), 1);
             QVERIFY2(shown.errors[0].startsWith(QStringLiteral("Не удалось сохранить файл «")), qPrintable(shown.errors[0]));
             QVERIFY2(shown.errors[0].section("»: ", 1).size() > 3, qPrintable(shown.errors[0]));  // the reason

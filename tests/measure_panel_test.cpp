@@ -274,7 +274,14 @@ private slots:
             return;
 
         QVERIFY(QRect(chart->mapToGlobal(QPoint()), chart->size()).contains(popup->pos()));
-        QCOMPARE(popup->actions().size(), 1);
+        // The table's entries in its order, the separators where it asks for them.
+        QStringList entries;
+        for (const QAction* a : popup->actions())
+            entries << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        QStringList expected;
+        for (const ChartCommandRow& row : ChartCommands)
+            expected << (row.separatorBefore ? QStringList{"-", QString::fromUtf8(row.text)} : QStringList{QString::fromUtf8(row.text)});
+        QCOMPARE(entries, expected);
         QAction* item = popup->actions().front();
         QCOMPARE(item->text(), QStringLiteral("Измерения"));
         QCOMPARE(item->shortcut(), QKeySequence(Qt::Key_F2));

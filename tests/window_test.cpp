@@ -303,9 +303,9 @@ private slots:
     {
         QTest::addColumn<QString>("program");
         QTest::addColumn<QStringList>("order");
-        QTest::newRow("pontel") << "pontel" << QStringList{"R1track", "Fi0track", "R2track", "470", "800", "R1track"};
+        QTest::newRow("pontel") << "pontel" << QStringList{"R1track", "Fi0track", "R2track", "470", "Chart1", "800"};
         QTest::newRow("dravik") << "dravik"
-                                << QStringList{"R1track", "Fi0track", "R2track", "470", "R3track", "L1track", "800"};
+                                << QStringList{"R1track", "Fi0track", "R2track", "470", "R3track", "L1track", "Chart1", "800"};
     }
     void tabOrder()
     {

@@ -3,7 +3,6 @@
 #include "run/csv.h"
 #include "run/measure.h"
 #include "run/netlist.h"
-#include "view/chart_svg.h"
 #include "web/json.h"
 
 namespace {

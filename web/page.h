@@ -15,6 +15,7 @@
 #include "run/run.h"
 #include "view/chart_cursor.h"
 #include "view/chart_frame.h"
+#include "view/chart_svg.h"
 #include "view/layout.h"
 
 class Page {
