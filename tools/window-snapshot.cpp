@@ -3,6 +3,7 @@
 // With --geometry PROGRAM NAME... it prints where the named controls sit in the window at
 // start-up instead ("x y width height" a line), for the end-to-end tests; --help says so.
 #include <QApplication>
+#include <QKeyEvent>
 #include <QDir>
 #include <QMessageBox>
 #include <QPainter>
@@ -100,6 +101,39 @@ bool SaveWithPanel(const ProgramEntry& program, const QString& dir, const char* 
     return Save(SideBySide({form.get(), panel}), dir, QStringLiteral("%1-%2").arg(program.name, state));
 }
 
+// A comparison as a lab makes it: the designed setting pinned, 2200 uF live, cursor B at
+// 5 ms and A on the keyboard at 15 ms, and the panel with both runs and the cursors.
+bool SaveCompare(const ProgramEntry& program, const QString& dir, const char* state)
+{
+    const auto form = OpenProgram(program.name);
+    form->show();
+    form->activateWindow();
+    // The cursor shows only while the chart has the keyboard, which takes an active window.
+    for (int tries = 0; tries < 100 && !form->isActiveWindow(); ++tries)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    form->PinRun();
+    Click(form->findChild<RadioGroup*>("CFGroup")->item(2));
+    auto* chart = form->findChild<QWidget*>("Chart1");
+    chart->setFocus(Qt::TabFocusReason);
+    const auto key = [chart](Qt::Key k, Qt::KeyboardModifiers modifiers = {}, int times = 1) {
+        for (int i = 0; i < times; ++i) {
+            QKeyEvent press(QEvent::KeyPress, k, modifiers);
+            QApplication::sendEvent(chart, &press);
+        }
+    };
+    key(Qt::Key_Right, Qt::ShiftModifier, 5);
+    key(Qt::Key_Return, Qt::ShiftModifier);
+    key(Qt::Key_Right, Qt::ShiftModifier, 10);
+    // Offscreen, the panel's showing takes the activation a desktop would leave with the window.
+    form->activateWindow();
+    for (int tries = 0; tries < 100 && !chart->hasFocus(); ++tries) {
+        chart->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    auto* panel = form->findChild<QWidget*>(QStringLiteral("MeasurePanel"));
+    return panel && Save(SideBySide({form.get(), panel}), dir, QStringLiteral("%1-%2").arg(program.name, state));
+}
+
 // The program names, as the usage lists them: "pontel|dravik".
 std::string ProgramNames()
 {
@@ -117,6 +151,7 @@ std::string Usage()
            "Renders both windows offscreen as PNG files into DIR (default: snapshots/ beside the\n"
            "build's bin/): at start-up, at 20 half-periods, at the 16 A scale, at phase 90 degrees,\n"
            "with the smallest capacitance, the readout's message box, with the measurement panel,\n"
+           "comparing with a pinned run (cursors and panel beside), "
            "on a dark palette, and both windows side by side; prints each file's path.\n"
            "\n"
            "  --geometry   print instead where each named control (an object name such as R1track\n"
@@ -201,14 +236,15 @@ int main(int argc, char** argv)
         if (!Save(*box, dir, program.name, "readout"))
             return 1;
 
-        if (!SaveWithPanel(program, dir, "measurements"))
+        if (!SaveWithPanel(program, dir, "measurements") || !SaveCompare(program, dir, "compare"))
             return 1;
 
         // At start-up on a dark desktop, alone and with the measurement panel.
         const QPalette normal = QApplication::palette();
         QApplication::setPalette(DarkPalette());
         const auto dark = OpenProgram(program.name);
-        const bool saved = Save(*dark, dir, program.name, "dark") && SaveWithPanel(program, dir, "measurements-dark");
+        const bool saved = Save(*dark, dir, program.name, "dark") && SaveWithPanel(program, dir, "measurements-dark") &&
+                           SaveCompare(program, dir, "compare-dark");
         QApplication::setPalette(normal);
         if (!saved)
             return 1;
