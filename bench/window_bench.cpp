@@ -1,5 +1,6 @@
 // What a slider change costs end to end, without and with the measurement panel open, and
-// what the chart's repaint costs, at the shortest and the longest sweep.
+// with a run pinned for comparison, and what the chart's repaint costs, at the shortest and
+// the longest sweep.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -37,9 +38,14 @@ QImage ImageFor(const QWidget& w)
 }
 
 // With the panel open, the change measures the setting too, and the panel is repainted.
-void Change(benchmark::State& state, const ProgramEntry& program, int halfPeriods, bool withPanel)
+// With a run pinned, the chart draws it under the live one.
+void Change(benchmark::State& state, const ProgramEntry& program, int halfPeriods, bool withPanel, bool pinned)
 {
     const auto form = FormAt(program, halfPeriods);
+    if (pinned) {
+        form->findChild<QSlider*>("R2track")->setValue(150);  // the two runs apart
+        form->PinRun();
+    }
     std::vector<QWidget*> windows{form.get()};
     if (withPanel) {
         form->MeasurementsToggle(true);
@@ -80,9 +86,11 @@ int main(int argc, char** argv)
     for (const ProgramEntry& program : Programs) {
         for (const int halfPeriods : {1, 20}) {
             const std::string suffix = std::string(program.name) + "/" + std::to_string(halfPeriods);
-            benchmark::RegisterBenchmark(("Change/" + suffix).c_str(), Change, program, halfPeriods, false)
+            benchmark::RegisterBenchmark(("Change/" + suffix).c_str(), Change, program, halfPeriods, false, false)
                 ->Unit(benchmark::kMillisecond);
-            benchmark::RegisterBenchmark(("ChangeWithPanel/" + suffix).c_str(), Change, program, halfPeriods, true)
+            benchmark::RegisterBenchmark(("ChangeWithPanel/" + suffix).c_str(), Change, program, halfPeriods, true, false)
+                ->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark(("ChangePinned/" + suffix).c_str(), Change, program, halfPeriods, false, true)
                 ->Unit(benchmark::kMillisecond);
             benchmark::RegisterBenchmark(("Paint/" + suffix).c_str(), Paint, program, halfPeriods)
                 ->Unit(benchmark::kMillisecond);
