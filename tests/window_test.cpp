@@ -312,9 +312,11 @@ private slots:
         QFETCH(QString, program);
         QFETCH(QStringList, order);
         const auto form = MakeForm(program);
+        form->show();
         form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
-        Child<RadioGroup>(*form, "ImaxGroup")->item(0)->setFocus();
+        // The window opens with the keyboard on the current scale, as it always has.
+        QCOMPARE(QApplication::focusWidget(), Child<RadioGroup>(*form, "ImaxGroup")->item(0));
         for (const QString& expected : order) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QWidget* w = QApplication::focusWidget();

@@ -218,9 +218,12 @@ void TForm1::SetTabOrder()
     for (const Input input : {Input::R3, Input::L1})
         if (sliders_.count(input))
             chain.push_back(sliders_.at(input));
-    chain.push_back(Chart1);  // last, so that the window opens with the focus where it always has
+    chain.push_back(Chart1);  // last: the cursor is for when the controls are set
     for (std::size_t i = 1; i < chain.size(); ++i)
         setTabOrder(chain[i - 1], chain[i]);
+    // The window opens with the keyboard on the current scale, as it always has; left to Qt,
+    // the chart, made first so that it lies under the rest, would take it.
+    chain.front()->setFocus();
 }
 
 void TForm1::ConnectHandlers()
