@@ -115,6 +115,117 @@ TEST(DevicePixels, StrokeAndPositions)
     }
 }
 
+TEST(Cursor, ColumnStepsTable)
+{
+    // Four samples a column: a pixel a millisecond, a sample every quarter. Pixels round
+    // half up, so column 0 holds samples 0 and 1, column k samples 4k-2 to 4k+1, and the
+    // last, column 10, samples 38 to 40.
+    const AxisMap dense{0.0, 10.0, 0.0, 10.0};
+    // Fewer than one: ten pixels a millisecond, a sample every 2.5 pixels, at columns
+    // 0, 3, 5, 8, 10, 13 … 100.
+    const AxisMap sparse{0.0, 10.0, 0.0, 100.0};
+    const struct {
+        const char* name;
+        const AxisMap& map;
+        std::size_t count, index;
+        int columns;
+        std::size_t to;
+    } cases[] = {
+        {"right from the first sample", dense, 41, 0, 1, 2},
+        {"right from within the first column", dense, 41, 1, 1, 2},
+        {"right from a column's first sample", dense, 41, 2, 1, 6},
+        {"right from a column's last sample", dense, 41, 5, 1, 6},
+        {"two columns right", dense, 41, 3, 2, 10},
+        {"right into the last column ends on the last sample", dense, 41, 37, 1, 40},
+        {"right within the last column", dense, 41, 38, 1, 40},
+        {"right at the last sample stays", dense, 41, 40, 1, 40},
+        {"left from the last sample", dense, 41, 40, -1, 34},
+        {"left from within a column", dense, 41, 36, -1, 30},
+        {"left from a column's first sample", dense, 41, 34, -1, 30},
+        {"left into the first column", dense, 41, 2, -1, 0},
+        {"left from within the first column", dense, 41, 1, -1, 0},
+        {"left at the first sample stays", dense, 41, 0, -1, 0},
+        {"far left", dense, 41, 20, -100, 0},
+        {"far right", dense, 41, 20, 100, 40},
+        {"no step", dense, 41, 21, 0, 21},
+        {"an index past the end is the last sample", dense, 41, 99, -1, 34},
+        {"sparse: right over an empty column", sparse, 41, 0, 1, 1},
+        {"sparse: right", sparse, 41, 1, 1, 2},
+        {"sparse: three columns right", sparse, 41, 1, 3, 3},
+        {"sparse: left over an empty column", sparse, 41, 2, -1, 1},
+        {"sparse: two columns left", sparse, 41, 2, -2, 1},
+        {"sparse: three columns left", sparse, 41, 2, -3, 0},
+        {"sparse: left from the last sample", sparse, 41, 40, -1, 39},
+        {"sparse: right to the last sample", sparse, 41, 39, 1, 40},
+        {"one sample, right", dense, 1, 0, 1, 0},
+        {"one sample, left", dense, 1, 0, -1, 0},
+        {"one sample, an index past it", dense, 1, 5, 3, 0},
+        {"no samples", dense, 0, 0, 1, 0},
+        {"no samples, left", dense, 0, 7, -1, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CursorColumnStep(c.index, c.columns, c.count, 0.25, c.map), c.to) << c.name;
+}
+
+// On the chart's own time axis, steps of one column stand on the first sample of every
+// column that holds one, in turn, both ways, and end on the ends.
+TEST(Cursor, ColumnStepsVisitEveryColumnInTurn)
+{
+    const struct {
+        std::size_t count;
+        double xMultiplier, left, right;
+    } charts[] = {
+        {1500, 0.02, 46, 454},   // Pontel at three half-periods: a few samples a column
+        {20000, 0.01, 46, 454},  // Dravik at twenty: many
+        {200, 0.15, 46, 454},    // fewer samples than columns
+        {2, 1.0, 46, 454},
+    };
+    for (const auto& c : charts) {
+        SCOPED_TRACE(c.count);
+        const AxisMap x{0.0, static_cast<double>(c.count - 1) * c.xMultiplier, c.left, c.right};
+        std::vector<std::size_t> firsts;  // each column's first sample
+        for (std::size_t i = 0; i < c.count; ++i)
+            if (i == 0 || x.PixelOf(static_cast<double>(i) * c.xMultiplier) !=
+                              x.PixelOf(static_cast<double>(i - 1) * c.xMultiplier))
+                firsts.push_back(i);
+        std::vector<std::size_t> rightwards{0};
+        while (rightwards.size() <= c.count && rightwards.back() != c.count - 1)
+            rightwards.push_back(CursorColumnStep(rightwards.back(), 1, c.count, c.xMultiplier, x));
+        std::vector<std::size_t> expected(firsts.begin(), firsts.end() - 1);
+        expected.push_back(c.count - 1);
+        EXPECT_EQ(rightwards, expected);
+
+        std::vector<std::size_t> leftwards{c.count - 1};
+        while (leftwards.size() <= c.count && leftwards.back() != 0)
+            leftwards.push_back(CursorColumnStep(leftwards.back(), -1, c.count, c.xMultiplier, x));
+        expected.assign(firsts.rbegin() + 1, firsts.rend());
+        expected.insert(expected.begin(), c.count - 1);
+        EXPECT_EQ(leftwards, expected);
+    }
+}
+
+TEST(Cursor, TimeStepsTable)
+{
+    const struct {
+        std::size_t index;
+        double ms;
+        std::size_t count;
+        double xMultiplier;
+        std::size_t to;
+    } cases[] = {
+        {0, 1.0, 1500, 0.02, 50},      {100, -1.0, 1500, 0.02, 50},  {0, 1.0, 20000, 0.01, 100},
+        {10, -1.0, 1500, 0.02, 0},     {1480, 1.0, 1500, 0.02, 1499}, {1499, 1.0, 1500, 0.02, 1499},
+        {0, -1.0, 1500, 0.02, 0},      {0, 0.01, 1500, 0.02, 1},      {0, 0.009, 1500, 0.02, 0},
+        {3, -0.01, 1500, 0.02, 2},     {700, 200.0, 1500, 0.02, 1499}, {9999, -1.0, 1500, 0.02, 1449},
+        {0, 1.0, 1, 0.02, 0},          {0, -1.0, 1, 0.02, 0},         {5, 1.0, 0, 0.02, 0},
+        {7, HUGE_VAL, 100, 0.02, 99},  {7, -HUGE_VAL, 100, 0.02, 0},  {7, std::nan(""), 100, 0.02, 7},
+        {7, 1.0, 100, 0.0, 7},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CursorTimeStep(c.index, c.ms, c.count, c.xMultiplier), c.to)
+            << c.index << " by " << c.ms << " ms of " << c.count << " every " << c.xMultiplier;
+}
+
 struct HitCase {
     const char* name;
     int width;

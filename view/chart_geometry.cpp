@@ -297,6 +297,48 @@ void ReduceColumns(std::span<const double> ys, double xMultiplier, const AxisMap
     }
 }
 
+std::size_t CursorColumnStep(std::size_t index, int columns, std::size_t count, double xMultiplier,
+                             const AxisMap& xMap)
+{
+    if (count == 0)
+        return 0;
+    index = std::min(index, count - 1);
+    if (columns == 0)
+        return index;
+    const PixelScale px(xMap);
+    const auto columnOf = [&](std::size_t i) { return px.Of(static_cast<double>(i) * xMultiplier); };
+    // The first sample in [lo, hi) whose column is `column` or further right, else hi.
+    const auto firstFrom = [&](long long column, std::size_t lo, std::size_t hi) {
+        while (lo < hi) {
+            const std::size_t mid = lo + (hi - lo) / 2;
+            if (columnOf(mid) >= column)
+                hi = mid;
+            else
+                lo = mid + 1;
+        }
+        return lo;
+    };
+    const long long target = static_cast<long long>(columnOf(index)) + columns;
+    if (columns > 0)
+        return target >= columnOf(count - 1) ? count - 1 : firstFrom(target, index + 1, count);
+    // Leftwards: the first sample of the last column at or left of the target.
+    const std::size_t beyond = firstFrom(target + 1, 0, index + 1);
+    return beyond == 0 ? 0 : firstFrom(columnOf(beyond - 1), 0, beyond);
+}
+
+std::size_t CursorTimeStep(std::size_t index, double ms, std::size_t count, double xMultiplier)
+{
+    if (count == 0)
+        return 0;
+    index = std::min(index, count - 1);
+    const double to = static_cast<double>(index) + std::round(ms / xMultiplier);
+    if (!(xMultiplier > 0) || std::isnan(to))
+        return index;
+    if (!(to > 0))
+        return 0;
+    return to >= static_cast<double>(count - 1) ? count - 1 : static_cast<std::size_t>(to);
+}
+
 int StrokeWidth(double ratio)
 {
     return std::max(1, static_cast<int>(std::lround(2.0 * ratio)));
