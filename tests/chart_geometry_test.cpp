@@ -6,8 +6,10 @@
 #include <QPolygon>
 
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <numbers>
+#include <span>
 
 #include "models/crect.h"
 #include "models/lcrect.h"
@@ -15,6 +17,12 @@
 #include "tests/pictures.h"
 #include "window/chart.h"
 #include "view/chart_geometry.h"
+
+// Points printed as (x, y) where a comparison fails.
+static void PrintTo(const PixelPoint& p, std::ostream* os)
+{
+    *os << "(" << p.x << ", " << p.y << ")";
+}
 
 namespace {
 
@@ -105,6 +113,117 @@ TEST(DevicePixels, StrokeAndPositions)
             EXPECT_EQ(DevicePixelAt((pixel + 0.5) / c.ratio, c.ratio), pixel);
         }
     }
+}
+
+TEST(Cursor, ColumnStepsTable)
+{
+    // Four samples a column: a pixel a millisecond, a sample every quarter. Pixels round
+    // half up, so column 0 holds samples 0 and 1, column k samples 4k-2 to 4k+1, and the
+    // last, column 10, samples 38 to 40.
+    const AxisMap dense{0.0, 10.0, 0.0, 10.0};
+    // Fewer than one: ten pixels a millisecond, a sample every 2.5 pixels, at columns
+    // 0, 3, 5, 8, 10, 13 … 100.
+    const AxisMap sparse{0.0, 10.0, 0.0, 100.0};
+    const struct {
+        const char* name;
+        const AxisMap& map;
+        std::size_t count, index;
+        int columns;
+        std::size_t to;
+    } cases[] = {
+        {"right from the first sample", dense, 41, 0, 1, 2},
+        {"right from within the first column", dense, 41, 1, 1, 2},
+        {"right from a column's first sample", dense, 41, 2, 1, 6},
+        {"right from a column's last sample", dense, 41, 5, 1, 6},
+        {"two columns right", dense, 41, 3, 2, 10},
+        {"right into the last column ends on the last sample", dense, 41, 37, 1, 40},
+        {"right within the last column", dense, 41, 38, 1, 40},
+        {"right at the last sample stays", dense, 41, 40, 1, 40},
+        {"left from the last sample", dense, 41, 40, -1, 34},
+        {"left from within a column", dense, 41, 36, -1, 30},
+        {"left from a column's first sample", dense, 41, 34, -1, 30},
+        {"left into the first column", dense, 41, 2, -1, 0},
+        {"left from within the first column", dense, 41, 1, -1, 0},
+        {"left at the first sample stays", dense, 41, 0, -1, 0},
+        {"far left", dense, 41, 20, -100, 0},
+        {"far right", dense, 41, 20, 100, 40},
+        {"no step", dense, 41, 21, 0, 21},
+        {"an index past the end is the last sample", dense, 41, 99, -1, 34},
+        {"sparse: right over an empty column", sparse, 41, 0, 1, 1},
+        {"sparse: right", sparse, 41, 1, 1, 2},
+        {"sparse: three columns right", sparse, 41, 1, 3, 3},
+        {"sparse: left over an empty column", sparse, 41, 2, -1, 1},
+        {"sparse: two columns left", sparse, 41, 2, -2, 1},
+        {"sparse: three columns left", sparse, 41, 2, -3, 0},
+        {"sparse: left from the last sample", sparse, 41, 40, -1, 39},
+        {"sparse: right to the last sample", sparse, 41, 39, 1, 40},
+        {"one sample, right", dense, 1, 0, 1, 0},
+        {"one sample, left", dense, 1, 0, -1, 0},
+        {"one sample, an index past it", dense, 1, 5, 3, 0},
+        {"no samples", dense, 0, 0, 1, 0},
+        {"no samples, left", dense, 0, 7, -1, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CursorColumnStep(c.index, c.columns, c.count, 0.25, c.map), c.to) << c.name;
+}
+
+// On the chart's own time axis, steps of one column stand on the first sample of every
+// column that holds one, in turn, both ways, and end on the ends.
+TEST(Cursor, ColumnStepsVisitEveryColumnInTurn)
+{
+    const struct {
+        std::size_t count;
+        double xMultiplier, left, right;
+    } charts[] = {
+        {1500, 0.02, 46, 454},   // Pontel at three half-periods: a few samples a column
+        {20000, 0.01, 46, 454},  // Dravik at twenty: many
+        {200, 0.15, 46, 454},    // fewer samples than columns
+        {2, 1.0, 46, 454},
+    };
+    for (const auto& c : charts) {
+        SCOPED_TRACE(c.count);
+        const AxisMap x{0.0, static_cast<double>(c.count - 1) * c.xMultiplier, c.left, c.right};
+        std::vector<std::size_t> firsts;  // each column's first sample
+        for (std::size_t i = 0; i < c.count; ++i)
+            if (i == 0 || x.PixelOf(static_cast<double>(i) * c.xMultiplier) !=
+                              x.PixelOf(static_cast<double>(i - 1) * c.xMultiplier))
+                firsts.push_back(i);
+        std::vector<std::size_t> rightwards{0};
+        while (rightwards.size() <= c.count && rightwards.back() != c.count - 1)
+            rightwards.push_back(CursorColumnStep(rightwards.back(), 1, c.count, c.xMultiplier, x));
+        std::vector<std::size_t> expected(firsts.begin(), firsts.end() - 1);
+        expected.push_back(c.count - 1);
+        EXPECT_EQ(rightwards, expected);
+
+        std::vector<std::size_t> leftwards{c.count - 1};
+        while (leftwards.size() <= c.count && leftwards.back() != 0)
+            leftwards.push_back(CursorColumnStep(leftwards.back(), -1, c.count, c.xMultiplier, x));
+        expected.assign(firsts.rbegin() + 1, firsts.rend());
+        expected.insert(expected.begin(), c.count - 1);
+        EXPECT_EQ(leftwards, expected);
+    }
+}
+
+TEST(Cursor, TimeStepsTable)
+{
+    const struct {
+        std::size_t index;
+        double ms;
+        std::size_t count;
+        double xMultiplier;
+        std::size_t to;
+    } cases[] = {
+        {0, 1.0, 1500, 0.02, 50},      {100, -1.0, 1500, 0.02, 50},  {0, 1.0, 20000, 0.01, 100},
+        {10, -1.0, 1500, 0.02, 0},     {1480, 1.0, 1500, 0.02, 1499}, {1499, 1.0, 1500, 0.02, 1499},
+        {0, -1.0, 1500, 0.02, 0},      {0, 0.01, 1500, 0.02, 1},      {0, 0.009, 1500, 0.02, 0},
+        {3, -0.01, 1500, 0.02, 2},     {700, 200.0, 1500, 0.02, 1499}, {9999, -1.0, 1500, 0.02, 1449},
+        {0, 1.0, 1, 0.02, 0},          {0, -1.0, 1, 0.02, 0},         {5, 1.0, 0, 0.02, 0},
+        {7, HUGE_VAL, 100, 0.02, 99},  {7, -HUGE_VAL, 100, 0.02, 0},  {7, std::nan(""), 100, 0.02, 7},
+        {7, 1.0, 100, 0.0, 7},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CursorTimeStep(c.index, c.ms, c.count, c.xMultiplier), c.to)
+            << c.index << " by " << c.ms << " ms of " << c.count << " every " << c.xMultiplier;
 }
 
 struct HitCase {
@@ -277,6 +396,182 @@ TEST(ReduceColumns, DrawsTheSamePictureAsEverySample)
                 }
             }
         }
+    }
+}
+
+// The reduction as first written, sample by sample: every sample's pixel, a column ending
+// where a sample's x pixel differs, the extremes by pixel in the order first reached.
+std::vector<PixelPoint> ReferenceReduce(std::span<const double> ys, double xMultiplier, const AxisMap& xMap,
+                                        const AxisMap& yMap)
+{
+    std::vector<PixelPoint> out;
+    const PixelScale px(xMap), py(yMap);
+    const auto push = [&out](int x, int y) {
+        if (out.empty() || out.back() != PixelPoint{x, y})
+            out.push_back({x, y});
+    };
+    const std::size_t n = ys.size();
+    std::size_t i = 0;
+    int column = px.Of(0.0);
+    while (i < n) {
+        const int firstY = py.Of(ys[i]);
+        int lowY = firstY, highY = firstY, lastY = firstY;
+        std::size_t lowAt = i, highAt = i;
+        std::size_t j = i + 1;
+        int next = column;
+        for (; j < n; ++j) {
+            next = px.Of(static_cast<double>(j) * xMultiplier);
+            if (next != column)
+                break;
+            lastY = py.Of(ys[j]);
+            if (lastY < lowY) {
+                lowY = lastY;
+                lowAt = j;
+            }
+            if (lastY > highY) {
+                highY = lastY;
+                highAt = j;
+            }
+        }
+        const int earlier = lowAt < highAt ? lowY : highY;
+        const int later = lowAt < highAt ? highY : lowY;
+        push(column, firstY);
+        if (earlier != firstY && earlier != lastY)
+            push(column, earlier);
+        if (later != firstY && later != lastY)
+            push(column, later);
+        push(column, lastY);
+        i = j;
+        column = next;
+    }
+    return out;
+}
+
+// Kinds of series for the reduction's table: what the runs draw, and what tries the edges.
+std::vector<double> SeriesOf(int kind, std::size_t n)
+{
+    std::vector<double> ys(n);
+    std::uint64_t state = 12345 + n;
+    const auto random = [&state] {  // 0 <= r < 1
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<double>(state >> 11) / 9007199254740992.0;
+    };
+    for (std::size_t i = 0; i < n; ++i) {
+        const double t = n > 1 ? static_cast<double>(i) / static_cast<double>(n - 1) : 0.0;
+        switch (kind) {
+        case 0:  // mains with ripple
+            ys[i] = 300 * std::sin(6 * std::numbers::pi * t) + 40 * std::sin(194 * std::numbers::pi * t);
+            break;
+        case 1:  // noise on few levels, a hair apart: many samples share a pixel but not a value
+            ys[i] = std::floor(random() * 9) * 50 - 200 + random() * 1e-9;
+            break;
+        case 2:  // an inrush spike far off the top, then flat on the bottom edge
+            ys[i] = t < 0.3 ? 5000 * std::exp(-30 * t) * std::fabs(std::sin(40 * t)) : 0.0;
+            break;
+        case 3:  // NaN and infinities among plain values
+            ys[i] = i % 7 == 3 ? std::nan("") : i % 11 == 5 ? HUGE_VAL : i % 13 == 2 ? -HUGE_VAL : random() * 800 - 400;
+            break;
+        case 4:  // steps
+            ys[i] = (i * 37 % 7) * 110.0 - 380;
+            break;
+        default:  // wide noise
+            ys[i] = (random() - 0.5) * 1e4;
+        }
+    }
+    return ys;
+}
+
+// The reduction gives the very points the sample-by-sample reduction gives, over a table
+// of plot sizes, ratios, series lengths, sample spacings, axes (far off the plot, reversed,
+// flat) and series.
+TEST(ReduceColumns, TheSamePointsAsSampleBySample)
+{
+    const std::size_t lengths[] = {0, 1, 2, 3, 5, 409, 410, 411, 820, 1231, 10001, 20001};
+    const struct {
+        const char* name;
+        int left, width;
+        double tFrom, tTo;  // the axis's range, in samples' indices times the spacing
+    } xAxes[] = {
+        {"fits", 40, 410, 0.0, 1.0},
+        {"one pixel", 40, 1, 0.0, 1.0},
+        {"seven pixels", 40, 7, 0.0, 1.0},
+        {"wide", 40, 1000, 0.0, 1.0},
+        {"runs far off the right", 40, 410, 0.0, 1e-4},
+        {"starts far off the left", 40, 410, 0.99995, 1.0},
+        {"reversed", 40, 410, 1.0, 0.0},
+        {"flat", 40, 410, 0.5, 0.5},
+    };
+    const struct {
+        const char* name;
+        AxisMap map;
+    } yAxes[] = {
+        {"current", {0.0, 40.0, 210.0, 10.0}},
+        {"voltage", {-400.0, 400.0, 210.0, 10.0}},
+        {"upwards", {-400.0, 400.0, 10.0, 210.0}},
+        {"flat", {5.0, 5.0, 100.0, 100.0}},
+        {"a thousandth", {0.0, 1e-3, 210.0, 10.0}},
+    };
+    const double spacings[] = {0.02, 0.01, 0.5, 0.1, 1.0 / 3, 7.0};
+    int failures = 0;
+    for (const double ratio : {1.0, 1.25, 1.5, 2.0, 3.0}) {
+        for (const std::size_t n : lengths) {
+            for (const double spacing : spacings) {
+                const double span = n > 1 ? static_cast<double>(n - 1) * spacing : spacing;
+                for (const auto& xa : xAxes) {
+                    const AxisMap x = ToDevice({xa.tFrom * span, xa.tTo * span, double(xa.left),
+                                                double(xa.left + xa.width - 1)}, ratio);
+                    for (int kind = 0; kind < 6; ++kind) {
+                        const std::vector<double> ys = SeriesOf(kind, n);
+                        for (const auto& ya : yAxes) {
+                            const AxisMap y = ToDevice(ya.map, ratio);
+                            std::vector<PixelPoint> reduced;
+                            ReduceColumns(ys, spacing, x, y, reduced);
+                            const std::vector<PixelPoint> reference = ReferenceReduce(ys, spacing, x, y);
+                            if (reduced != reference && failures++ < 10)
+                                ADD_FAILURE() << "ratio " << ratio << ", " << n << " samples " << spacing << " apart, x "
+                                              << xa.name << ", y " << ya.name << ", series " << kind << ": "
+                                              << reduced.size() << " points against " << reference.size();
+                        }
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_EQ(failures, 0);
+}
+
+// Spacings that are not the axis's: zero, negative, infinite, not a number, and samples on
+// exact half pixels.
+TEST(ReduceColumns, OddSpacingsAsSampleBySample)
+{
+    const AxisMap x{0.0, 10.0, 0.0, 10.0}, y{-400.0, 400.0, 210.0, 10.0};
+    const std::vector<double> ys = SeriesOf(1, 1000);
+    for (const double spacing : {0.0, -0.02, -0.5, 0.5, 0.25, 1.5, 1e-300, 1e300, HUGE_VAL, -HUGE_VAL, std::nan("")}) {
+        for (const std::size_t n : {std::size_t{0}, std::size_t{1}, std::size_t{2}, std::size_t{999}, std::size_t{1000}}) {
+            std::vector<PixelPoint> reduced;
+            ReduceColumns(std::span(ys).first(n), spacing, x, y, reduced);
+            EXPECT_EQ(reduced, ReferenceReduce(std::span(ys).first(n), spacing, x, y)) << spacing << ", " << n;
+        }
+    }
+}
+
+// A dense series (eight samples a pixel) that runs from far off the plot's left, where its
+// pixels are held, to far off its right.
+TEST(ReduceColumns, DenseAndFarOffBothSidesAsSampleBySample)
+{
+    const double spacing = 1.0 / (8 * 410);
+    std::vector<double> ys(static_cast<std::size_t>(600 / spacing) + 1);
+    for (std::size_t i = 0; i < ys.size(); ++i)
+        ys[i] = 300 * std::sin(static_cast<double>(i) * 1e-3) + (i % 5 == 0 ? 40.0 : 0.0);
+    for (const double ratio : {1.0, 1.25, 2.0}) {  // the last with fewer than six samples a pixel
+        const AxisMap x = ToDevice({300.0, 301.0, 40.0, 450.0}, ratio), y = ToDevice({-400.0, 400.0, 210.0, 10.0}, ratio);
+        std::vector<PixelPoint> reduced;
+        ReduceColumns(ys, spacing, x, y, reduced);
+        const std::vector<PixelPoint> reference = ReferenceReduce(ys, spacing, x, y);
+        ASSERT_GT(reference.size(), 2u);
+        EXPECT_EQ(reference.front().x, x.PixelOf(-HUGE_VAL));  // held there
+        EXPECT_EQ(reference.back().x, x.PixelOf(HUGE_VAL));
+        EXPECT_TRUE(reduced == reference) << ratio;
     }
 }
 

@@ -86,6 +86,76 @@ TEST(ChartFrame, DevicePlotCoversTheLogicalPlotAtEveryRatio)
     }
 }
 
+// A flat curve at the bottom edge, the top edge and a mid value: a press anywhere on a
+// device pixel that the painter covers hits it, and a press two rows or more beyond the
+// band does not. The painted pixels are modelled as the painter makes them: the one-pixel
+// line swept by the band's square (StrokeWidth, BandOf), clipped to the device plot.
+TEST(HitCurves, EveryPaintedPixelOfAFlatCurveAtTheEdgesAndBetween)
+{
+    SampleSeries flat;
+    flat.XMultiplier = 0.02;
+    const std::size_t count = 1501;  // 0 to 30 ms
+    for (const Size size : {Size{505, 250}, Size{506, 251}}) {
+        ChartFrame f;
+        LayOutVertical(f, size, FixedMetrics(), Plain, 800, ImaxValues);
+        LayOutTime(f, 0, 30, FixedMetrics(), Plain);
+        for (const double ratio : {1.0, 1.5, 2.0, 3.0}) {
+            const DeviceFrame d = DeviceFrameOf(f, ratio);
+            const Band band = BandOf(StrokeWidth(ratio));
+            for (const int s : {0, 1}) {
+                const AxisMap& axis = d.Vertical(s);
+                for (const double value : {axis.min, axis.max, axis.min + 0.3962 * (axis.max - axis.min)}) {
+                    SCOPED_TRACE(testing::Message() << size.width << "x" << size.height << " ratio " << ratio
+                                                    << " series " << s << " at " << value);
+                    flat.Clear();
+                    for (std::size_t i = 0; i < count; ++i)
+                        flat.Add(value);
+                    ChartSeries series{};
+                    series[s] = &flat;
+                    const int y0 = axis.PixelOf(value);
+                    const int x0 = d.bottom.PixelOf(0), x1 = d.bottom.PixelOf(flat.XValue(count - 1));
+                    const auto painted = [&](int x, int y) {
+                        return d.plot.contains(x, y) && x >= x0 + band.lo && x <= x1 + band.hi &&
+                               y >= y0 + band.lo && y <= y0 + band.hi;
+                    };
+                    if (value == axis.min) {
+                        ASSERT_TRUE(painted(x0 + 50, d.plot.bottom()));  // the plot's bottom row
+                    }
+                    if (value == axis.max) {
+                        ASSERT_TRUE(painted(x0 + 50, d.plot.y));  // its top row
+                    }
+
+                    // Both ends and the middle, across the band and a few rows either side.
+                    std::vector<int> columns;
+                    for (int dx = band.lo - 3; dx <= band.hi + 3; ++dx)
+                        columns.insert(columns.end(), {x0 + dx, (x0 + x1) / 2 + dx, x1 + dx});
+                    int paintedSeen = 0;
+                    for (int y = y0 + band.lo - 4; y <= y0 + band.hi + 4; ++y) {
+                        for (const int x : columns) {
+                            // Mouse positions in logical pixels anywhere on the device pixel,
+                            // as the window and the page are given them.
+                            for (const double within : {0.0, 0.25, 0.5, 0.99}) {
+                                const double lx = (x + within) / ratio, ly = (y + within) / ratio;
+                                const PixelPoint p{DevicePixelAt(lx, ratio), DevicePixelAt(ly, ratio)};
+                                ASSERT_EQ(p, (PixelPoint{x, y})) << within;
+                                const std::optional<CurveHit> hit = HitCurves(series, d, p);
+                                if (painted(x, y)) {
+                                    ++paintedSeen;
+                                    EXPECT_TRUE(hit && hit->series == s) << "painted (" << x << ", " << y << ")";
+                                }
+                                if (y <= y0 + band.lo - 2 || y >= y0 + band.hi + 2) {
+                                    EXPECT_FALSE(hit) << "two rows or more off the band (" << x << ", " << y << ")";
+                                }
+                            }
+                        }
+                    }
+                    EXPECT_GT(paintedSeen, 0);
+                }
+            }
+        }
+    }
+}
+
 // An element of an XML document, as far as the tests read one.
 struct Element {
     std::string name;

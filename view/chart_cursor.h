@@ -3,20 +3,11 @@
 // The chart's keyboard cursor and its presses on a pinned run: what both front ends do with
 // a key or a press, apart from painting.
 
-#include <algorithm>
 #include <cstddef>
 #include <optional>
 #include <string_view>
 
 #include "view/chart_frame.h"
-
-// Sample i of `count` stands at x = i * xMultiplier on the axis xMap. The sample the cursor
-// lands on when moved `columns` logical pixel columns from sample `index`: the first sample
-// of the next column that holds any, so that repeated steps pass through every drawn column
-// and never stand still while samples remain; held to 0..count-1.
-std::size_t CursorColumnStep(std::size_t index, int columns, std::size_t count, double xMultiplier, const AxisMap& xMap);
-// The sample nearest to `ms` milliseconds from sample `index`, held to 0..count-1.
-std::size_t CursorTimeStep(std::size_t index, double ms, std::size_t count, double xMultiplier);
 
 // The keys that move the time cursor.
 enum class CursorMove { ColumnLeft, ColumnRight, Earlier, Later, Home, End };

@@ -89,6 +89,22 @@ int DevicePixelAt(double logical, double ratio);
 void ReduceColumns(std::span<const double> ys, double xMultiplier, const AxisMap& xMap, const AxisMap& yMap,
                    std::vector<PixelPoint>& out);
 
+// A time cursor moved by keys over a series of `count` samples, sample i standing at
+// x = i * xMultiplier (xMultiplier > 0) on `xMap`, the chart's logical time axis
+// (ChartFrame::bottom, running rightwards). The sample the cursor lands on when moved
+// `columns` logical pixel columns from sample `index` (negative: leftwards): the first
+// sample of the target column, or of the nearest column beyond it that holds a sample, so
+// that repeated steps of one column stand on every column that holds a sample in turn;
+// a step that reaches the last sample's column lands on the last sample. Clamped to
+// 0..count-1; 0 where there are no samples.
+std::size_t CursorColumnStep(std::size_t index, int columns, std::size_t count, double xMultiplier,
+                             const AxisMap& xMap);
+
+// The sample nearest to `ms` milliseconds from sample `index` (negative: earlier), a
+// halfway step rounded away from the cursor; clamped to 0..count-1, 0 where there are no
+// samples.
+std::size_t CursorTimeStep(std::size_t index, double ms, std::size_t count, double xMultiplier);
+
 // Every sample's pixel, for the hit test.
 void SamplePixels(std::span<const double> ys, double xMultiplier, const AxisMap& xMap, const AxisMap& yMap,
                   std::vector<PixelPoint>& out);
