@@ -74,9 +74,21 @@ void Run::Recalc(const Positions& p)
 
     WriteCaptions(p);
 
+    // The mains do not change with the elements: a run from the same phase over the same
+    // length reads them back instead of taking a sine at every step.
+    const bool sameMains = mainsPhase == Fi && static_cast<int>(mains.size()) == StepCount;
+    if (!sameMains) {
+        mains.clear();
+        mainsPhase = Fi;
+    }
     StepNo = 0;
     do {
-        U = std::sin(Fi) * Umax;
+        if (sameMains) {
+            U = mains[StepNo];
+        } else {
+            U = std::sin(Fi) * Umax;
+            mains.push_back(U);
+        }
         Model.Step(U);
         // Sample StepNo of each series: the series keep x as the step number.
         series1.Add(Model.Iin);

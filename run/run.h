@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstddef>
+#include <limits>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "models/model.h"
 #include "run/params.h"
@@ -68,6 +70,8 @@ private:
     SampleSeries series1;
     SampleSeries series2;
     SampleSeries series3;
+    std::vector<double> mains;  // the source at each step of the last run, from mainsPhase
+    double mainsPhase = std::numeric_limits<double>::quiet_NaN();
     Captions captions_;
     std::string separator;
 };

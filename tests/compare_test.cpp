@@ -104,3 +104,34 @@ TEST(PanelRows, ThePinnedRunsFiguresBesideWithTheirChange)
 }
 
 }  // namespace
+
+namespace {
+
+// A run that reads the mains back from the one before gives the very samples of a run from
+// scratch, whatever changed in between: an element, the phase, the sweep length.
+TEST(Run, MainsReadBackGiveTheSamplesOfAFreshRun)
+{
+    for (const Circuit circuit : {Circuit::Capacitor, Circuit::Choke}) {
+        Positions p = DesignedPositions(circuit);
+        LiveRun reused(p);
+        const auto check = [&](const char* what) {
+            const LiveRun fresh(p);
+            LiveRun& r = reused;
+            r.run.SweepTo(fresh.run.halfPeriods(), p);
+            EXPECT_EQ(r.run.Series2().StoredY(), fresh.run.Series2().StoredY()) << what;
+            EXPECT_EQ(r.run.Series3().StoredY(), fresh.run.Series3().StoredY()) << what;
+        };
+        p.R2 = 120;
+        reused.run.Restart(p);
+        check("load");
+        p.Fi0 = 30;
+        reused.run.Restart(p);
+        check("phase");
+        reused.run.SweepTo(7, p);
+        reused.run.Restart(p);
+        p.R2 = 300;
+        check("back at the start's length");
+    }
+}
+
+}  // namespace
