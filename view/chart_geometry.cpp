@@ -233,22 +233,34 @@ void ReduceByRuns(std::span<const double> ys, double xMultiplier, const PixelSca
             continue;
         }
         const double first = keyOf(ys[i]);
-        double least = first, greatest = first;
-        for (std::size_t j = i + 1; j < end; ++j) {
-            const double k = keyOf(ys[j]);
-            least = k < least ? k : least;
-            greatest = k > greatest ? k : greatest;
+        // Four lanes, so that the comparisons do not wait on one another: a column of a
+        // long run holds dozens of samples, and this loop is most of a change's reduction.
+        double least[4] = {first, first, first, first}, greatest[4] = {first, first, first, first};
+        std::size_t j = i + 1;
+        for (; j + 4 <= end; j += 4) {
+            for (int lane = 0; lane < 4; ++lane) {
+                const double k = keyOf(ys[j + lane]);
+                least[lane] = k < least[lane] ? k : least[lane];
+                greatest[lane] = k > greatest[lane] ? k : greatest[lane];
+            }
         }
+        for (; j < end; ++j) {
+            const double k = keyOf(ys[j]);
+            least[0] = k < least[0] ? k : least[0];
+            greatest[0] = k > greatest[0] ? k : greatest[0];
+        }
+        const double leastKey = std::min({least[0], least[1], least[2], least[3]});
+        const double greatestKey = std::max({greatest[0], greatest[1], greatest[2], greatest[3]});
         const int firstY = pixelOfKey(first), lastY = pixelOfKey(keyOf(ys[end - 1]));
-        const int a = pixelOfKey(least), b = pixelOfKey(greatest);
+        const int a = pixelOfKey(leastKey), b = pixelOfKey(greatestKey);
         const int lowY = std::min(a, b), highY = std::max(a, b);
         int earlier = lowY, later = highY;
         if (lowY != firstY && lowY != lastY && highY != firstY && highY != lastY) {
             // Both extremes add to the picture: which pixel comes first?
-            std::size_t j = i + 1;
-            int y = py.Of(ys[j]);
+            std::size_t at = i + 1;
+            int y = py.Of(ys[at]);
             while (y != lowY && y != highY)
-                y = py.Of(ys[++j]);
+                y = py.Of(ys[++at]);
             if (y == highY)
                 std::swap(earlier, later);
         }
