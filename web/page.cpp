@@ -173,7 +173,6 @@ std::string Page::LayoutJson() const
     for (const unsigned c : SeriesColours)
         j.String(Colour(c));
     j.EndArray();
-    j.Key("measurements").String(t::Measurements);
     j.Key("commands").BeginArray();
     for (const ChartCommandRow& c : ChartCommands) {
         j.BeginObject().Key("id").Int(static_cast<int>(c.command)).Key("text").String(c.text).Key("key").String(c.key);
@@ -181,6 +180,10 @@ std::string Page::LayoutJson() const
         j.EndObject();
     }
     j.EndArray().Key("cursorKeys").String(CursorKeys);
+    j.Key("referenceDash").BeginArray();
+    for (const int length : ReferenceDash)
+        j.Int(length);
+    j.EndArray();
     j.EndObject();
     return j.Text();
 }

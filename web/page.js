@@ -34,11 +34,8 @@
         e.style.setProperty('--h', h);
     };
 
-    // In the phone's column order: chart, captions and sliders, groups, diagram.
-    const chart = element('canvas', { id: 'Chart1', role: 'img', 'aria-label': layout.chartName,
-                                      title: layout.chartTip }, form);
-    place(chart, layout.chart);
-
+    // In the phone's column order: captions and sliders, groups, diagram; the chart comes
+    // last, as in the desktop's tab order, and the phone's style puts it at the top.
     const captionBox = element('div', { class: 'captions' }, form);
     const captions = new Map();
     for (const c of layout.captions) {
@@ -100,15 +97,54 @@
     place(diagram, layout.image1);
     const picture = element('canvas', { id: 'Image1', role: 'img', 'aria-label': layout.diagramName }, diagram);
     const [ix, iy, iw, ih] = layout.image1;
+
+    // The cursor's values are the chart's description, spoken as the cursor moves.
+    const chart = element('canvas', { id: 'Chart1', role: 'img', tabindex: '0', 'aria-label': layout.chartName,
+                                      'aria-describedby': 'ChartCursor', title: layout.chartTip + '\n' + layout.cursorKeys }, form);
+    place(chart, layout.chart);
+    const cursorText = element('p', { id: 'ChartCursor', class: 'hidden-text', 'aria-live': 'polite' }, form);
+
+    // The chart's commands, in ChartCommand's order as the layout's ids give it; the exports
+    // go by their file's suffix.
+    const [Measurements, Pin, Unpin, CopyImage] = [0, 1, 2, 3];
     const menu = document.getElementById('ChartMenu');
-    const measureItem = document.getElementById('MeasureItem');
-    measureItem.textContent = layout.measurements;
+    const menuItems = new Map();
+    for (const c of layout.commands) {
+        if (c.separator)
+            element('div', { role: 'separator' }, menu);
+        const item = element('button', { type: 'button', tabindex: '-1', role: 'menuitem',
+                                          id: c.id === Measurements ? 'MeasureItem' : `Command${c.id}` }, menu);
+        item.append(c.text);
+        if (c.key) {
+            item.setAttribute('aria-keyshortcuts', c.key.replace('Ctrl', 'Control'));
+            element('span', { class: 'key', 'aria-hidden': 'true' }, item).textContent = c.key;
+        }
+        item.addEventListener('click', () => {
+            if (item.getAttribute('aria-disabled') === 'true')
+                return;
+            closeMenu();
+            runCommand(c);
+        });
+        menuItems.set(c.id, item);
+    }
+    const measureItem = menuItems.get(Measurements);
+    measureItem.setAttribute('role', 'menuitemcheckbox');
+    measureItem.setAttribute('aria-checked', 'false');
+    const unpinItem = menuItems.get(Unpin);
+    unpinItem.setAttribute('aria-disabled', String(!state.pinned));
     const panel = document.getElementById('MeasurePanel');
     const readout = document.getElementById('Readout');
 
     // ---- The chart ----
 
     const colour = (name) => getComputedStyle(document.documentElement).getPropertyValue(name).trim();
+    // Any CSS colour as its red, green and blue, as a canvas paints it.
+    const rgbOf = (css) => {
+        const probe = document.createElement('canvas').getContext('2d');
+        probe.fillStyle = css;
+        probe.fillRect(0, 0, 1, 1);
+        return [...probe.getImageData(0, 0, 1, 1).data.slice(0, 3)];
+    };
     let frame = null;
     let font = '';
     let redraws = 0;
@@ -225,12 +261,11 @@
         const centre = -Math.floor(stroke / 2) + stroke / 2;  // the band's middle from the line's pixel
         ctx.lineWidth = stroke;
         ctx.lineJoin = 'round';
-        ctx.lineCap = 'square';
-        for (let s = 0; s < 3; ++s) {
+        const strokeCurve = (s) => {
             const points = page.curve(s);
             if (points.length === 0)
-                continue;
-            ctx.strokeStyle = layout.seriesColours[s];
+                return;
+            ctx.strokeStyle = layout.seriesColours[s % 3];
             ctx.beginPath();
             ctx.moveTo(points[0] + centre, points[1] + centre);
             for (let i = 2; i < points.length; i += 2)
@@ -238,9 +273,47 @@
             if (points.length === 2)
                 ctx.lineTo(points[0] + centre, points[1] + centre);
             ctx.stroke();
-        }
+        };
+        // The pinned run's curves (3 to 5) dashed under the live ones, in the same colours.
+        ctx.setLineDash(layout.referenceDash.map((v) => v * r));
+        ctx.lineCap = 'butt';
+        for (let s = 3; s < 6; ++s)
+            strokeCurve(s);
+        ctx.setLineDash([]);
+        ctx.lineCap = 'square';
+        for (let s = 0; s < 3; ++s)
+            strokeCurve(s);
         ctx.restore();
+        drawCursors(ctx, r, text);
         ++redraws;
+    }
+
+    // Cursor B dashed wherever it is put, A solid only while the chart has the keyboard: one
+    // logical pixel wide from the plot's top to its bottom, named at its top right.
+    function drawCursors(ctx, r, text) {
+        const cursors = JSON.parse(page.cursor());
+        const [, py, , ph] = frame.plot;
+        ctx.setTransform(r, 0, 0, r, 0, 0);
+        ctx.strokeStyle = text;
+        ctx.fillStyle = text;
+        ctx.lineWidth = 1;
+        ctx.font = font;
+        ctx.textAlign = 'left';
+        ctx.textBaseline = 'top';
+        const mark = (cursor, dash, name) => {
+            const x = Math.floor(cursor.x);
+            ctx.setLineDash(dash);
+            ctx.beginPath();
+            ctx.moveTo(x + 0.5, py + 0.5);
+            ctx.lineTo(x + 0.5, py + ph - 0.5);
+            ctx.stroke();
+            ctx.fillText(name, x + 2, py + 1);
+        };
+        if (cursors.b)
+            mark(cursors.b, [4, 2], 'B');  // Qt's dashed pen: four on, two off
+        if (document.activeElement === chart)
+            mark(cursors.a, [], 'A');
+        ctx.setLineDash([]);
     }
 
     // ---- The circuit picture ----
@@ -321,10 +394,7 @@
     // The contrast ratio of two CSS colours, as WCAG defines it.
     function contrast(a, b) {
         const luminance = (css) => {
-            const probe = document.createElement('canvas').getContext('2d');
-            probe.fillStyle = css;
-            probe.fillRect(0, 0, 1, 1);
-            const [r, g, bl] = probe.getImageData(0, 0, 1, 1).data;
+            const [r, g, bl] = rgbOf(css);
             const linear = (v) => (v /= 255) <= 0.04045 ? v / 12.92 : ((v + 0.055) / 1.055) ** 2.4;
             return 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(bl);
         };
@@ -366,6 +436,22 @@
     function afterRun() {
         showState();
         drawChart();
+        describeCursor();
+    }
+
+    function describeCursor() {
+        cursorText.textContent = document.activeElement === chart ? JSON.parse(page.cursor()).a.text : '';
+    }
+
+    function showCursors() {
+        drawChart();
+        describeCursor();
+    }
+
+    function cursorsChanged() {
+        showCursors();
+        if (!panel.hidden)
+            showMeasurements();
     }
 
     function showMeasurements() {
@@ -427,11 +513,94 @@
     shrink.addEventListener('click', () => { page.sweep(-1); afterRun(); });
     grow.addEventListener('click', () => { page.sweep(1); afterRun(); });
 
-    function showReadout(hit) {
-        document.getElementById('ReadoutTitle').textContent = hit.title;
-        document.getElementById('ReadoutText').textContent = hit.text;
+    function showMessage(title, text) {
+        document.getElementById('ReadoutTitle').textContent = title;
+        document.getElementById('ReadoutText').textContent = text;
         readout.showModal();
     }
+    const showReadout = (hit) => showMessage(hit.title, hit.text);
+
+    // ---- The commands ----
+
+    function setPinned(pinned) {
+        if (pinned)
+            page.pin();
+        else
+            page.unpin();
+        state = JSON.parse(page.state());
+        unpinItem.setAttribute('aria-disabled', String(!state.pinned));
+        drawChart();
+        if (!panel.hidden)
+            showMeasurements();
+    }
+
+    const chartBlob = () => new Promise((done) => chart.toBlob(done, 'image/png'));
+    const pageColour = (name) => {
+        const [r, g, b] = rgbOf(colour(name));
+        return r << 16 | g << 8 | b;
+    };
+    const exports = {
+        png: chartBlob,
+        svg: () => page.svg(pageColour('--face'), pageColour('--text'), 0x808080, pageColour('--light'),
+                            pageColour('--shadow'), pageColour('--mid')),
+        csv: () => page.csv(),
+        cir: () => page.netlist(),
+    };
+    const savePng = layout.commands.find((c) => c.suffix === 'png');
+
+    // A download named after the program, as the desktop suggests the file's name.
+    async function save(command) {
+        const content = await exports[command.suffix]();
+        if (!content) {
+            showMessage(layout.programName, `Не удалось сохранить файл «${program}.${command.suffix}»: ` +
+                        'браузеру не хватило памяти на картинку графика.');
+            return;
+        }
+        const url = URL.createObjectURL(new Blob([content], { type: command.type }));
+        element('a', { href: url, download: `${program}.${command.suffix}` }).click();
+        // The browser reads the blob after this task; a minute is ample for that.
+        setTimeout(() => URL.revokeObjectURL(url), 60000);
+    }
+
+    // Where the browser keeps the clipboard from the page, the user learns why and what to do.
+    async function copyChart() {
+        let reason;
+        if (!window.isSecureContext || !navigator.clipboard || !window.ClipboardItem) {
+            reason = 'браузер даёт доступ к буферу обмена только страницам, открытым с диска или по https://';
+        } else {
+            try {
+                await navigator.clipboard.write([new ClipboardItem({ 'image/png': chartBlob() })]);
+                return;
+            } catch (e) {
+                reason = e.name === 'NotAllowedError' ? 'браузер не разрешил этой странице запись в буфер обмена'
+                                                      : `браузер отказал (${e.message})`;
+            }
+        }
+        showMessage(layout.programName, `Не удалось скопировать график в буфер обмена: ${reason}. ` +
+                    `Его можно сохранить в файл: «${savePng.text}» в меню графика.`);
+    }
+
+    function runCommand(command) {
+        switch (command.id) {
+        case Measurements: toggleMeasurements(); break;
+        case Pin: setPinned(true); break;
+        case Unpin: setPinned(false); break;
+        case CopyImage: copyChart(); break;
+        default: save(command); break;
+        }
+    }
+
+    // "F3", "Shift+F3", "Ctrl+Shift+C": a letter by its key's place, so that it works in any
+    // keyboard layout; any other key by its name.
+    function shortcut(text) {
+        const parts = text.split('+');
+        const key = parts.pop();
+        const letter = /^[A-Z]$/.test(key);
+        return (event) => event.ctrlKey === parts.includes('Ctrl') && event.shiftKey === parts.includes('Shift') &&
+            event.altKey === parts.includes('Alt') && !event.metaKey &&
+            (letter ? event.code === 'Key' + key : event.key === key);
+    }
+    const shortcuts = layout.commands.filter((c) => c.key).map((c) => ({ command: c, matches: shortcut(c.key) }));
 
     function openMenu(x, y) {
         menu.hidden = false;
@@ -455,15 +624,31 @@
     }
 
     chart.addEventListener('mousedown', (event) => {
+        // The chart takes the keyboard by Tab only, as on the desktop.
+        event.preventDefault();
         const r = chart.getBoundingClientRect();
         const reply = page.press((event.clientX - r.left) / scale, (event.clientY - r.top) / scale);
-        if (reply) {
-            event.preventDefault();
+        if (reply)
             showReadout(JSON.parse(reply));
-        } else if (event.button === 2) {
+        else if (event.button === 2)
             chart.menuAt = [event.clientX, event.clientY];
-        }
     });
+    chart.addEventListener('keydown', (event) => {
+        // Combinations with Ctrl, Alt or Meta stay the browser's and the page's.
+        if (event.ctrlKey || event.altKey || event.metaKey || !page.cursorKey(event.key, event.shiftKey))
+            return;
+        event.preventDefault();
+        if (event.key === ' ' || event.key === 'Enter' && !event.shiftKey) {
+            showReadout(JSON.parse(page.cursorReadout()));
+            return;
+        }
+        cursorsChanged();
+        if (event.key === 'Enter')
+            toggleMeasurements(true);  // B is put to read the differences, which the panel shows
+    });
+    // A shows while the chart has the keyboard.
+    chart.addEventListener('focus', showCursors);
+    chart.addEventListener('blur', showCursors);
     document.addEventListener('contextmenu', (event) => {
         event.preventDefault();
         if (event.target === chart && chart.menuAt) {
@@ -475,12 +660,14 @@
                 openMenuAtChart();
         }
     });
-    measureItem.addEventListener('click', () => {
-        closeMenu();
-        toggleMeasurements();
-    });
     menu.addEventListener('keydown', (event) => {
-        if (event.key === 'Escape' || event.key === 'Tab') {
+        const items = [...menuItems.values()];
+        const at = items.indexOf(document.activeElement);
+        const next = { ArrowDown: at + 1, ArrowUp: at - 1, Home: 0, End: items.length - 1 }[event.key];
+        if (next !== undefined) {
+            event.preventDefault();
+            items[(next + items.length) % items.length].focus();
+        } else if (event.key === 'Escape' || event.key === 'Tab') {
             event.preventDefault();
             closeMenu();
         }
@@ -489,11 +676,15 @@
         if (!menu.contains(event.target))
             closeMenu();
     });
+    // The commands' keys work wherever the page has the keyboard, as the window's do, but not
+    // behind the readout, which is modal.
     document.addEventListener('keydown', (event) => {
-        if (event.key === 'F2') {
-            event.preventDefault();
-            toggleMeasurements();
-        }
+        const found = readout.open ? null : shortcuts.find((s) => s.matches(event));
+        if (!found)
+            return;
+        event.preventDefault();
+        if (menuItems.get(found.command.id).getAttribute('aria-disabled') !== 'true')
+            runCommand(found.command);
     });
 
     let resizing = 0;
@@ -523,8 +714,12 @@
         state: () => JSON.parse(page.state()),
         samplePoint(series, index) {
             const p = page.samplePoint(series, index);
+            return this.clientPoint(p.x, p.y);
+        },
+        // A point of the chart in its CSS pixels, as the window's client coordinates.
+        clientPoint(x, y) {
             const r = chart.getBoundingClientRect();
-            return { x: r.left + p.x * scale, y: r.top + p.y * scale };
+            return { x: r.left + x * scale, y: r.top + y * scale };
         },
         get redraws() { return redraws; },
     };

@@ -1,19 +1,22 @@
 // Both browser pages in the system's headless Chromium, held to what the native C++ gives
-// (tools/page-reference): captions, keyboard steps, curves, presses, the sweep, the current
-// scale, the capacitor, the measurements, accessibility, a phone's width and the samples.
+// (tools/page-reference, and the trace tool for the exports): captions, keyboard steps,
+// curves, presses, the sweep, the current scale, the capacitor, the measurements, a pinned
+// run beside the live one, the chart's cursor, the chart's menu and exports, accessibility,
+// a phone's width and the samples.
 // Every request that would leave the disk is refused: the pages must work offline.
-// usage: node page_test.mjs BUILD_WEB_DIR PAGE_REFERENCE [SCREENSHOT_DIR]
+// usage: node page_test.mjs BUILD_WEB_DIR PAGE_REFERENCE RECTIFIER_TRACE [SCREENSHOT_DIR]
 // SCREENSHOT_DIR may also come from RECTIFIER_SCREENSHOTS; CHROMIUM names the browser.
-import { execFileSync } from 'node:child_process';
-import { mkdirSync, readFileSync } from 'node:fs';
+import { execFileSync, spawnSync } from 'node:child_process';
+import { mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
+import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { launchChromium } from './chromium.mjs';
 
-const [buildWeb, reference, shotsArgument] = process.argv.slice(2);
-if (!buildWeb || !reference) {
-    console.error('usage: node page_test.mjs BUILD_WEB_DIR PAGE_REFERENCE [SCREENSHOT_DIR]');
+const [buildWeb, reference, trace, shotsArgument] = process.argv.slice(2);
+if (!buildWeb || !reference || !trace) {
+    console.error('usage: node page_test.mjs BUILD_WEB_DIR PAGE_REFERENCE RECTIFIER_TRACE [SCREENSHOT_DIR]');
     process.exit(2);
 }
 const shots = shotsArgument || process.env.RECTIFIER_SCREENSHOTS || '';
@@ -29,6 +32,7 @@ const Colours = [[0xff, 0x00, 0x00], [0x00, 0x80, 0x00], [0xff, 0xff, 0x00]];  /
 const Tolerance = 1e-12;  // of a series' largest magnitude: the WebAssembly build may round differently
 const ReadyTimeout = 20000;
 const DialogTimeout = 5000;  // the readout opens and closes at once; this is room for a busy machine
+const DownloadTimeout = 10000;  // a download is written at once; room for a busy machine
 
 let passed = 0;
 let failed = 0;
@@ -256,6 +260,311 @@ const topSample = (tab, s) => tab.evaluate((s) => {
     return null;
 }, s);
 
+// ---- Keys, the menu, the readout and the panel ----
+
+// A key with its modifiers as the commands name them: "F3", "Shift+F3", "Ctrl+Shift+C".
+async function press(tab, combination) {
+    const modifiers = combination.split('+');
+    const key = modifiers.pop();
+    const held = modifiers.map((m) => (m === 'Ctrl' ? 'Control' : m));
+    for (const m of held)
+        await tab.keyboard.down(m);
+    await tab.keyboard.press(key === ' ' ? 'Space' : key);
+    for (const m of held.reverse())
+        await tab.keyboard.up(m);
+}
+
+// The readout's title and text once it is open; null where it does not open.
+async function readoutOpened(tab) {
+    const opened = await tab.waitForFunction(() => document.getElementById('Readout').open, { timeout: DialogTimeout })
+        .then(() => true, () => false);
+    return opened ? tab.evaluate(() => ['ReadoutTitle', 'ReadoutText'].map((id) => document.getElementById(id).textContent))
+                  : null;
+}
+
+// Closes the readout with its button; false where it stays open.
+async function closeReadout(tab) {
+    await tab.click('#ReadoutOk');
+    return tab.waitForFunction(() => !document.getElementById('Readout').open, { timeout: DialogTimeout })
+        .then(() => true, () => false);
+}
+
+// The chart's menu opened by a right press on the chart where no curve lies.
+async function openMenuByMouse(tab) {
+    const at = await tab.evaluate(() => {
+        const [x, y, w, h] = JSON.parse(rectifier.page.frame()).plot;
+        for (let py = y + 2; py < y + h; py += 3)
+            for (let px = x + w - 3; px > x; px -= 3)
+                if (!rectifier.page.press(px + 0.5, py + 0.5))
+                    return rectifier.clientPoint(px + 0.5, py + 0.5);
+        return null;
+    });
+    if (!at)
+        throw new Error('the chart has no point free of curves to open its menu at');
+    await tab.mouse.click(at.x, at.y, { button: 'right' });
+    if (await tab.$eval('#ChartMenu', (m) => m.hidden))
+        throw new Error(`a right press at (${at.x}, ${at.y}) left #ChartMenu hidden`);
+}
+
+// A command of the chart's menu, by its id in the layout, chosen with the mouse.
+async function chooseCommand(tab, id) {
+    await openMenuByMouse(tab);
+    await tab.click(id === 0 ? '#MeasureItem' : `#Command${id}`);
+}
+
+const commandsOf = async (tab) => JSON.parse(await tab.evaluate(() => rectifier.page.layout())).commands;
+
+// The panel as shown: its heading, column titles and cells; null while it is hidden.
+const panelShown = (tab) => tab.evaluate(() => {
+    const panel = document.getElementById('MeasurePanel');
+    if (panel.hidden)
+        return null;
+    return {
+        setting: document.getElementById('MeasureSetting').textContent,
+        columns: [...panel.querySelectorAll('thead th')].map((c) => c.textContent),
+        rows: [...panel.querySelectorAll('tbody tr')].map((tr) => [...tr.cells].map((c) => c.textContent)),
+    };
+});
+
+// The panel against a native MeasurementsJson text; what it shows is returned for more checks.
+async function expectPanel(tab, nativeText, fail, what) {
+    const shown = await panelShown(tab);
+    if (!shown) {
+        fail(`${what}: the measurement panel is hidden`);
+        return null;
+    }
+    const m = JSON.parse(nativeText);
+    const expected = { setting: m.setting, columns: m.columns.map((c) => c.title), rows: m.rows };
+    for (const key of ['setting', 'columns', 'rows'])
+        if (JSON.stringify(shown[key]) !== JSON.stringify(expected[key]))
+            fail(`${what}: the panel's ${key} is ${JSON.stringify(shown[key])}, the native ${JSON.stringify(expected[key])}`);
+    return shown;
+}
+
+const ComparisonColumns = ['Сравнение', 'Разница'];
+
+// The start-up setting pinned (by F3 or the menu), then the reference's slider to its end.
+async function pinAndChange(tab, ref, how) {
+    if (how === 'F3')
+        await press(tab, 'F3');
+    else
+        await chooseCommand(tab, 1);
+    await tab.focus(`#${ref.compare.slider}`);
+    await tab.keyboard.press('End');
+}
+
+const chartFocused = (tab) => tab.evaluate(() => document.activeElement === document.getElementById('Chart1'));
+
+// The chart's accessible description as Chromium's accessibility tree has it.
+async function chartDescription(tab) {
+    const node = await tab.accessibility.snapshot({ root: await tab.$('#Chart1'), interestingOnly: false });
+    return node ? node.description || '' : null;
+}
+
+// The share of the plot's rows in which a logical pixel column is drawn in the page's text
+// colour: a cursor's line. At a ratio that is no whole number the line's edges blend with
+// the ground, so a row counts where its pixel nearest the text colour is nearer to it than
+// to the ground.
+const columnShare = (tab, x) => tab.evaluate((x) => {
+    const canvas = document.getElementById('Chart1');
+    const frame = JSON.parse(rectifier.page.frame());
+    const [, py, , ph] = frame.devicePlot;
+    const first = Math.floor(Math.floor(x) * frame.ratio), last = Math.ceil((Math.floor(x) + 1) * frame.ratio) - 1;
+    const width = last - first + 1;
+    const data = canvas.getContext('2d').getImageData(first, py, width, ph).data;
+    const rgb = (name) => {
+        const probe = document.createElement('canvas').getContext('2d');
+        probe.fillStyle = getComputedStyle(document.documentElement).getPropertyValue(name);
+        probe.fillRect(0, 0, 1, 1);
+        return probe.getImageData(0, 0, 1, 1).data;
+    };
+    const [text, face] = [rgb('--text'), rgb('--face')];
+    const gap = (o, c) => Math.abs(data[o] - c[0]) + Math.abs(data[o + 1] - c[1]) + Math.abs(data[o + 2] - c[2]);
+    let inked = 0;
+    for (let row = 0; row < ph; ++row) {
+        let nearest = row * width * 4;
+        for (let o = nearest; o < (row + 1) * width * 4; o += 4)
+            if (gap(o, text) < gap(nearest, text))
+                nearest = o;
+        inked += gap(nearest, text) < gap(nearest, face);
+    }
+    return inked / ph;
+}, x);
+
+// What the pinned curves add to the chart: captured with them, then compared after the unpin.
+// Each pinned curve is followed along its length in steps of a device pixel where no other
+// curve lies near: a dashed stroke in its colour covers some of those points and not others.
+// Every pixel the pin added must lie on a pinned curve of that colour, and the live curves'
+// points must look the same with the pinned run under them.
+const capturePinned = (tab) => tab.evaluate(() => {
+    const canvas = document.getElementById('Chart1');
+    window.pinnedCapture = {
+        image: canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height),
+        curves: [0, 1, 2, 3, 4, 5].map((s) => Array.from(rectifier.page.curve(s))),
+    };
+});
+const pinnedLook = (tab, colours) => tab.evaluate((colours) => {
+    const canvas = document.getElementById('Chart1');
+    const { image, curves } = window.pinnedCapture;
+    const live = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height);
+    const frame = JSON.parse(rectifier.page.frame());
+    const { stroke, ratio } = frame;
+    const centre = -Math.floor(stroke / 2) + stroke / 2;
+    const css = (name) => {
+        const probe = document.createElement('canvas').getContext('2d');
+        probe.fillStyle = getComputedStyle(document.documentElement).getPropertyValue(name);
+        probe.fillRect(0, 0, 1, 1);
+        return [...probe.getImageData(0, 0, 1, 1).data.slice(0, 3)];
+    };
+    // The curves' colours first, then what else the chart is painted with.
+    const palette = [...colours, css('--face'), css('--text'), [128, 128, 128]];
+    const kind = (data, x, y) => {
+        const o = (y * canvas.width + x) * 4;
+        let best = 0, bestGap = Infinity;
+        palette.forEach((c, k) => {
+            const gap = Math.abs(data[o] - c[0]) + Math.abs(data[o + 1] - c[1]) + Math.abs(data[o + 2] - c[2]);
+            if (gap < bestGap) { best = k; bestGap = gap; }
+        });
+        return best;
+    };
+    // Curves stroked wide into a mask: where a pixel lies within `margin` of them.
+    const mask = (which, margin) => {
+        const m = document.createElement('canvas');
+        m.width = canvas.width;
+        m.height = canvas.height;
+        const ctx = m.getContext('2d');
+        ctx.lineWidth = stroke + 2 * margin;
+        ctx.lineCap = 'round';
+        ctx.lineJoin = 'round';
+        for (const s of which) {
+            const p = curves[s];
+            ctx.beginPath();
+            for (let i = 0; i < p.length; i += 2)
+                ctx.lineTo(p[i] + centre, p[i + 1] + centre);
+            ctx.stroke();
+        }
+        const alpha = ctx.getImageData(0, 0, m.width, m.height).data;
+        return (x, y) => alpha[(y * m.width + x) * 4 + 3] > 0;
+    };
+    const [dx, dy, dw, dh] = frame.devicePlot;
+    const inPlot = (x, y) => x >= dx && x < dx + dw && y >= dy && y < dy + dh;
+    const onPinned = mask([3, 4, 5], 2);
+    const result = [];
+    for (let k = 0; k < 3; ++k) {
+        const near = mask([0, 1, 2, 3, 4, 5].filter((s) => s !== 3 + k), 2 * ratio + 1);
+        const p = curves[3 + k];
+        let eligible = 0, covered = 0;
+        for (let i = 2; i < p.length; i += 2) {
+            const [x0, y0, x1, y1] = [p[i - 2], p[i - 1], p[i], p[i + 1]];
+            const steps = Math.max(1, Math.ceil(Math.hypot(x1 - x0, y1 - y0)));
+            for (let t = 0; t < steps; ++t) {
+                const x = Math.floor(x0 + (x1 - x0) * t / steps + centre);
+                const y = Math.floor(y0 + (y1 - y0) * t / steps + centre);
+                if (!inPlot(x, y) || near(x, y))
+                    continue;
+                ++eligible;
+                covered += kind(image.data, x, y) === k;
+            }
+        }
+        let added = 0, stray = 0;
+        for (let y = dy; y < dy + dh; ++y)
+            for (let x = dx; x < dx + dw; ++x)
+                if (kind(image.data, x, y) === k && kind(live.data, x, y) !== k) {
+                    ++added;
+                    stray += !onPinned(x, y);
+                }
+        const same = p.length === curves[k].length && p.every((v, i) => v === curves[k][i]);
+        result.push({ same, eligible, covered, added, stray });
+    }
+    // The live curves' own points where their colour shows: it must still show there with the
+    // pinned run under them. Their blended edges take the pinned colours, so only the class counts.
+    let points = 0, changed = 0;
+    for (let s = 0; s < 3; ++s) {
+        const p = curves[s];
+        for (let i = 0; i < p.length; i += 2) {
+            const x = Math.floor(p[i] + centre), y = Math.floor(p[i + 1] + centre);
+            if (!inPlot(x, y) || kind(live.data, x, y) !== s)
+                continue;
+            ++points;
+            changed += kind(image.data, x, y) !== s;
+        }
+    }
+    return { series: result, points, changed };
+}, colours);
+
+// A download of the chart's menu, read and taken away: the file the page names
+// <program>.<suffix> in `folder`, once the browser has written it whole.
+async function downloaded(tab, id, file, folder) {
+    const path = join(folder, file);
+    rmSync(path, { force: true });
+    await chooseCommand(tab, id);
+    const until = Date.now() + DownloadTimeout;
+    while (Date.now() < until) {
+        const names = readdirSync(folder);
+        if (names.includes(file) && !names.some((n) => n.endsWith('.crdownload'))) {
+            const content = readFileSync(path);
+            rmSync(path);
+            return content;
+        }
+        await new Promise((done) => setTimeout(done, 50));
+    }
+    throw new Error(`no ${file} arrived in ${folder} within ${DownloadTimeout / 1000} s of choosing command ${id}`);
+}
+
+// The trace tool's arguments for the page's setting.
+const traceArguments = (ref, state) => [
+    `--circuit=${ref.trace.circuit}`,
+    ...Object.entries(ref.trace.options).map(([name, [option, decimals]]) =>
+        `${option}=${(state.positions[name] / 10 ** decimals).toFixed(decimals)}`),
+    `--c1=${ref.trace.c1[state.positions.CFGroup]}`,
+    `--half-periods=${state.halfPeriods}`,
+];
+
+// The page's CSV against a native one: the same lines and fields, each the same text, or
+// where the WebAssembly build rounds differently (its sine may differ by an ulp) a number
+// within Tolerance of its column's largest. Two texts of one number are a fault of the
+// writer, not of the arithmetic.
+function compareCsv(actual, expected, fail, what) {
+    const [a, e] = [actual, expected].map((text) => text.split('\n').map((line) => line.split(',')));
+    if (a.length !== e.length || a[0].join() !== e[0].join()) {
+        fail(`${what}: ${a.length} lines headed ${a[0].join()}, the native ${e.length} headed ${e[0].join()}`);
+        return;
+    }
+    const scale = e[0].map((_, c) => Math.max(...e.slice(1).map((row) => Math.abs(Number(row[c]) || 0))));
+    let apart = 0, reworded = 0, first = null;
+    for (let i = 1; i < e.length; ++i) {
+        for (let c = 0; c < e[i].length; ++c) {
+            if (a[i][c] === e[i][c])
+                continue;
+            const [x, y] = [a[i][c], e[i][c]].map((text) => (text === '' || text === undefined ? NaN : Number(text)));
+            const fault = x === y ? ++reworded : !(Math.abs(x - y) <= Tolerance * scale[c]) ? ++apart : 0;
+            if (fault && !first)
+                first = `line ${i + 1}, ${e[0][c]}: ${a[i][c]} against ${e[i][c]}`;
+        }
+    }
+    if (apart || reworded)
+        fail(`${what}: ${apart} fields apart beyond ${Tolerance} of their column's largest and ${reworded} ` +
+             `the same number written otherwise; first at ${first}`);
+}
+
+// An SVG document as the page's own parser reads it.
+const svgLook = (tab, text) => tab.evaluate((text) => {
+    const doc = new DOMParser().parseFromString(text, 'image/svg+xml');
+    const error = doc.querySelector('parsererror');
+    const root = doc.documentElement;
+    const ground = root.querySelector(':scope > rect');
+    return {
+        error: error ? error.textContent : null,
+        root: root.localName,
+        live: root.querySelectorAll('path.live').length,
+        reference: root.querySelectorAll('path.reference').length,
+        ground: ground ? ground.getAttribute('fill') : null,
+        face: getComputedStyle(document.documentElement).getPropertyValue('--face').trim(),
+    };
+}, text);
+
+const ngspiceFound = spawnSync('ngspice', ['--version'], { stdio: 'ignore' }).status === 0;
+
 // ---- The checks ----
 
 async function testProgram(program) {
@@ -450,8 +759,13 @@ async function testProgram(program) {
         });
     }
 
-    await check(program, `no sideways scrolling at ${Phone.width} px`, async (open, fail) => {
+    await check(program, `no sideways scrolling at ${Phone.width} px, the chart on top`, async (open, fail) => {
         const tab = await open({ ...Phone, ratio: 2 });
+        // Last in the tab order, the chart still stands first in the column.
+        const [chartTop, sliderTop] = await tab.evaluate((slider) => ['Chart1', slider].map((id) =>
+            document.getElementById(id).getBoundingClientRect().top), sliders[0]);
+        if (!(chartTop < sliderTop))
+            fail(`the chart's top is at ${chartTop} px, below the first slider's ${sliderTop} px`);
         const { scrollWidth, wide } = await tab.evaluate((limit) => ({
             scrollWidth: document.documentElement.scrollWidth,
             wide: [...document.querySelectorAll('body *')]
@@ -463,6 +777,446 @@ async function testProgram(program) {
             fail(`the page is ${scrollWidth} px wide; ${wide.join(', ')}`);
     });
 
+    // ---- A pinned run ----
+
+    // Pinned by the menu or F3, and taken away by Shift+F3 or the menu.
+    for (const { ratio, pin, unpin } of [{ ratio: 1, pin: 'menu', unpin: 'Shift+F3' }, { ratio: 2, pin: 'F3', unpin: 'menu' }]) {
+        await check(program, `a run pinned by ${pin} drawn dashed under the live one and unpinned by ${unpin}, at pixel ratio ${ratio}`,
+                    async (open, fail) => {
+            const tab = await open({ ratio });
+            const unpinDisabled = () => tab.$eval('#Command2', (e) => e.getAttribute('aria-disabled'));
+            if (await unpinDisabled() !== 'true')
+                fail(`at start-up the unpin command has aria-disabled ${await unpinDisabled()}, expected true`);
+            await pinAndChange(tab, ref, pin);
+            await expectState(tab, ref.compare.state, fail, `pinned, then End on ${ref.compare.slider}`);
+            if (await unpinDisabled() !== 'false')
+                fail(`with a run pinned the unpin command has aria-disabled ${await unpinDisabled()}, expected false`);
+            await press(tab, 'F2');
+            const pinned = await expectPanel(tab, ref.compare.measurements, fail, 'pinned');
+            if (pinned && (!ComparisonColumns.every((c) => pinned.columns.includes(c)) || !pinned.setting.includes('\nСравнение: ')))
+                fail(`pinned, the panel has columns ${pinned.columns.join(', ')} and the heading ${JSON.stringify(pinned.setting)}`);
+
+            // The cursors' rows and heading follow the chart's keys, and Escape takes them away.
+            await tab.focus('#Chart1');
+            for (const [key, shift] of ref.compare.keys)
+                await press(tab, shift ? `Shift+${key}` : key);
+            await expectPanel(tab, ref.compare.measurementsCursors, fail, `pinned, after ${JSON.stringify(ref.compare.keys)} on the chart`);
+            await tab.keyboard.press('Escape');
+            await expectPanel(tab, ref.compare.measurements, fail, 'pinned, after Escape on the chart');
+            await tab.focus(`#${ref.compare.slider}`);  // A hides with the chart's focus
+            // At 80 A the pinned switch-on current stands clear of the live one, and the pinned
+            // curves follow the scale.
+            await tab.click('fieldset#ImaxGroup input[type=radio][value="3"]');
+
+            await capturePinned(tab);
+            if (unpin === 'menu')
+                await chooseCommand(tab, 2);
+            else
+                await press(tab, unpin);
+            if ((await tab.evaluate(() => rectifier.state())).pinned)
+                fail(`${unpin} left the run pinned`);
+            if (await unpinDisabled() !== 'true')
+                fail(`unpinned, the unpin command has aria-disabled ${await unpinDisabled()}, expected true`);
+            const unpinned = await expectPanel(tab, ref.compare.measurementsUnpinned, fail, 'unpinned');
+            if (unpinned && (ComparisonColumns.some((c) => unpinned.columns.includes(c)) || unpinned.setting.includes('Сравнение')))
+                fail(`unpinned, the panel has columns ${unpinned.columns.join(', ')} and the heading ${JSON.stringify(unpinned.setting)}`);
+            if (await tab.evaluate(() => [3, 4, 5].some((s) => rectifier.page.curve(s).length > 0)))
+                fail('unpinned, the program still gives pinned curves');
+
+            const look = await pinnedLook(tab, Colours);
+            look.series.forEach(({ same, eligible, covered, added, stray }, s) => {
+                const what = `the pinned series ${s}`;
+                if (stray > 0)
+                    fail(`${what}: ${stray} of the ${added} pixels of its colour the pin added lie off the pinned curves`);
+                if (same)
+                    return;  // wholly under the live curve: the mains voltage, which no element changes
+                // A dash of 6 on and 4 off covers 60 % of the curve's length.
+                if (eligible < 50)
+                    fail(`${what} lies within reach of other curves nearly everywhere (${eligible} free points): no fixture for it`);
+                else if (covered < 0.3 * eligible || covered > 0.85 * eligible)
+                    fail(`${what} shows its colour at ${covered} of ${eligible} points along it, not as a dashed line`);
+                if (added === 0)
+                    fail(`${what} added no pixel of its colour to the chart`);
+            });
+            if (look.series.every((l) => l.same))
+                fail('the pinned curves equal the live ones: the slider changed nothing to compare');
+            if (look.changed > 0)
+                fail(`${look.changed} of ${look.points} points of the live curves look different with the pinned run: it is not under them`);
+
+            // Nothing pinned now: the disabled command does nothing.
+            await chooseCommand(tab, 2);
+            if ((await tab.evaluate(() => rectifier.state())).pinned)
+                fail('the disabled unpin command pinned a run');
+        });
+    }
+
+    await check(program, 'pinned and live curves and cursor steps equal the native ones at a fixed lettering', async (open, fail) => {
+        const tab = await open();
+        const f = ref.fixed;
+        const position = JSON.parse(ref.compare.state).positions[ref.compare.slider];
+        const got = await tab.evaluate((program, decimal, f, slider, position) => {
+            // Programs of their own, so that the page's, lettered by the browser, stays as it is.
+            const Page = rectifier.page.constructor;
+            const width = (text) => [...text].length * f.charWidth;
+            const curves = (p) => [0, 1, 2, 3, 4, 5].map((s) => Array.from(p.curve(s)));
+            const out = { curves: [], cursors: [] };
+            for (const { ratio } of f.curves) {
+                const p = new Page(program, decimal, '', '-');
+                p.setChart(f.size[0], f.size[1], ratio, f.textHeight, width);
+                p.pin();
+                p.setControl(slider, position);
+                const changed = curves(p);
+                p.sweep(1);
+                out.curves.push({ changed, swept: curves(p) });
+                p.delete();
+            }
+            const p = new Page(program, decimal, '', '-');
+            p.setChart(f.size[0], f.size[1], 1, f.textHeight, width);
+            for (const [key, shift] of f.keys) {
+                p.cursorKey(key, shift);
+                out.cursors.push(p.cursor());
+            }
+            p.delete();
+            return out;
+        }, program, Decimal, f, ref.compare.slider, position);
+        f.curves.forEach(({ ratio, changed, swept }, k) => {
+            for (const [when, expected, actual] of [['pinned and changed', changed, got.curves[k].changed],
+                                                    ['one half-period more', swept, got.curves[k].swept]]) {
+                expected.forEach((e, s) => {
+                    const a = actual[s];
+                    const at = e.findIndex((v, i) => a[i] !== v);
+                    if (a.length !== e.length || at >= 0)
+                        fail(`ratio ${ratio}, ${when}: curve ${s} has ${a.length / 2} points, the native ${e.length / 2}` +
+                             (at >= 0 ? `; first apart at number ${at}: ${a[at]} against ${e[at]}` : ''));
+                });
+            }
+            if (JSON.stringify(changed.slice(0, 3)) === JSON.stringify(changed.slice(3)))
+                fail(`ratio ${ratio}: the native pinned curves equal the live ones, so they show nothing`);
+        });
+        f.keys.forEach(([key, shift], k) => {
+            if (got.cursors[k] !== f.cursors[k])
+                fail(`after ${shift ? 'Shift+' : ''}${key} (key ${k + 1}) the cursor is ${got.cursors[k]}, the native ${f.cursors[k]}`);
+        });
+    });
+
+    for (const ratio of [1, 2]) {
+        await check(program, `a press on a pinned curve and on a live one, at pixel ratio ${ratio}`, async (open, fail) => {
+            const tab = await open({ ratio });
+            await pinAndChange(tab, ref, 'F3');
+            // A point of a pinned curve where no live one is hit.
+            const target = await tab.evaluate(() => {
+                const page = rectifier.page;
+                const r = JSON.parse(page.frame()).ratio;
+                for (const s of [3, 4, 5]) {
+                    const p = page.curve(s);
+                    for (let i = p.length / 2; i < p.length + p.length / 2; i += 2) {
+                        const k = i % p.length;
+                        const [x, y] = [(p[k] + 0.5) / r, (p[k + 1] + 0.5) / r];
+                        const reply = page.press(x, y);
+                        if (reply && JSON.parse(reply).pinned)
+                            return { at: rectifier.clientPoint(x, y), hit: JSON.parse(reply) };
+                    }
+                }
+                return null;
+            });
+            if (!target) {
+                fail('no point of a pinned curve is clear of the live ones');
+            } else {
+                await tab.mouse.click(target.at.x, target.at.y);
+                const shown = await readoutOpened(tab);
+                const expected = ref.compare.pinnedReadouts[target.hit.index];
+                const where = `a press at (${target.at.x}, ${target.at.y}) on the pinned curve ${target.hit.series}`;
+                if (!shown)
+                    fail(`${where} opened no readout`);
+                else if (shown[0] !== ref.program || shown[1] !== expected || !expected.startsWith('Запомненный прогон ('))
+                    fail(`${where}: the readout is ${JSON.stringify(shown)}, expected ${JSON.stringify([ref.program, expected])}`);
+                if (shown && !await closeReadout(tab))
+                    fail('ReadoutOk left the readout open');
+            }
+            for (const s of [0, 1, 2]) {
+                const sample = await topSample(tab, s);
+                if (!sample) {
+                    fail(`no sample of the live series ${s} is hit as that series`);
+                    continue;
+                }
+                const at = await tab.evaluate((s, i) => rectifier.samplePoint(s, i), s, sample.drawn);
+                await tab.mouse.click(at.x, at.y);
+                const shown = await readoutOpened(tab);
+                const expected = ref.compare.readouts[s][sample.hit];
+                if (!shown)
+                    fail(`a press on sample ${sample.drawn} of the live series ${s} opened no readout`);
+                else if (shown[1] !== expected)
+                    fail(`a press on sample ${sample.drawn} of the live series ${s} says ${JSON.stringify(shown[1])}, expected ${JSON.stringify(expected)}`);
+                if (shown && !await closeReadout(tab))
+                    break;
+            }
+        });
+    }
+
+    // ---- The chart's cursor ----
+
+    for (const ratio of [1, 2]) {
+        await check(program, `the chart's cursor by Tab and its keys, at pixel ratio ${ratio}`, async (open, fail) => {
+            const tab = await open({ ratio });
+            // Tab from the page's start: every slider and group, then the chart, then out of the window.
+            const visited = [];
+            await tab.evaluate(() => document.activeElement && document.activeElement.blur());
+            for (let k = 0; k < 30 && visited[visited.length - 1] !== 'Chart1'; ++k) {
+                await tab.keyboard.press('Tab');
+                visited.push(await tab.evaluate(() => {
+                    const e = document.activeElement;
+                    return !e || e === document.body ? null : e.type === 'radio' ? e.name : e.id;
+                }));
+            }
+            const expected = [...sliders, 'ImaxGroup', 'CFGroup'].sort();
+            if (visited[visited.length - 1] !== 'Chart1' ||
+                JSON.stringify(visited.slice(0, -1).sort()) !== JSON.stringify(expected))
+                fail(`Tab visits ${visited.join(', ')}; expected ${expected.join(', ')} in any order, then Chart1`);
+            const outline = await tab.$eval('#Chart1', (e) => getComputedStyle(e).outlineStyle);
+            if (outline === 'none')
+                fail('the chart shows no focus mark when Tab reaches it');
+
+            const count = (await tab.evaluate(() => rectifier.page.samples(0).length));
+            const perMs = Math.round(1 / ref.sampleSpacing);
+            const column = (c) => Math.floor(c.a.x);
+            const steps = [
+                ['ArrowRight', (before, c) => c.a.index > before.a.index && column(c) === column(before) + 1],
+                ['ArrowRight', (before, c) => c.a.index > before.a.index && column(c) === column(before) + 1],
+                ['Shift+ArrowRight', (before, c) => c.a.index === before.a.index + perMs],
+                ['End', (before, c) => c.a.index === count - 1],
+                ['ArrowLeft', (before, c) => c.a.index < before.a.index && column(c) === column(before) - 1],
+                ['Shift+ArrowLeft', (before, c) => c.a.index === before.a.index - perMs],
+                ['Home', (before, c) => c.a.index === 0],
+                ['ArrowLeft', (before, c) => c.a.index === 0],
+                ['Shift+ArrowRight', (before, c) => c.a.index === perMs],
+            ];
+            let cursor = JSON.parse(await tab.evaluate(() => rectifier.page.cursor()));
+            for (const [key, expectedMove] of steps) {
+                const before = cursor;
+                await press(tab, key);
+                cursor = JSON.parse(await tab.evaluate(() => rectifier.page.cursor()));
+                const what = `${key} from sample ${before.a.index} (x ${before.a.x})`;
+                if (!expectedMove(before, cursor))
+                    fail(`${what} puts A at sample ${cursor.a.index} (x ${cursor.a.x}) of ${count}`);
+                if (cursor.a.text !== ref.cursorTexts[cursor.a.index])
+                    fail(`${what}: A says ${JSON.stringify(cursor.a.text)}, the native ${JSON.stringify(ref.cursorTexts[cursor.a.index])}`);
+                const description = await chartDescription(tab);
+                if (description !== cursor.a.text)
+                    fail(`${what}: the chart's accessible description is ${JSON.stringify(description)}, expected ${JSON.stringify(cursor.a.text)}`);
+            }
+            const aShare = await columnShare(tab, cursor.a.x);
+            if (aShare < 0.8)
+                fail(`cursor A's column is in the text colour in ${Math.round(aShare * 100)} % of the plot's rows`);
+
+            // Enter and Space read the values at A; the chart has the keyboard again after.
+            for (const key of ['Enter', ' ']) {
+                await press(tab, key);
+                const shown = await readoutOpened(tab);
+                const expected = ref.readouts[0][cursor.a.index];
+                if (!shown)
+                    fail(`${JSON.stringify(key)} on the chart opened no readout`);
+                else if (shown[0] !== ref.program || shown[1] !== expected)
+                    fail(`${JSON.stringify(key)} on the chart: the readout is ${JSON.stringify(shown)}, expected ${JSON.stringify([ref.program, expected])}`);
+                if (shown && !await closeReadout(tab))
+                    fail('ReadoutOk left the readout open');
+                if (!await chartFocused(tab))
+                    fail(`after the readout of ${JSON.stringify(key)} the chart no longer has the keyboard`);
+            }
+
+            // Shift+Enter puts B at A and opens the panel with the differences.
+            await press(tab, 'Shift+Enter');
+            await press(tab, 'Shift+ArrowRight');
+            cursor = JSON.parse(await tab.evaluate(() => rectifier.page.cursor()));
+            if (!cursor.b || cursor.b.index !== perMs || cursor.a.index !== 2 * perMs)
+                fail(`after Shift+Enter and Shift+ArrowRight the cursors are ${JSON.stringify(cursor)}`);
+            const panel = await panelShown(tab);
+            const deltaT = panel && panel.rows.find((r) => r[0] === 'Курсоры: Δt (A − B)');
+            if (!panel)
+                fail('Shift+Enter on the chart left the measurement panel hidden');
+            else if (!deltaT || deltaT[1] !== `1${Decimal}00 мс` || !/\nКурсор A: .*, курсор B: /.test(panel.setting))
+                fail(`with B 1 ms before A the panel's Δt row is ${JSON.stringify(deltaT)} under ${JSON.stringify(panel.setting)}`);
+            if (cursor.b) {
+                const bShare = await columnShare(tab, cursor.b.x);
+                if (bShare < 0.4 || bShare > 0.85)
+                    fail(`cursor B's column is in the text colour in ${Math.round(bShare * 100)} % of the plot's rows, not dashed`);
+            }
+
+            await tab.keyboard.press('Escape');
+            cursor = JSON.parse(await tab.evaluate(() => rectifier.page.cursor()));
+            const after = await panelShown(tab);
+            if (cursor.b !== null)
+                fail(`Escape left cursor B at ${JSON.stringify(cursor.b)}`);
+            if (after && (after.rows.some((r) => r[0].startsWith('Курсоры')) || after.setting.includes('Курсор A')))
+                fail(`with B taken away the panel still shows the cursors: ${JSON.stringify(after)}`);
+
+            // Away from the chart A hides and the description empties.
+            await tab.focus(`#${sliders[0]}`);
+            const hidden = await columnShare(tab, cursor.a.x);
+            if (hidden >= 0.5)
+                fail(`with the keyboard elsewhere cursor A still shows (${Math.round(hidden * 100)} % of its column)`);
+            const described = await tab.$eval('#ChartCursor', (e) => e.textContent);
+            if (described !== '')
+                fail(`with the keyboard elsewhere the chart is still described as ${JSON.stringify(described)}`);
+        });
+    }
+
+    // ---- The exports ----
+
+    // Dark, so that the SVG's colours are shown to be the page's and not a fixed light set.
+    await check(program, 'every export downloads what the native programs write, dark', async (open, fail) => {
+        const tab = await open({ dark: true });
+        const folder = mkdtempSync(join(tmpdir(), 'rectifier-downloads-'));
+        try {
+            await (await tab.createCDPSession()).send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder });
+            const commands = await commandsOf(tab);
+            const bySuffix = Object.fromEntries(commands.filter((c) => c.suffix).map((c) => [c.suffix, c]));
+            if (JSON.stringify(Object.keys(bySuffix).sort()) !== JSON.stringify(['cir', 'csv', 'png', 'svg']))
+                fail(`the exports are ${Object.keys(bySuffix).join(', ')}`);
+            const save = async (suffix) => downloaded(tab, bySuffix[suffix].id, `${program}.${suffix}`, folder);
+
+            await pinAndChange(tab, ref, 'F3');
+            const csv = (await save('csv')).toString('utf8');
+            compareCsv(csv, ref.compare.csv, fail, 'pinned, the CSV against the native TraceCsv');
+            if (!csv.startsWith('t_ms,Iin_A,Uin_V,Uout_V,ref_Iin_A,ref_Uin_V,ref_Uout_V\n'))
+                fail(`pinned, the CSV's header is ${JSON.stringify(csv.split('\n')[0])}`);
+
+            const svgPinned = await svgLook(tab, (await save('svg')).toString('utf8'));
+            if (svgPinned.error || svgPinned.root !== 'svg' || svgPinned.live !== 3 || svgPinned.reference !== 3)
+                fail(`pinned, the SVG reads as ${JSON.stringify(svgPinned)}: expected an svg with 3 live and 3 reference paths`);
+            if (svgPinned.ground !== svgPinned.face)
+                fail(`the SVG's ground is ${svgPinned.ground}, the page's ${svgPinned.face}`);
+
+            const netlist = (await save('cir')).toString('utf8');
+            const state = await tab.evaluate(() => rectifier.state());
+            const args = traceArguments(ref, state);
+            if (netlist !== ref.compare.netlist)
+                fail(`the netlist differs from the native one: ${JSON.stringify(netlist.slice(0, 200))}`);
+            // The title line names the setting in the page's number signs, the tool's in points.
+            const traced = execFileSync(trace, [...args, '--netlist'], { encoding: 'utf8' });
+            const body = (text) => text.slice(text.indexOf('\n'));
+            if (body(netlist) !== body(traced))
+                fail(`below its title line the netlist differs from rectifier-trace ${args.join(' ')} --netlist`);
+            if (ngspiceFound) {
+                const file = join(folder, 'run.cir');
+                writeFileSync(file, netlist);
+                const run = spawnSync('ngspice', ['-b', file], { cwd: folder, encoding: 'utf8', maxBuffer: 1 << 28 });
+                if (run.status !== 0)
+                    fail(`ngspice -b on the netlist exits ${run.status}: ${(run.stderr || '').slice(-500)}`);
+            }
+
+            const png = await save('png');
+            const size = await tab.$eval('#Chart1', (c) => [c.width, c.height]);
+            const signature = png.subarray(0, 8).toString('hex') === '89504e470d0a1a0a';
+            if (!signature || png.readUInt32BE(16) !== size[0] || png.readUInt32BE(20) !== size[1])
+                fail(`the PNG is ${signature ? `${png.readUInt32BE(16)} x ${png.readUInt32BE(20)}` : 'not a PNG'}; the canvas ${size.join(' x ')}`);
+
+            await press(tab, 'Shift+F3');
+            const live = (await save('csv')).toString('utf8');
+            const expected = execFileSync(trace, args, { encoding: 'utf8', maxBuffer: 1 << 28 });
+            compareCsv(live, expected, fail, `unpinned, the CSV against rectifier-trace ${args.join(' ')}`);
+            const svgLive = await svgLook(tab, (await save('svg')).toString('utf8'));
+            if (svgLive.error || svgLive.live !== 3 || svgLive.reference !== 0)
+                fail(`unpinned, the SVG reads as ${JSON.stringify(svgLive)}: expected 3 live paths and no reference`);
+        } finally {
+            rmSync(folder, { recursive: true, force: true });
+        }
+    });
+
+    await check(program, 'Ctrl+Shift+C copies the chart, or says why the browser refused', async (open, fail) => {
+        const tab = await open();
+        const cdp = await tab.createCDPSession();
+        await cdp.send('Browser.grantPermissions', { permissions: ['clipboardReadWrite', 'clipboardSanitizedWrite'] });
+        await press(tab, 'Ctrl+Shift+C');
+        // The copy is written after the key; a read while it is being written fails, so it is read until it holds an image.
+        const copied = await tab.waitForFunction(async () => {
+            try {
+                for (const item of await navigator.clipboard.read())
+                    if (item.types.includes('image/png')) {
+                        const image = await createImageBitmap(await item.getType('image/png'));
+                        return [image.width, image.height];
+                    }
+            } catch (e) {
+                window.clipboardTrouble = e.message;
+            }
+            return null;
+        }, { timeout: DialogTimeout, polling: 100 }).then((h) => h.jsonValue(),
+                                                          () => tab.evaluate(() => window.clipboardTrouble || null));
+        const size = await tab.$eval('#Chart1', (c) => [c.width, c.height]);
+        if (JSON.stringify(copied) !== JSON.stringify(size))
+            fail(`with the clipboard granted the copy is ${JSON.stringify(copied)}; expected an image of ${size.join(' x ')}`);
+        if (await tab.$eval('#Readout', (d) => d.open))
+            fail(`a granted copy opened the dialog: ${await tab.$eval('#ReadoutText', (e) => e.textContent)}`);
+
+        await cdp.send('Browser.setPermission', { permission: { name: 'clipboard-write' }, setting: 'denied' });
+        await press(tab, 'Ctrl+Shift+C');
+        const shown = await readoutOpened(tab);
+        if (!shown)
+            fail('a refused copy said nothing');
+        else if (shown[0] !== ref.program || !shown[1].startsWith('Не удалось скопировать график') || !shown[1].includes('не разрешил'))
+            fail(`a refused copy says ${JSON.stringify(shown)}`);
+    });
+
+    // ---- Accessibility while comparing ----
+
+    for (const dark of [false, true]) {
+        const scheme = dark ? 'dark' : 'light';
+        await check(program, `no accessibility violations, ${scheme}, pinned with the cursors, then the menu`, async (open, fail) => {
+            const tab = await open({ dark });
+            await pinAndChange(tab, ref, 'F3');
+            await tab.focus('#Chart1');
+            for (const key of ['Shift+ArrowRight', 'Shift+Enter', 'Shift+ArrowRight', 'ArrowRight'])
+                await press(tab, key);
+            reportViolations(await axeViolations(tab), fail, `${scheme}, cursors`);
+            await press(tab, 'Shift+F10');
+            if (await tab.$eval('#ChartMenu', (m) => m.hidden))
+                fail('Shift+F10 on the chart left the menu hidden');
+            reportViolations(await axeViolations(tab), fail, `${scheme}, menu`);
+        });
+    }
+
+    await check(program, 'the chart\'s menu by the keyboard', async (open, fail) => {
+        const tab = await open();
+        const commands = await commandsOf(tab);
+        await tab.focus(`#${sliders[0]}`);
+        await press(tab, 'Shift+F10');
+        const items = await tab.$$eval('#ChartMenu [role^=menuitem]', (all) => all.map((e) => ({ id: e.id, name: e.firstChild.textContent })));
+        const expected = commands.map((c) => ({ id: c.id === 0 ? 'MeasureItem' : `Command${c.id}`, name: c.text }));
+        if (JSON.stringify(items) !== JSON.stringify(expected))
+            fail(`the menu's items are ${JSON.stringify(items)}, expected ${JSON.stringify(expected)}`);
+        const separators = await tab.$$eval('#ChartMenu > *', (all) => all.map((e) => e.getAttribute('role') === 'separator'));
+        const before = commands.map((c) => c.separator);
+        const shownBefore = separators.reduce((out, isSeparator, k) => {
+            if (!isSeparator)
+                out.push(k > 0 && separators[k - 1]);
+            return out;
+        }, []);
+        if (JSON.stringify(shownBefore) !== JSON.stringify(before))
+            fail(`the separators stand before items ${JSON.stringify(shownBefore)}, expected ${JSON.stringify(before)}`);
+        const focused = () => tab.evaluate(() => document.activeElement.id);
+        if (await focused() !== 'MeasureItem')
+            fail(`the menu opens with ${await focused()} focused`);
+        // Down to the pin command and Enter; Up wraps to the last item.
+        const pinAt = commands.findIndex((c) => c.id === 1);
+        for (let k = 0; k < pinAt; ++k)
+            await tab.keyboard.press('ArrowDown');
+        await tab.keyboard.press('Enter');
+        if (!(await tab.evaluate(() => rectifier.state())).pinned)
+            fail('ArrowDown to the pin command and Enter pinned nothing');
+        if (!await tab.$eval('#ChartMenu', (m) => m.hidden) || await focused() !== sliders[0])
+            fail(`after a command the menu is ${await tab.$eval('#ChartMenu', (m) => (m.hidden ? 'hidden' : 'open'))} and ${await focused()} has the keyboard`);
+        await press(tab, 'Shift+F10');
+        await tab.keyboard.press('ArrowUp');
+        if (await focused() !== `Command${commands[commands.length - 1].id}`)
+            fail(`ArrowUp from the first item focuses ${await focused()}`);
+        for (const key of ['Escape', 'Tab']) {
+            if (await tab.$eval('#ChartMenu', (m) => m.hidden))
+                await press(tab, 'Shift+F10');
+            await tab.keyboard.press(key);
+            if (!await tab.$eval('#ChartMenu', (m) => m.hidden))
+                fail(`${key} left the menu open`);
+        }
+    });
+
     if (shots) {
         await check(program, `screenshots in ${shots}`, async (open) => {
             mkdirSync(shots, { recursive: true });
@@ -470,8 +1224,20 @@ async function testProgram(program) {
                            ['phone', { ...Phone, ratio: 2 }]];
             for (const [size, options] of sizes) {
                 for (const dark of [false, true]) {
+                    const scheme = dark ? 'dark' : 'light';
                     const tab = await open({ ...options, dark });
-                    await tab.screenshot({ path: join(shots, `${program}-${size}-${dark ? 'dark' : 'light'}.png`), fullPage: true });
+                    await tab.screenshot({ path: join(shots, `${program}-${size}-${scheme}.png`), fullPage: true });
+                    // Comparing: pinned, changed, B put 8 ms after the start, A 5 ms later, the panel open.
+                    await pinAndChange(tab, ref, 'F3');
+                    await tab.focus('#Chart1');
+                    for (let k = 0; k < 8; ++k)
+                        await press(tab, 'Shift+ArrowRight');
+                    await press(tab, 'Shift+Enter');
+                    for (let k = 0; k < 5; ++k)
+                        await press(tab, 'Shift+ArrowRight');
+                    await tab.screenshot({ path: join(shots, `${program}-compare-${size}-${scheme}.png`), fullPage: true });
+                    await press(tab, 'Shift+F10');
+                    await tab.screenshot({ path: join(shots, `${program}-menu-${size}-${scheme}.png`) });
                     await tab.close();
                 }
             }

@@ -2,11 +2,11 @@
 # Both browser pages in headless Chromium against the native C++: builds the pages
 # (incrementally), installs the pinned Node modules where they are missing or stale, then
 # runs page_test.mjs. Skips only where Chromium is missing and cannot be installed.
-# usage: page_test.sh BUILD_WEB_DIR PAGE_REFERENCE SCREENSHOT_DIR
+# usage: page_test.sh BUILD_WEB_DIR PAGE_REFERENCE RECTIFIER_TRACE SCREENSHOT_DIR
 set -euo pipefail
-[ $# -eq 3 ] || { echo "usage: page_test.sh BUILD_WEB_DIR PAGE_REFERENCE SCREENSHOT_DIR" >&2; exit 2; }
+[ $# -eq 4 ] || { echo "usage: page_test.sh BUILD_WEB_DIR PAGE_REFERENCE RECTIFIER_TRACE SCREENSHOT_DIR" >&2; exit 2; }
 # Absolute, since the test runs from beside this script.
-build_web=$(realpath -m "$1") reference=$(realpath -m "$2") shots=$(realpath -m "$3")
+build_web=$(realpath -m "$1") reference=$(realpath -m "$2") trace=$(realpath -m "$3") shots=$(realpath -m "$4")
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 
@@ -32,4 +32,4 @@ fi
 
 mkdir -p "$shots"
 rm -f "$shots"/*.png
-CHROMIUM=$chromium node page_test.mjs "$build_web" "$reference" "$shots"
+CHROMIUM=$chromium node page_test.mjs "$build_web" "$reference" "$trace" "$shots"
