@@ -23,11 +23,22 @@ int tCRect::SubSteps() const
     return x > 1.0 ? static_cast<int>(std::min(std::ceil(x), double(MaxSubSteps))) : 1;
 }
 
+int tCRect::StepSubSteps()
+{
+    if (subSteps == 0 || R[1] != subStepsR1 || R[2] != subStepsR2 || C[1] != subStepsC1) {
+        subSteps = SubSteps();
+        subStepsR1 = R[1];
+        subStepsR2 = R[2];
+        subStepsC1 = C[1];
+    }
+    return subSteps;
+}
+
 void tCRect::Step(double u)
 {
     const double uc = State[0];
     const double a = std::fabs(u);  // the absolute value is the full-wave action
-    const int n = SubSteps();
+    const int n = StepSubSteps();
     if (n == 1) {
         // The bridge carries current only while the source exceeds the capacitor by the drop.
         const double d = a - uc;

@@ -16,4 +16,10 @@ public:
 
 private:
     double MeanCurrentOverSubSteps(double a, int n);
+
+    // SubSteps() for the element values it was last worked out for: they change only between
+    // runs, and its divisions cost as much as the rest of a step.
+    int StepSubSteps();
+    double subStepsR1 = 0, subStepsR2 = 0, subStepsC1 = 0;
+    int subSteps = 0;
 };

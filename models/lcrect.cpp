@@ -40,9 +40,17 @@ bool tLCRect::BridgeConducts(double a, double il) const
 
 // Node B from the current balance: the choke current splits between the load and the
 // capacitor branch, (g - Uc) / R[3] + g / R[2] = iL.
-double tLCRect::NodeB(double uc, double il) const
+double tLCRect::NodeB(double uc, double il, double share) const
 {
-    return R[2] / (R[2] + R[3]) * (uc + il * R[3]);
+    return share * (uc + il * R[3]);
+}
+
+const tLCRect::Derived& tLCRect::StepConstants()
+{
+    Derived& d = derived;
+    if (d.subSteps == 0 || R[1] != d.r1 || R[2] != d.r2 || R[3] != d.r3 || L[1] != d.l1 || C[1] != d.c1)
+        d = {R[1], R[2], R[3], L[1], C[1], SubSteps(), R[2] / (R[2] + R[3])};
+    return d;
 }
 
 void tLCRect::Step(double u)
@@ -50,6 +58,7 @@ void tLCRect::Step(double u)
     const double uc = State[0];
     const double il = State[1];
     const double a = std::fabs(u);
+    const Derived& d = StepConstants();
 
     double i = 0.0;
     double ud = 0.0;
@@ -59,15 +68,15 @@ void tLCRect::Step(double u)
     } else {
         i = a / R[1];
     }
-    const double g = NodeB(uc, il);
+    const double g = NodeB(uc, il, d.share);
 
-    if (SubSteps() == 1) {
+    if (d.subSteps == 1) {
         State[0] = uc + dt * (il - g / R[2]) / C[1];
         State[1] = il + (ud - g) * dt / (L[1] + ExtraInductance);
         if (State[1] < 0.0)
             State[1] = 0.0;  // the bridge cannot carry reverse current
     } else {
-        HalfSteps(a);
+        HalfSteps(a, d.share);
     }
 
     // Outputs describe the start of the step.
@@ -79,11 +88,10 @@ void tLCRect::Step(double u)
 // Each half step finds the choke current first, implicitly in the resistances it drives, so it
 // settles where a short time constant L1 / (Rд + Rп) ends instead of overshooting; the capacitor
 // is then charged with that new current, which keeps the L1-C1 ringing from being pumped.
-void tLCRect::HalfSteps(double a)
+void tLCRect::HalfSteps(double a, double share)
 {
     const double h = dt / 2;
     const double inductance = L[1] + ExtraInductance;
-    const double share = R[2] / (R[2] + R[3]);  // of Uc + iL Rп that reaches node B
     double uc = State[0];
     double il = State[1];
     for (int k = 0; k < 2; ++k) {
@@ -95,7 +103,7 @@ void tLCRect::HalfSteps(double a)
         il = (il + h * drive / inductance) / (1.0 + h * resistance / inductance);
         if (il < 0.0)
             il = 0.0;  // the bridge cannot carry reverse current
-        uc = uc + h * (il - NodeB(uc, il) / R[2]) / C[1];
+        uc = uc + h * (il - NodeB(uc, il, share) / R[2]) / C[1];
     }
     State[0] = uc;
     State[1] = il;

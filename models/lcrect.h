@@ -17,6 +17,17 @@ public:
 
 private:
     bool BridgeConducts(double a, double il) const;
-    double NodeB(double uc, double il) const;
-    void HalfSteps(double a);
+    // Node B for the load's share Rн / (Rн + Rп) of Uc + iL Rп.
+    double NodeB(double uc, double il, double share) const;
+    void HalfSteps(double a, double share);
+
+    // SubSteps() and the load's share for the element values they were last worked out for:
+    // the values change only between runs, and the divisions cost as much as the rest of a step.
+    struct Derived {
+        double r1 = 0, r2 = 0, r3 = 0, l1 = 0, c1 = 0;
+        int subSteps = 0;
+        double share = 0;
+    };
+    const Derived& StepConstants();
+    Derived derived;
 };

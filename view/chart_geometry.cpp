@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <type_traits>
 
 PixelScale::PixelScale(const AxisMap& m)
     : offset(m.first), scale(0.0), lo(std::min(m.first, m.last) - Far), hi(std::max(m.first, m.last) + Far)
@@ -235,22 +236,39 @@ void ReduceByRuns(std::span<const double> ys, double xMultiplier, const PixelSca
         const double first = keyOf(ys[i]);
         // Four lanes, so that the comparisons do not wait on one another: a column of a
         // long run holds dozens of samples, and this loop is most of a change's reduction.
+        // A NaN loses every comparison and is only noted, then counted as its key after.
         double least[4] = {first, first, first, first}, greatest[4] = {first, first, first, first};
+        bool nan = false;
+        // A key that is the value itself but for a NaN: the values are compared as they are.
+        constexpr bool raw = std::is_same_v<std::invoke_result_t<KeyOf, double>, double>;
+        const auto key = [&keyOf, &nan](double v) {
+            if constexpr (raw) {
+                nan |= v != v;
+                return v;
+            } else {
+                return static_cast<double>(keyOf(v));
+            }
+        };
         std::size_t j = i + 1;
         for (; j + 4 <= end; j += 4) {
             for (int lane = 0; lane < 4; ++lane) {
-                const double k = keyOf(ys[j + lane]);
-                least[lane] = k < least[lane] ? k : least[lane];
-                greatest[lane] = k > greatest[lane] ? k : greatest[lane];
+                const double v = key(ys[j + lane]);
+                least[lane] = v < least[lane] ? v : least[lane];
+                greatest[lane] = v > greatest[lane] ? v : greatest[lane];
             }
         }
         for (; j < end; ++j) {
-            const double k = keyOf(ys[j]);
-            least[0] = k < least[0] ? k : least[0];
-            greatest[0] = k > greatest[0] ? k : greatest[0];
+            const double v = key(ys[j]);
+            least[0] = v < least[0] ? v : least[0];
+            greatest[0] = v > greatest[0] ? v : greatest[0];
         }
-        const double leastKey = std::min({least[0], least[1], least[2], least[3]});
-        const double greatestKey = std::max({greatest[0], greatest[1], greatest[2], greatest[3]});
+        double leastKey = std::min({least[0], least[1], least[2], least[3]});
+        double greatestKey = std::max({greatest[0], greatest[1], greatest[2], greatest[3]});
+        if (nan) {
+            const double nanKey = keyOf(std::numeric_limits<double>::quiet_NaN());
+            leastKey = std::min(leastKey, nanKey);
+            greatestKey = std::max(greatestKey, nanKey);
+        }
         const int firstY = pixelOfKey(first), lastY = pixelOfKey(keyOf(ys[end - 1]));
         const int a = pixelOfKey(leastKey), b = pixelOfKey(greatestKey);
         const int lowY = std::min(a, b), highY = std::max(a, b);

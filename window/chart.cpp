@@ -140,14 +140,14 @@ QImage DrawSeries(const ChartSeries& series, const DeviceFrame& device,
     image.fill(Qt::transparent);
     QPainter p(&image);
     p.setClipRect(image.rect());  // cheaper than the device's edge for curves far off the plot
-    p.translate(-devicePlot.topLeft());
     const int width = StrokeWidth(device.ratio);
     QPolygon line;
     for (int s = 0; s < Chart::SeriesCount; ++s) {
         ReduceSeries(series, s, device, reduced[s]);
+        // In the image's own pixels: the painter then maps no point.
         line.resize(static_cast<int>(reduced[s].size()));
         for (std::size_t i = 0; i < reduced[s].size(); ++i)
-            line.setPoint(static_cast<int>(i), reduced[s][i].x, reduced[s][i].y);
+            line.setPoint(static_cast<int>(i), reduced[s][i].x - devicePlot.x(), reduced[s][i].y - devicePlot.y());
         DrawCurve(p, line, QColor(SeriesColours[s]), width, dashed ? device.ratio : 0.0);  // Series3 on top
     }
     p.end();
@@ -376,15 +376,14 @@ void DrawCurve(QPainter& painter, const QPolygon& line, const QColor& colour, in
     const Band band = BandOf(width);
     for (int oy = band.lo; oy <= band.hi; ++oy) {
         for (int ox = band.lo; ox <= band.hi; ++ox) {
-            const QPoint offset(ox, oy);
-            painter.translate(offset);
-            painter.drawPolyline(line);
-            if (!line.isEmpty() && dashRatio == 0) {
+            // Moved, not drawn through a moved painter, which would map every point.
+            const QPolygon moved = line.translated(ox, oy);
+            painter.drawPolyline(moved);
+            if (!moved.isEmpty() && dashRatio == 0) {
                 // Whether a line's end pixels are drawn varies with its direction and length.
-                painter.drawPoint(line.first());
-                painter.drawPoint(line.last());
+                painter.drawPoint(moved.first());
+                painter.drawPoint(moved.last());
             }
-            painter.translate(-offset);
         }
     }
     painter.restore();
