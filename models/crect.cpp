@@ -23,15 +23,12 @@ int tCRect::SubSteps() const
     return x > 1.0 ? static_cast<int>(std::min(std::ceil(x), double(MaxSubSteps))) : 1;
 }
 
-int tCRect::StepSubSteps()
+void tCRect::WorkOutSubSteps()
 {
-    if (subSteps == 0 || R[1] != subStepsR1 || R[2] != subStepsR2 || C[1] != subStepsC1) {
-        subSteps = SubSteps();
-        subStepsR1 = R[1];
-        subStepsR2 = R[2];
-        subStepsC1 = C[1];
-    }
-    return subSteps;
+    subSteps = SubSteps();
+    subStepsR1 = R[1];
+    subStepsR2 = R[2];
+    subStepsC1 = C[1];
 }
 
 void tCRect::Step(double u)

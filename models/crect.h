@@ -19,7 +19,13 @@ private:
 
     // SubSteps() for the element values it was last worked out for: they change only between
     // runs, and its divisions cost as much as the rest of a step.
-    int StepSubSteps();
+    int StepSubSteps()
+    {
+        if (subSteps == 0 || R[1] != subStepsR1 || R[2] != subStepsR2 || C[1] != subStepsC1)
+            WorkOutSubSteps();
+        return subSteps;
+    }
+    void WorkOutSubSteps();
     double subStepsR1 = 0, subStepsR2 = 0, subStepsC1 = 0;
     int subSteps = 0;
 };

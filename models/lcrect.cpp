@@ -45,12 +45,9 @@ double tLCRect::NodeB(double uc, double il, double share) const
     return share * (uc + il * R[3]);
 }
 
-const tLCRect::Derived& tLCRect::StepConstants()
+void tLCRect::WorkOutStepConstants()
 {
-    Derived& d = derived;
-    if (d.subSteps == 0 || R[1] != d.r1 || R[2] != d.r2 || R[3] != d.r3 || L[1] != d.l1 || C[1] != d.c1)
-        d = {R[1], R[2], R[3], L[1], C[1], SubSteps(), R[2] / (R[2] + R[3])};
-    return d;
+    derived = {R[1], R[2], R[3], L[1], C[1], SubSteps(), R[2] / (R[2] + R[3])};
 }
 
 void tLCRect::Step(double u)

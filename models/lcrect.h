@@ -28,6 +28,13 @@ private:
         int subSteps = 0;
         double share = 0;
     };
-    const Derived& StepConstants();
+    const Derived& StepConstants()
+    {
+        const Derived& d = derived;
+        if (d.subSteps == 0 || R[1] != d.r1 || R[2] != d.r2 || R[3] != d.r3 || L[1] != d.l1 || C[1] != d.c1)
+            WorkOutStepConstants();
+        return d;
+    }
+    void WorkOutStepConstants();
     Derived derived;
 };
