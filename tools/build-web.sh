@@ -9,5 +9,5 @@ files=$(dpkg -L node-acorn 2>/dev/null) && acorn=$(grep -m1 '/acorn/package.json
     { echo "node-acorn is missing: run tools/install-deps.sh" >&2; exit 1; }
 export NODE_PATH="$(dirname "$(dirname "$acorn")")${NODE_PATH:+:$NODE_PATH}"
 
-emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DRECTIFIER_GUI=OFF -DBUILD_TESTING=OFF >/dev/null
+emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=MinSizeRel -DRECTIFIER_GUI=OFF -DBUILD_TESTING=OFF >/dev/null
 cmake --build build-web -j"$(nproc)" --target pages

@@ -241,7 +241,7 @@ void ReduceByRuns(std::span<const double> ys, double xMultiplier, const PixelSca
         bool nan = false;
         // A key that is the value itself but for a NaN: the values are compared as they are.
         constexpr bool raw = std::is_same_v<std::invoke_result_t<KeyOf, double>, double>;
-        const auto key = [&keyOf, &nan](double v) {
+        const auto key = [&](double v) {
             if constexpr (raw) {
                 nan |= v != v;
                 return v;
