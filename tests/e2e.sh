@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs one program under a real (virtual) X server as a person would: keyboard on a
 # slider, a mouse press on a curve, the readout's box closed with Enter, optionally a
-# slider dragged by its thumb from its lowest position, the window closed.
+# slider dragged by its thumb from its lowest position, the sweep lengthened by its key,
+# the window closed.
 # usage: e2e.sh PROGRAM_BINARY X_PROBE WINDOW_SNAPSHOT TITLE [TABS SLIDER CAPTION]
 # where SLIDER, to drag, is TABS presses of Tab on from R1track and CAPTION shows its value.
 set -euo pipefail
@@ -88,6 +89,13 @@ if [ ${#drag[@]} -eq 3 ]; then
     within 5 changed "$work/lowest.png" "$shown" ||
         fail "a drag from the thumb's visible centre ($tx, $ty) did not move ${drag[1]}"
 fi
+
+# The sweep by its key from whichever control has the keyboard: the chart is drawn again.
+read -r chart < <(geometry Chart1) || fail "window-snapshot does not know Chart1"
+xdotool windowfocus --sync "$window"
+"$probe" shot "$work/before-sweep.png" "$window"
+xdotool key ctrl+Right
+within 5 changed "$work/before-sweep.png" "$chart" || fail "Ctrl+Right did not lengthen the sweep"
 
 # Close the window as a window manager would; the program must end with 0.
 "$probe" close "$window"

@@ -162,6 +162,32 @@ private slots:
         QCOMPARE(Stored(form->run().Series3()) != before, position != designed);
     }
 
+    // The sweep buttons take no focus, so their keys reach them from any control; the slider
+    // that has the keyboard stays where it is, and the buttons name the keys.
+    void sweepKeys_data() { AddProgramRows(); }
+    void sweepKeys()
+    {
+        QFETCH(QString, program);
+        const auto form = MakeForm(program);
+        form->show();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        QSlider* load = Child<QSlider>(*form, "R2track");
+        load->setFocus();
+        // A button's key presses it as a click would look, a moment later.
+        QTest::keyClick(load, Qt::Key_Right, Qt::ControlModifier);
+        QTRY_COMPARE(form->run().halfPeriods(), Run::StartHalfPeriods + 1);
+        QTest::keyClick(load, Qt::Key_Left, Qt::ControlModifier);
+        QTRY_COMPARE(form->run().halfPeriods(), Run::StartHalfPeriods);
+        QTest::keyClick(load, Qt::Key_Left, Qt::ControlModifier);
+        QTRY_COMPARE(form->run().halfPeriods(), Run::StartHalfPeriods - 1);
+        QCOMPARE(load->value(), 300);
+        const auto* grow = Child<QToolButton>(*form, "GrowButton");
+        const QString key = QKeySequence(Qt::CTRL | Qt::Key_Right).toString(QKeySequence::NativeText);
+        QCOMPARE(grow->toolTip(), QStringLiteral("Длиннее развертка (%1)").arg(key));
+        QCOMPARE(grow->accessibleDescription(), key);
+        QCOMPARE(grow->focusPolicy(), Qt::NoFocus);
+    }
+
     // A press on the track beside the thumb moves it by two.
     void sliderTrackClick()
     {

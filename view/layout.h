@@ -72,6 +72,9 @@ inline constexpr const char* ShrinkText = "<---";
 inline constexpr const char* ShrinkName = "Короче развертка";  // the arrows themselves say nothing when read out
 inline constexpr const char* GrowText = "--->";
 inline constexpr const char* GrowName = "Длиннее развертка";
+// The sweep buttons' keys: they stay out of the Tab chain, so these reach them from anywhere.
+inline constexpr const char* ShrinkKey = "Ctrl+Left";
+inline constexpr const char* GrowKey = "Ctrl+Right";
 inline constexpr const char* CFTitle = "C1, мкФ";
 inline constexpr int CFColumns = 3;
 inline constexpr const char* DiagramName = "Схема выпрямителя";

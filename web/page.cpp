@@ -109,10 +109,10 @@ std::string Page::LayoutJson() const
     j.Key("title").String(t::SweepTitle);
     j.Key("shrink").BeginObject().Key("box");
     WriteRect(j, l.shrinkButton);
-    j.Key("text").String(t::ShrinkText).Key("name").String(t::ShrinkName).EndObject();
+    j.Key("text").String(t::ShrinkText).Key("name").String(t::ShrinkName).Key("key").String(t::ShrinkKey).EndObject();
     j.Key("grow").BeginObject().Key("box");
     WriteRect(j, l.growButton);
-    j.Key("text").String(t::GrowText).Key("name").String(t::GrowName).EndObject();
+    j.Key("text").String(t::GrowText).Key("name").String(t::GrowName).Key("key").String(t::GrowKey).EndObject();
     j.EndObject();
 
     j.Key("sliders").BeginArray();

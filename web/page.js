@@ -82,7 +82,10 @@
     element('legend', {}, sweep).textContent = layout.sweep.title;
     const sweepButton = (id, b) => {
         // Out of the tab chain, as on the desktop.
-        const e = element('button', { id, type: 'button', tabindex: '-1', 'aria-label': b.name, title: b.name }, sweep);
+        // Its key reaches it from anywhere, named in its tooltip and to a screen reader.
+        const e = element('button', { id, type: 'button', tabindex: '-1', 'aria-label': b.name,
+                                      'aria-keyshortcuts': b.key.replace('Ctrl', 'Control').replace(/\+(Left|Right)$/, '+Arrow$1'),
+                                      title: `${b.name} (${b.key})` }, sweep);
         e.textContent = b.text;
         e.style.setProperty('--x', b.box[0]);
         e.style.setProperty('--y', b.box[1]);
@@ -594,7 +597,8 @@
     // keyboard layout; any other key by its name.
     function shortcut(text) {
         const parts = text.split('+');
-        const key = parts.pop();
+        const named = parts.pop();
+        const key = { Left: 'ArrowLeft', Right: 'ArrowRight', Up: 'ArrowUp', Down: 'ArrowDown' }[named] ?? named;
         const letter = /^[A-Z]$/.test(key);
         return (event) => event.ctrlKey === parts.includes('Ctrl') && event.shiftKey === parts.includes('Shift') &&
             event.altKey === parts.includes('Alt') && !event.metaKey &&
@@ -678,7 +682,16 @@
     });
     // The commands' keys work wherever the page has the keyboard, as the window's do, but not
     // behind the readout, which is modal.
+    const sweepKeys = [[layout.sweep.shrink.key, shrink], [layout.sweep.grow.key, grow]]
+        .map(([key, button]) => ({ matches: shortcut(key), button }));
     document.addEventListener('keydown', (event) => {
+        const sweepKey = readout.open ? null : sweepKeys.find((s) => s.matches(event));
+        if (sweepKey) {
+            event.preventDefault();  // not a slider's step as well
+            if (!sweepKey.button.disabled)
+                sweepKey.button.click();
+            return;
+        }
         const found = readout.open ? null : shortcuts.find((s) => s.matches(event));
         if (!found)
             return;

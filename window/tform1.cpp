@@ -110,13 +110,20 @@ void TForm1::BuildControls()
     auto* group = new QGroupBox(QString::fromUtf8(window_texts::SweepTitle), this);
     group->setObjectName(QStringLiteral("GroupBox1"));
     group->setGeometry(ToQRect(l.groupBox1));
-    const auto arrow = [group](const char* name, const char* utf8Text, const char* spoken, const Rect& place) {
+    const auto arrow = [group](const char* name, const char* utf8Text, const char* spoken, const char* key,
+                               const Rect& place) {
         const QString text = QString::fromUtf8(utf8Text);
         const QRect box = ToQRect(place);
         auto* b = new QToolButton(group);
         b->setObjectName(QLatin1String(name));
         b->setText(text);
         b->setAccessibleName(QString::fromUtf8(spoken));
+        // The key in the tooltip and the description, in the words the desktop shows keys in.
+        const QKeySequence sequence(QString::fromLatin1(key));
+        const QString keyText = sequence.toString(QKeySequence::NativeText);
+        b->setToolTip(QString::fromUtf8(spoken) + " (" + keyText + ")");
+        b->setAccessibleDescription(keyText);
+        b->setShortcut(sequence);
         b->setGeometry(box);
         b->setFocusPolicy(Qt::NoFocus);
         // The arrow keeps a pixel clear of the bevel, whatever face stands in for the font.
@@ -128,8 +135,9 @@ void TForm1::BuildControls()
         b->setFont(font);
         return b;
     };
-    ShrinkButton = arrow("ShrinkButton", window_texts::ShrinkText, window_texts::ShrinkName, l.shrinkButton);
-    GrowButton = arrow("GrowButton", window_texts::GrowText, window_texts::GrowName, l.growButton);
+    ShrinkButton = arrow("ShrinkButton", window_texts::ShrinkText, window_texts::ShrinkName, window_texts::ShrinkKey,
+                         l.shrinkButton);
+    GrowButton = arrow("GrowButton", window_texts::GrowText, window_texts::GrowName, window_texts::GrowKey, l.growButton);
 
     for (const SliderPlace& place : l.sliders) {
         const SliderParam& param = SliderOf(place.input);

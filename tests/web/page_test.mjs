@@ -711,6 +711,30 @@ async function testProgram(program) {
         compareSamples(await pageSamples(tab), ref.samples20, fail, `after ${ref.halfPeriodsMax} half-periods`);
     });
 
+    // The sweep by keyboard from a focused slider: its key sweeps and leaves the slider be, and
+    // the buttons name it to a screen reader and in their tooltips.
+    await check(program, 'the sweep keys', async (open, fail) => {
+        const tab = await open();
+        await tab.focus('#R2track');
+        for (const [keys, halfPeriods] of [[['Control', 'ArrowRight'], start.halfPeriods + 1],
+                                           [['Control', 'ArrowLeft'], start.halfPeriods],
+                                           [['Control', 'ArrowLeft'], start.halfPeriods - 1]]) {
+            await tab.keyboard.down(keys[0]);
+            await tab.keyboard.press(keys[1]);
+            await tab.keyboard.up(keys[0]);
+            const state = JSON.parse(await stateText(tab));
+            if (state.halfPeriods !== halfPeriods)
+                fail(`${keys.join('+')}: the sweep is ${state.halfPeriods} half-periods, expected ${halfPeriods}`);
+            if (state.positions.R2track !== start.positions.R2track)
+                fail(`${keys.join('+')} moved R2track to ${state.positions.R2track}`);
+        }
+        const named = await tab.$$eval('#GroupBox1 button', (all) => all.map((b) => [b.title, b.getAttribute('aria-keyshortcuts')]));
+        const expected = [['Короче развертка (Ctrl+Left)', 'Control+ArrowLeft'],
+                          ['Длиннее развертка (Ctrl+Right)', 'Control+ArrowRight']];
+        if (JSON.stringify(named) !== JSON.stringify(expected))
+            fail(`the sweep buttons name their keys as ${JSON.stringify(named)}, expected ${JSON.stringify(expected)}`);
+    });
+
     await check(program, 'each ImaxGroup item rescales the chart', async (open, fail) => {
         const tab = await open();
         const items = await tab.$$eval('fieldset#ImaxGroup input[type=radio]', (all) => all.map((e) => Number(e.value)));
