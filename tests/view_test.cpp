@@ -560,4 +560,28 @@ TEST(Page, SweepStopsAtItsBoundsAndAPressOpensTheDesktopsReadout)
     EXPECT_FALSE(page.Curve(2).empty());
 }
 
+// The window stays where it was designed to open wherever its frame fits the screen, and
+// moves only as far as it must where it does not.
+TEST(FittedOrigin, DesignedPlaceWhereItFitsElseTheNearest)
+{
+    const struct {
+        Rect available;
+        Size frame;
+        Point expected;
+    } cases[] = {
+        {{0, 0, 1024, 768}, {685, 510}, {187, 168}},     // fits: the designed place
+        {{0, 0, 1093, 614}, {685, 510}, {187, 104}},     // 1366 x 768 at 1.25: up to the bottom
+        {{0, 0, 800, 600}, {685, 510}, {115, 90}},       // narrower and lower
+        {{0, 0, 600, 400}, {685, 510}, {0, 0}},          // larger than the screen: its corner on it
+        {{0, 32, 1024, 736}, {685, 510}, {187, 168}},    // a panel above that leaves room
+        {{200, 250, 1024, 768}, {685, 510}, {200, 250}}, // the area starts beyond the place
+        {{1920, 0, 1280, 1024}, {685, 510}, {1920, 168}},  // a second screen to the right
+        {{0, 0, 872, 678}, {685, 510}, {187, 168}},      // exactly fits
+        {{0, 0, 871, 677}, {685, 510}, {186, 167}},      // a pixel short each way
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FittedOrigin(c.available, c.frame, {187, 168}), c.expected)
+            << c.available.x << "," << c.available.y << " " << c.available.width << "x" << c.available.height;
+}
+
 }  // namespace

@@ -90,6 +90,9 @@ private slots:
         QCOMPARE(form->windowTitle(), QStringLiteral("Модель выпрямителя"));
         QCOMPARE(form->size(), QSize(TForm1::ClientWidth, TForm1::ClientHeight));
         QVERIFY(!(form->windowFlags() & Qt::WindowMaximizeButtonHint));
+        // Fixed, so that no window manager maximises it on a double click on its title.
+        QCOMPARE(form->minimumSize(), form->size());
+        QCOMPARE(form->maximumSize(), form->size());
         QCOMPARE(int(form->run().Series1().Count()), samples);
         QCOMPARE(int(form->run().Series3().Count()), samples);
 

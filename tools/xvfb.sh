@@ -1,5 +1,5 @@
-# Sourced: start_xvfb starts a virtual X server on a free display and exports DISPLAY;
-# stop_xvfb ends it. For machines without a display.
+# Sourced: start_xvfb [WIDTHxHEIGHT] starts a virtual X server on a free display, 1024x768
+# unless told, and exports DISPLAY; stop_xvfb ends it. For machines without a display.
 
 start_xvfb() {
     local fdfile logfile
@@ -7,7 +7,7 @@ start_xvfb() {
     logfile=$(mktemp)
     # -noreset: by default the server resets when its last client leaves, and a program
     # connecting just then (after a probe such as xdotool) is turned away.
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$fdfile" 2>"$logfile" &
+    Xvfb -displayfd 3 -screen 0 "${1:-1024x768}x24" -nolisten tcp -noreset 3>"$fdfile" 2>"$logfile" &
     XVFB_PID=$!
     for _ in $(seq 100); do
         [ -s "$fdfile" ] && break

@@ -11,6 +11,7 @@
 // The layout's plain pixel values as Qt takes them.
 inline QPoint ToQPoint(Point p) { return {p.x, p.y}; }
 inline QRect ToQRect(const Rect& r) { return {r.x, r.y, r.width, r.height}; }
+inline Rect ToRect(const QRect& r) { return {r.x(), r.y(), r.width(), r.height()}; }
 inline QPolygon ToQPolygon(const std::vector<Point>& points)
 {
     QPolygon polygon;

@@ -17,8 +17,10 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QShortcut>
+#include <QShowEvent>
 #include <QSlider>
 #include <QStyle>
+#include <QTimer>
 #include <QToolButton>
 
 #include "run/csv.h"
@@ -78,8 +80,9 @@ void TForm1::FormCreate()
     setWindowTitle(QString::fromUtf8(window_texts::Title));
     setPalette(ButtonFaceGround(palette()));
     setAutoFillBackground(true);
-    resize(ClientWidth, ClientHeight);
-    move(ToQPoint(window_texts::Origin));
+    // Fixed, so that a window manager offers no maximising (a double click on the title bar).
+    setFixedSize(ClientWidth, ClientHeight);
+    PlaceOnScreen();
 
     // Controls at their designed positions first; handlers only once the run stands.
     BuildControls();
@@ -90,6 +93,23 @@ void TForm1::FormCreate()
     ShowRun();
     SetTabOrder();
     ConnectHandlers();
+}
+
+void TForm1::PlaceOnScreen()
+{
+    // The frame is known only once a window manager has put one round the window.
+    const QSize outer = size().grownBy(FrameOf(this));
+    move(ToQPoint(FittedOrigin(ToRect(screen()->availableGeometry()), {outer.width(), outer.height()},
+                               window_texts::Origin)));
+}
+
+void TForm1::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!placedWithFrame_ && !event->spontaneous()) {
+        placedWithFrame_ = true;
+        QTimer::singleShot(0, this, &TForm1::PlaceOnScreen);  // once the frame has come
+    }
 }
 
 void TForm1::BuildControls()

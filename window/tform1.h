@@ -86,9 +86,13 @@ public slots:
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void FormCreate();
+    // At the designed place on the screen wherever the whole frame fits its free area, else
+    // the nearest place where it does.
+    void PlaceOnScreen();
     void BuildControls();
     QLabel* AddFixedText(const FixedText& t);
     void ConnectHandlers();
@@ -122,6 +126,7 @@ private:
     std::map<ChartCommand, QAction*> commands_;
     QMenu* chartMenu_ = nullptr;
     MeasurePanel* panel_ = nullptr;  // made on first opening; measures only while shown
+    bool placedWithFrame_ = false;
 };
 
 // Where a window of the given inside size goes so that it stands centred on the screen
