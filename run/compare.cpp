@@ -96,3 +96,13 @@ std::string PanelHeading(const Run& run, const Run* pinned, const Cursors* curso
     }
     return heading;
 }
+
+PanelContent PanelContentOf(const Run& run, const Measurement& m, const PinnedRun* pinned, const Cursors& cursors)
+{
+    const Run* pinnedRun = pinned ? &pinned->run() : nullptr;
+    PanelContent content{PanelHeading(run, pinnedRun, &cursors), ShownColumns(pinned != nullptr),
+                         PanelRows(m, pinned ? &pinned->measurement() : nullptr, run.decimalSeparator())};
+    for (PanelRow& r : CursorRows(run, cursors, pinnedRun))
+        content.rows.push_back(std::move(r));
+    return content;
+}

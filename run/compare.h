@@ -54,3 +54,12 @@ std::vector<PanelRow> CursorRows(const Run& run, const Cursors& cursors, const R
 
 // The panel's heading: the live setting, then the pinned one's and the cursors' times.
 std::string PanelHeading(const Run& run, const Run* pinned, const Cursors* cursors);
+
+// Everything the measurement panel shows, as every front end shows it: the heading, the
+// columns (the pinned run's while one is pinned), the figures of `m` and the cursors' rows.
+struct PanelContent {
+    std::string heading;
+    std::vector<PanelColumn> columns;
+    std::vector<PanelRow> rows;
+};
+PanelContent PanelContentOf(const Run& run, const Measurement& m, const PinnedRun* pinned, const Cursors& cursors);

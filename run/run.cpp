@@ -44,16 +44,12 @@ void Run::Restart(const Positions& p)
 
 void Run::ShrinkButtonClick(const Positions& p)
 {
-    HalfPeriods = std::max(HalfPeriods - 1, MinHalfPeriods);
-    StepCount = StepCountFor(HalfPeriods);
-    Restart(p);
+    SweepTo(HalfPeriods - 1, p);
 }
 
 void Run::GrowButtonClick(const Positions& p)
 {
-    HalfPeriods = std::min(HalfPeriods + 1, MaxHalfPeriods);
-    StepCount = StepCountFor(HalfPeriods);
-    Restart(p);
+    SweepTo(HalfPeriods + 1, p);
 }
 
 void Run::SweepTo(int halfPeriods, const Positions& p)

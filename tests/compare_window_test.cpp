@@ -85,8 +85,7 @@ private slots:
     {
         QFETCH(QString, program);
         const auto form = MakeForm(program);
-        form->show();
-        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        QVERIFY(Activate(form.get()));
         const Chart* chart = Child<Chart>(*form, "Chart1");
         QVERIFY(!form->commandAction(ChartCommand::Unpin)->isEnabled());
         const std::vector<double> designed = form->run().Series3().StoredY();
@@ -169,8 +168,7 @@ private slots:
     {
         QFETCH(QString, program);
         const auto form = MakeForm(program);
-        form->show();
-        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        QVERIFY(Activate(form.get()));
         Messages shown(*form);
         Chart* chart = Child<Chart>(*form, "Chart1");
         QWidget* last = form->findChild<QSlider*>(program == "dravik" ? "L1track" : "R2track");

@@ -57,12 +57,6 @@ QString Setting(const MeasurePanel& panel)
     return Child<QLabel>(panel, "Setting")->text();
 }
 
-bool Activate(QWidget* window)
-{
-    window->activateWindow();
-    return QTest::qWaitForWindowActive(window);
-}
-
 void Choose(RadioGroup* group, int item)
 {
     QTest::mouseClick(group->item(item), Qt::LeftButton, {}, QPoint(6, group->item(item)->height() / 2));

@@ -23,6 +23,14 @@ T* Child(const QWidget& form, const char* name)
     return w;
 }
 
+// Shows a window and waits until it has the keyboard, as a person's click would give it.
+inline bool Activate(QWidget* window)
+{
+    window->show();
+    window->activateWindow();
+    return QTest::qWaitForWindowActive(window);
+}
+
 inline void AddProgramRows()
 {
     QTest::addColumn<QString>("program");

@@ -172,8 +172,7 @@ private slots:
     {
         QFETCH(QString, program);
         const auto form = MakeForm(program);
-        form->show();
-        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        QVERIFY(Activate(form.get()));
         QSlider* load = Child<QSlider>(*form, "R2track");
         load->setFocus();
         // A button's key presses it as a click would look, a moment later.
@@ -341,9 +340,7 @@ private slots:
         QFETCH(QString, program);
         QFETCH(QStringList, order);
         const auto form = MakeForm(program);
-        form->show();
-        form->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        QVERIFY(Activate(form.get()));
         // The window opens with the keyboard on the current scale, as it always has.
         QCOMPARE(QApplication::focusWidget(), Child<RadioGroup>(*form, "ImaxGroup")->item(0));
         for (const QString& expected : order) {

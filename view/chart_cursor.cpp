@@ -1,5 +1,9 @@
 #include "view/chart_cursor.h"
 
+namespace {
+
+enum class CursorMove { ColumnLeft, ColumnRight, Earlier, Later, Home, End };
+
 std::optional<CursorMove> CursorMoveOf(std::string_view key, bool shift)
 {
     if (key == "Left" || key == "ArrowLeft")
@@ -26,6 +30,28 @@ std::size_t MovedCursor(std::size_t index, CursorMove move, const SampleSeries& 
     case CursorMove::End: return count > 0 ? count - 1 : 0;
     }
     return index;
+}
+
+}  // namespace
+
+CursorAction ApplyCursorKey(Cursors& cursors, std::string_view key, bool shift, const SampleSeries& series,
+                            const AxisMap& bottom)
+{
+    if (const std::optional<CursorMove> move = CursorMoveOf(key, shift)) {
+        cursors.a = MovedCursor(cursors.a, *move, series, bottom);
+        return CursorAction::Moved;
+    }
+    if (key == "Enter" && shift) {
+        cursors.b = cursors.a;
+        return CursorAction::BPut;
+    }
+    if (key == "Escape" && cursors.b) {
+        cursors.b.reset();
+        return CursorAction::BRemoved;
+    }
+    if ((key == "Enter" || key == " ") && series.Count() > 0)
+        return CursorAction::Readout;
+    return CursorAction::None;
 }
 
 std::optional<ChartHit> HitChart(const ChartSeries& live, const ChartSeries* pinned, const DeviceFrame& frame,

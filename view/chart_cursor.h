@@ -7,19 +7,22 @@
 #include <optional>
 #include <string_view>
 
+#include "run/compare.h"
 #include "view/chart_frame.h"
 
-// The keys that move the time cursor.
-enum class CursorMove { ColumnLeft, ColumnRight, Earlier, Later, Home, End };
-
-// The key a front end names ("ArrowLeft", "Left", "Home" …) as a cursor move; Shift turns
-// a column into a millisecond. Nothing for any other key.
-std::optional<CursorMove> CursorMoveOf(std::string_view key, bool shift);
-
-// Where a move takes the cursor standing at sample `index` of the chart's series: one
-// logical pixel column, CursorStepMs, or an end.
+// A cursor step of the Shift+arrow keys.
 inline constexpr double CursorStepMs = 1.0;
-std::size_t MovedCursor(std::size_t index, CursorMove move, const SampleSeries& series, const AxisMap& bottom);
+
+// What a key on the chart did.
+enum class CursorAction { None, Moved, BPut, BRemoved, Readout };
+
+// A key on the chart, by the name a front end gives it ("Left" or "ArrowLeft", "Right" or
+// "ArrowRight", "Home", "End", "Enter", "Escape", " "): the arrows move A one logical pixel
+// column (with Shift CursorStepMs), Home and End to the ends of the run; Shift+Enter puts B
+// where A stands, Escape takes B away; Enter or Space asks for the readout at A. `series`
+// is the chart's, on its logical time axis `bottom`.
+CursorAction ApplyCursorKey(Cursors& cursors, std::string_view key, bool shift, const SampleSeries& series,
+                            const AxisMap& bottom);
 
 // A press on the chart: the live curves first, so that every press that hits one still
 // opens its readout, then the pinned run's.

@@ -9,11 +9,10 @@
 #include <span>
 #include <vector>
 
-struct PixelPoint {
-    int x = 0;
-    int y = 0;
-    friend bool operator==(PixelPoint, PixelPoint) = default;
-};
+#include "view/geometry.h"
+
+// A pixel of the chart, in whole device pixels.
+using PixelPoint = Point;
 
 // Linear value-to-pixel mapping of one axis: `min` lands on pixel `first`, `max` on `last`
 // (a vertical axis has first below last on the screen, so first > last there).

@@ -308,19 +308,7 @@ void Page::Unpin()
 
 bool Page::CursorKey(std::string_view key, bool shift)
 {
-    if (const std::optional<CursorMove> move = CursorMoveOf(key, shift)) {
-        cursors_.a = MovedCursor(cursors_.a, *move, run_.Series1(), frame_.bottom);
-        return true;
-    }
-    if (key == "Enter" && shift) {
-        cursors_.b = cursors_.a;
-        return true;
-    }
-    if (key == "Escape" && cursors_.b) {
-        cursors_.b.reset();
-        return true;
-    }
-    return key == "Enter" || key == " ";
+    return ApplyCursorKey(cursors_, key, shift, run_.Series1(), frame_.bottom) != CursorAction::None;
 }
 
 std::string Page::CursorJson() const
@@ -416,25 +404,20 @@ std::string Page::ReadoutJson(const CurveHit& hit, bool pinned) const
 
 std::string Page::MeasurementsJson() const
 {
-    const Run* pinned = pinned_ ? &pinned_->run() : nullptr;
-    std::vector<PanelRow> rows = PanelRows(Measure(positions_), pinned_ ? &pinned_->measurement() : nullptr, symbols_.decimal);
-    for (PanelRow& r : CursorRows(run_, cursors_, pinned))
-        rows.push_back(std::move(r));
-    const std::string heading = PanelHeading(run_, pinned, &cursors_);
-    const std::vector<PanelColumn> columns = ShownColumns(Pinned());
+    const PanelContent c = PanelContentOf(run_, Measure(positions_), pinned_.get(), cursors_);
     JsonWriter j;
     j.BeginObject().Key("title").String(PanelTitle(layout_.programName));
-    j.Key("setting").String(heading);
+    j.Key("setting").String(c.heading);
     j.Key("columns").BeginArray();
-    for (const PanelColumn& c : columns)
-        j.BeginObject().Key("title").String(c.title).Key("right").Bool(c.rightAligned).EndObject();
+    for (const PanelColumn& column : c.columns)
+        j.BeginObject().Key("title").String(column.title).Key("right").Bool(column.rightAligned).EndObject();
     j.EndArray().Key("rows").BeginArray();
-    for (const PanelRow& r : rows) {
+    for (const PanelRow& r : c.rows) {
         j.BeginArray();
-        for (const PanelColumn& c : columns)
-            j.String(r.*c.text);
+        for (const PanelColumn& column : c.columns)
+            j.String(r.*column.text);
         j.EndArray();
     }
-    j.EndArray().Key("text").String(PanelText(rows, heading, columns)).EndObject();
+    j.EndArray().Key("text").String(PanelText(c.rows, c.heading, c.columns)).EndObject();
     return j.Text();
 }

@@ -310,34 +310,31 @@ void Chart::PaintCursors(QPainter& p) const
 
 void Chart::keyPressEvent(QKeyEvent* event)
 {
-    const SampleSeries* s = series_[0];
-    const bool shift = event->modifiers() & Qt::ShiftModifier;
     const auto name = [](int key) -> const char* {
         switch (key) {
         case Qt::Key_Left: return "Left";
         case Qt::Key_Right: return "Right";
         case Qt::Key_Home: return "Home";
         case Qt::Key_End: return "End";
+        case Qt::Key_Return:
+        case Qt::Key_Enter: return "Enter";
+        case Qt::Key_Escape: return "Escape";
+        case Qt::Key_Space: return " ";
         default: return "";
         }
     };
-    if (const std::optional<CursorMove> move = CursorMoveOf(name(event->key()), shift); move && s) {
-        cursors_.a = MovedCursor(cursors_.a, *move, *s, frame_.bottom);
-    } else if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && shift) {
-        cursors_.b = cursors_.a;
-    } else if (event->key() == Qt::Key_Escape && cursors_.b) {
-        cursors_.b.reset();
-    } else if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space) {
-        if (s && s->Count() > 0)
-            emit cursorReadout(static_cast<int>(cursors_.a));
-        return;
-    } else {
-        QWidget::keyPressEvent(event);
-        return;
+    const CursorAction action =
+        series_[0] ? ApplyCursorKey(cursors_, name(event->key()), event->modifiers() & Qt::ShiftModifier, *series_[0],
+                                    frame_.bottom)
+                   : CursorAction::None;
+    switch (action) {
+    case CursorAction::None: QWidget::keyPressEvent(event); return;
+    case CursorAction::Readout: emit cursorReadout(static_cast<int>(cursors_.a)); return;
+    default: break;
     }
     update();
     emit cursorsChanged();
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+    if (action == CursorAction::BPut)
         emit cursorBPut();
 }
 

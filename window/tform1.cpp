@@ -311,12 +311,8 @@ void TForm1::ShowRun()
 void TForm1::UpdatePanel()
 {
     BeforeNumericWork();
-    const Run* pinned = pinned_ ? &pinned_->run() : nullptr;
-    std::vector<PanelRow> rows =
-        PanelRows(Measure(CurrentPositions()), pinned_ ? &pinned_->measurement() : nullptr, run_->decimalSeparator());
-    for (PanelRow& r : CursorRows(*run_, Chart1->cursors(), pinned))
-        rows.push_back(std::move(r));
-    panel_->setRows(PanelHeading(*run_, pinned, &Chart1->cursors()), std::move(rows), ShownColumns(pinned != nullptr));
+    PanelContent c = PanelContentOf(*run_, Measure(CurrentPositions()), pinned_.get(), Chart1->cursors());
+    panel_->setRows(c.heading, std::move(c.rows), std::move(c.columns));
 }
 
 void TForm1::MeasurementsToggle(bool open)
