@@ -20,6 +20,9 @@ namespace {
 
 using F = ChartFrame;
 
+// The dotted grid's colour, painted and exported alike.
+const QColor GridColour(Qt::gray);
+
 }  // namespace
 
 Chart::Chart(QWidget* parent) : QWidget(parent)
@@ -208,7 +211,7 @@ void Chart::paintEvent(QPaintEvent*)
     const QFontMetrics fm = fontMetrics();
     const QRect plot = plotRect();
     const QColor text = pal.color(QPalette::WindowText);
-    const QPen grid(Qt::gray, 1, Qt::DotLine);
+    const QPen grid(GridColour, 1, Qt::DotLine);
 
     // Grid at the bottom and right labels.
     p.setPen(grid);
@@ -355,7 +358,7 @@ std::string Chart::svg() const
 {
     const QPalette& pal = palette();
     const auto rgb = [&](QPalette::ColorRole role) { return static_cast<std::uint32_t>(pal.color(role).rgb() & 0xffffff); };
-    const ChartPalette colours{rgb(QPalette::Button), rgb(QPalette::WindowText), 0x808080,
+    const ChartPalette colours{rgb(QPalette::Button), rgb(QPalette::WindowText), GridColour.rgb() & 0xffffff,
                                rgb(QPalette::Light),  rgb(QPalette::Shadow),     rgb(QPalette::Mid)};
     return ChartSvg(frame_, symbols_, metrics_.height, colours, series_, hasPinned() ? &pinned_ : nullptr);
 }
