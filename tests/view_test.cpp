@@ -18,6 +18,7 @@
 #include "programs/layouts.h"
 #include "run/run.h"
 #include "view/chart_frame.h"
+#include "view/chart_marks.h"
 #include "view/chart_svg.h"
 #include "view/layout.h"
 #include "web/json.h"
@@ -558,6 +559,145 @@ TEST(Page, SweepStopsAtItsBoundsAndAPressOpensTheDesktopsReadout)
     EXPECT_NE(reply.find(R"("title":"Pontel","text":)" + expected.Text()), std::string::npos) << reply;
     EXPECT_FALSE(page.Curve(0).empty());
     EXPECT_FALSE(page.Curve(2).empty());
+}
+
+// Samples at 0.1 ms over 30 ms, from a function of the time in ms; null for none.
+SampleSeries Sampled(double (*y)(double ms))
+{
+    SampleSeries s;
+    s.XMultiplier = 0.1;
+    for (int i = 0; i <= 300; ++i)
+        s.Add(y(i * 0.1));
+    return s;
+}
+
+// Where curves leave the plot: one mark per excursion at its extreme's column, on the edge it
+// leaves by, its text the extreme as the program writes numbers; nothing where all stays inside.
+TEST(OffScaleMarks, OneMarkPerExcursionAtItsExtremeWithTheValueBesideIt)
+{
+    ChartFrame f;
+    LayOutVertical(f, {505, 250}, FixedMetrics(), Plain, 800, ImaxValues);
+    LayOutTime(f, 0, 30, FixedMetrics(), Plain);
+    const Rect& plot = f.plot;
+    struct Expected {
+        int series;
+        bool above;
+        double ms;  // the extreme's time
+        const char* text;
+    };
+    const struct {
+        const char* what;
+        double (*current)(double);
+        double (*voltage)(double);
+        std::vector<Expected> marks;
+    } cases[] = {
+        {"inside", [](double t) { return 700 * std::fabs(std::sin(t)); }, [](double t) { return 390 * std::cos(t); }, {}},
+        {"at the axis ends exactly", [](double) { return 800.0; }, [](double t) { return t < 15 ? 400.0 : -400.0; }, {}},
+        {"switch-on peak at the first instant", [](double t) { return 1548.63 * std::exp(-t); },
+         [](double) { return 0.0; }, {{0, true, 0.0, "1549 А"}}},
+        {"a voltage dip below, then two peaks above",
+         [](double) { return 0.0; },
+         [](double t) { return t < 10 ? -300 - 160 * std::sin(t * 0.3141) : 300 + 120 * std::sin((t - 10) * 0.6283); },
+         {{2, false, 5.0, "-460 В"}, {2, true, 12.5, "420 В"}, {2, true, 22.5, "420 В"}}},
+        {"a NaN is not off the scale", [](double t) { return t > 5 && t < 6 ? std::nan("") : 100.0; },
+         [](double) { return 0.0; }, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const SampleSeries current = Sampled(c.current), source = Sampled([](double) { return 0.0; }),
+                           load = Sampled(c.voltage);
+        const std::vector<OffScaleMark> marks =
+            PlaceOffScaleMarks(f, {&current, &source, &load}, FixedMetrics(), ",");
+        ASSERT_EQ(marks.size(), c.marks.size());
+        for (std::size_t k = 0; k < marks.size(); ++k) {
+            const OffScaleMark& m = marks[k];
+            const Expected& e = c.marks[k];
+            EXPECT_EQ(m.series, e.series);
+            EXPECT_EQ(m.above, e.above);
+            EXPECT_EQ(m.text, e.text);
+            const int column = f.bottom.PixelOf(e.ms);
+            EXPECT_LE(std::abs(m.x - column), m.box.width / 2 + 1) << "the mark stands at its extreme's column";
+            const MarkTriangle t = TriangleOf(m);
+            EXPECT_EQ(t.tip.y, e.above ? plot.y : plot.bottom()) << "its tip on the edge it leaves by";
+            EXPECT_EQ(t.tip.x, m.x);
+            EXPECT_EQ(t.left.y, t.right.y);
+            EXPECT_TRUE(e.above ? t.left.y > t.tip.y : t.left.y < t.tip.y) << "pointing outwards";
+            // Wholly inside the plot, clear of its side lines and of the bottom axis line,
+            // which keeps it off every axis label.
+            for (const Rect& r : {m.box, m.textBox}) {
+                EXPECT_GT(r.x, plot.x);
+                EXPECT_LT(r.right(), plot.right());
+                EXPECT_GE(r.y, plot.y);
+                EXPECT_LT(r.bottom(), plot.bottom() + (r == m.box ? 1 : 0));
+            }
+            EXPECT_EQ(m.textBox.width, FixedMetrics().width(m.text));
+        }
+        // The exported picture has them too: a polygon in the curve's colour and the text.
+        const std::optional<std::vector<Element>> svg = ParseXml(
+            ChartSvg(f, Plain, 14, ChartRuns::Palette, {&current, &source, &load}, nullptr, marks));
+        ASSERT_TRUE(svg);
+        std::vector<std::string> fills, texts;
+        for (const Element& e : *svg) {
+            bool inMarks = false;
+            for (int up = e.parent; up >= 0 && !inMarks; up = (*svg)[up].parent)
+                inMarks = (*svg)[up].attributes.count("class") && (*svg)[up].attributes.at("class") == "off-scale";
+            if (e.name == "polygon" && inMarks)
+                fills.push_back(e.attributes.at("fill"));
+            if (e.name == "text" && inMarks)
+                texts.push_back(e.text);
+        }
+        ASSERT_EQ(fills.size(), c.marks.size());
+        for (std::size_t k = 0; k < fills.size(); ++k) {
+            EXPECT_EQ(fills[k], c.marks[k].series == 0 ? "#ff0000" : "#ffff00");
+            EXPECT_EQ(texts.at(k), c.marks[k].text);
+        }
+    }
+}
+
+// Crowded excursions: a mark never overlaps another or a text, moving beside one where it
+// can and left out where it cannot; a text goes left of its mark at the plot's right end
+// and is left out where no side has room.
+TEST(OffScaleMarks, NothingOverlaps)
+{
+    ChartFrame f;
+    LayOutVertical(f, {505, 250}, FixedMetrics(), Plain, 800, ImaxValues);
+    LayOutTime(f, 0, 30, FixedMetrics(), Plain);
+    // The current and the load voltage leave together at 15 ms; the voltage leaves again
+    // every 0.2 ms over the first 8 ms and once at the very end.
+    const SampleSeries current = Sampled([](double t) { return std::fabs(t - 15) < 0.3 ? 900.0 : 0.0; });
+    const SampleSeries source = Sampled([](double) { return 0.0; });
+    const SampleSeries load = Sampled([](double t) {
+        const int i = static_cast<int>(std::lround(t * 10));
+        return (t < 8 && i % 2 == 0) || std::fabs(t - 15) < 0.3 || t > 29.95 ? 500.0 : 0.0;
+    });
+    const std::vector<OffScaleMark> marks = PlaceOffScaleMarks(f, {&current, &source, &load}, FixedMetrics(), ",");
+    std::vector<Rect> boxes;
+    int labelled = 0;
+
+    for (const OffScaleMark& m : marks) {
+        boxes.push_back(m.box);
+        if (!m.text.empty()) {
+            boxes.push_back(m.textBox);
+            ++labelled;
+        }
+    }
+    for (std::size_t a = 0; a < boxes.size(); ++a)
+        for (std::size_t b = a + 1; b < boxes.size(); ++b)
+            EXPECT_FALSE(boxes[a].x <= boxes[b].right() && boxes[b].x <= boxes[a].right() &&
+                         boxes[a].y <= boxes[b].bottom() && boxes[b].y <= boxes[a].bottom())
+                << "boxes " << a << " and " << b << " overlap";
+    // 40 excursions near the start, the pair at 15 ms and the one at the end: far fewer
+    // marks than excursions near the start, both of the pair, and the last one.
+    EXPECT_LT(marks.size(), 10u);
+    const auto at15 = std::count_if(marks.begin(), marks.end(), [&](const OffScaleMark& m) {
+        return std::abs(m.x - f.bottom.PixelOf(15)) <= 2 * m.box.width;
+    });
+    EXPECT_EQ(at15, 2) << "the current's and the voltage's, side by side";
+    ASSERT_FALSE(marks.empty());
+    const OffScaleMark& last = marks.back();
+    EXPECT_EQ(last.text, "500 В");
+    EXPECT_LT(last.textBox.right(), last.box.x) << "left of its mark at the plot's right end";
+    EXPECT_LT(labelled, static_cast<int>(marks.size())) << "some marks near the start have no room for a text";
 }
 
 // The window stays where it was designed to open wherever its frame fits the screen, and

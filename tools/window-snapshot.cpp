@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "programs/catalogue.h"
@@ -28,6 +29,7 @@ namespace {
 struct State {
     const char* name;
     std::function<void(TForm1&)> apply;
+    const char* program = nullptr;  // the one program it is for, or both
 };
 
 void Click(QAbstractButton* b, int times = 1)
@@ -36,12 +38,28 @@ void Click(QAbstractButton* b, int times = 1)
         b->click();
 }
 
+// Sliders (by name) at positions, the capacitance item, then a run.
+void Set(TForm1& f, std::initializer_list<std::pair<const char*, int>> sliders, int cfItem)
+{
+    for (const auto& [name, position] : sliders)
+        f.findChild<QSlider*>(name)->setValue(position);
+    Click(f.findChild<RadioGroup*>("CFGroup")->item(cfItem));
+}
+
 const State States[] = {
     {"startup", [](TForm1&) {}},
     {"20-half-periods", [](TForm1& f) { Click(f.findChild<QToolButton*>("GrowButton"), 17); }},
     {"16A-scale", [](TForm1& f) { Click(f.findChild<RadioGroup*>("ImaxGroup")->item(5)); }},
     {"phase-90", [](TForm1& f) { f.findChild<QSlider*>("Fi0track")->setValue(90); }},
     {"22uF", [](TForm1& f) { Click(f.findChild<RadioGroup*>("CFGroup")->item(8)); }},
+    // Switch-on peaks beyond the scale: 1549 A at R1 0.2 ohm, Rн 10 ohm, 4700 uF, 90 degrees;
+    // 603 V at Rд 0.2 ohm, Rп 0, L1 1 mH, 22 uF, Rн 1000 ohm, -90 degrees.
+    {"off-scale", [](TForm1& f) { Set(f, {{"R1track", 2}, {"R2track", 10}, {"Fi0track", 90}}, 1); }, "pontel"},
+    {"off-scale",
+     [](TForm1& f) {
+         Set(f, {{"R1track", 2}, {"R3track", 0}, {"L1track", 10}, {"R2track", 1000}, {"Fi0track", -90}}, 8);
+     },
+     "dravik"},
 };
 
 // Saves the picture as DIR/NAME.png and names the file.
@@ -150,7 +168,7 @@ std::string Usage()
            "\n"
            "Renders both windows offscreen as PNG files into DIR (default: snapshots/ beside the\n"
            "build's bin/): at start-up, at 20 half-periods, at the 16 A scale, at phase 90 degrees,\n"
-           "with the smallest capacitance, the readout's message box, with the measurement panel,\n"
+           "with the smallest capacitance, with peaks beyond the scale, the readout's message box, with the measurement panel,\n"
            "comparing with a pinned run (cursors and panel beside), "
            "on a dark palette, and both windows side by side; prints each file's path.\n"
            "\n"
@@ -221,6 +239,8 @@ int main(int argc, char** argv)
 
     for (const ProgramEntry& program : Programs) {
         for (const State& state : States) {
+            if (state.program && program.name != std::string_view(state.program))
+                continue;
             const auto form = OpenProgram(program.name);
             state.apply(*form);
             if (!Save(*form, dir, program.name, state.name))

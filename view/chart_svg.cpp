@@ -241,10 +241,46 @@ void AppendCurves(std::string& out, const DeviceFrame& device, const ChartSeries
     }
 }
 
+// Each mark's triangle, through its pixels' middles as the painter draws it, and its text
+// at the middle of the left edge of its box.
+void AppendMarks(std::string& out, std::span<const OffScaleMark> marks, int fontPixels, const ChartPalette& palette)
+{
+    if (marks.empty())
+        return;
+    out += "<g class=\"off-scale\" stroke=\"";
+    AppendColour(out, palette.text);
+    out += "\" stroke-width=\"1\" font-family=\"sans-serif\" font-size=\"";
+    AppendInt(out, fontPixels);
+    out += "\">\n";
+    for (const OffScaleMark& m : marks) {
+        const MarkTriangle t = TriangleOf(m);
+        out += "<polygon points=\"";
+        for (const Point p : {t.tip, t.left, t.right}) {
+            AppendNumber(out, p.x + 0.5);
+            out += ',';
+            AppendNumber(out, p.y + 0.5);
+            out += ' ';
+        }
+        out.back() = '"';
+        out += " fill=\"";
+        AppendColour(out, SeriesColours[m.series]);
+        out += "\"/>\n";
+        if (!m.text.empty()) {
+            out += "<g stroke=\"none\" fill=\"";
+            AppendColour(out, palette.text);
+            out += "\">";
+            AppendText(out, m.textBox.x, m.textBox.y + m.textBox.height / 2.0, "start", m.text);
+            out += "</g>\n";
+        }
+    }
+    out += "</g>\n";
+}
+
 }  // namespace
 
 std::string ChartSvg(const ChartFrame& frame, const NumberSymbols& symbols, int fontPixels,
-                     const ChartPalette& palette, const ChartSeries& live, const ChartSeries* reference)
+                     const ChartPalette& palette, const ChartSeries& live, const ChartSeries* reference,
+                     std::span<const OffScaleMark> marks)
 {
     std::string out = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"";
     AppendInt(out, frame.size.width);
@@ -283,6 +319,8 @@ std::string ChartSvg(const ChartFrame& frame, const NumberSymbols& symbols, int 
     if (reference)
         AppendCurves(out, device, *reference, true);
     AppendCurves(out, device, live, false);  // Series3 last, on top
-    out += "</g>\n</svg>\n";
+    out += "</g>\n";
+    AppendMarks(out, marks, fontPixels, palette);
+    out += "</svg>\n";
     return out;
 }

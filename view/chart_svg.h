@@ -4,9 +4,11 @@
 // the same picture.
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "view/chart_frame.h"
+#include "view/chart_marks.h"
 
 // Colours a front end paints the chart with, 0xRRGGBB (from its palette).
 struct ChartPalette {
@@ -20,6 +22,8 @@ struct ChartPalette {
 
 // The chart of `frame` (laid out for a font fontPixels high) in logical pixels: frame,
 // labels and titles, then the live series, and under them, where one is pinned, the
-// reference series, dashed. Each series present is one path named by its <title>.
+// reference series, dashed. Each series present is one path named by its <title>. Over them
+// the marks where the live series leave the plot, each a polygon with its text beside it.
 std::string ChartSvg(const ChartFrame& frame, const NumberSymbols& symbols, int fontPixels,
-                     const ChartPalette& palette, const ChartSeries& live, const ChartSeries* reference);
+                     const ChartPalette& palette, const ChartSeries& live, const ChartSeries* reference,
+                     std::span<const OffScaleMark> marks = {});

@@ -276,6 +276,7 @@ void Page::Rescale()
         return;
     const SampleSeries& s = run_.Series1();
     LayOutTime(frame_, 0.0, s.Count() > 0 ? s.XValue(s.Count() - 1) : 1.0, metrics_, symbols_);
+    marks_ = PlaceOffScaleMarks(frame_, series_, metrics_, symbols_.decimal);
     device_ = DeviceFrameOf(frame_, ratio_);
     for (int k = 0; k < 3; ++k)
         ReduceSeries(series_, k, device_, reduced_[k]);
@@ -346,7 +347,7 @@ std::string Page::NetlistText() const
 
 std::string Page::Svg(const ChartPalette& palette) const
 {
-    return ChartSvg(frame_, symbols_, metrics_.height, palette, series_, pinned_ ? &pinnedSeries_ : nullptr);
+    return ChartSvg(frame_, symbols_, metrics_.height, palette, series_, pinned_ ? &pinnedSeries_ : nullptr, marks_);
 }
 
 std::string Page::FrameJson() const
@@ -370,6 +371,17 @@ std::string Page::FrameJson() const
     j.Key("constants").BeginObject();
     j.Key("bevel").Int(ChartFrame::Bevel).Key("pad").Int(ChartFrame::Pad);
     j.Key("majorTick").Int(ChartFrame::MajorTick).Key("minorTick").Int(ChartFrame::MinorTick).EndObject();
+    j.Key("marks").BeginArray();
+    for (const OffScaleMark& m : marks_) {
+        const MarkTriangle t = TriangleOf(m);
+        j.BeginObject().Key("series").Int(m.series).Key("triangle").BeginArray();
+        for (const Point p : {t.tip, t.left, t.right})
+            j.Int(p.x).Int(p.y);
+        j.EndArray().Key("text").String(m.text).Key("textBox");
+        WriteRect(j, m.textBox);
+        j.EndObject();
+    }
+    j.EndArray();
     j.Key("titles").BeginObject();
     j.Key("bottom").String(ChartFrame::BottomTitle).Key("left").String(ChartFrame::LeftTitle);
     j.Key("right").String(ChartFrame::RightTitle).EndObject();

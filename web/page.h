@@ -15,6 +15,7 @@
 #include "run/run.h"
 #include "view/chart_cursor.h"
 #include "view/chart_frame.h"
+#include "view/chart_marks.h"
 #include "view/chart_svg.h"
 #include "view/layout.h"
 
@@ -37,7 +38,8 @@ public:
 
     // The chart's size in CSS pixels, its device pixel ratio and lettering; lays it out again.
     void SetChart(Size size, double ratio, TextMetrics metrics);
-    // Axes, ticks, labels and titles in CSS pixels, the plot in device pixels.
+    // Axes, ticks, labels and titles in CSS pixels, the plot in device pixels, and the marks
+    // where the curves leave the plot: {"series", "triangle": [x, y × 3], "text", "textBox"}.
     std::string FrameJson() const;
     // Series s reduced to device pixel columns: x, y pairs in device pixels of the chart;
     // 0 to 2 the live run's, 3 to 5 the pinned run's (empty while none is pinned).
@@ -99,6 +101,7 @@ private:
     ChartFrame frame_;
     DeviceFrame device_;
     std::array<std::vector<PixelPoint>, 6> reduced_;
+    std::vector<OffScaleMark> marks_;
     std::unique_ptr<PinnedRun> pinned_;
     ChartSeries pinnedSeries_{};
     Cursors cursors_;

@@ -287,8 +287,36 @@
         for (let s = 0; s < 3; ++s)
             strokeCurve(s);
         ctx.restore();
+        drawMarks(ctx, r, text);
         drawCursors(ctx, r, text);
         ++redraws;
+    }
+
+    // Where a curve leaves the plot: a triangle in its colour edged in the text's, pointing
+    // outwards, and the value it reaches beside it.
+    function drawMarks(ctx, r, text) {
+        ctx.setTransform(r, 0, 0, r, 0, 0);
+        ctx.lineWidth = 1;
+        ctx.lineJoin = 'miter';
+        ctx.strokeStyle = text;
+        ctx.font = font;
+        ctx.textAlign = 'left';
+        ctx.textBaseline = 'middle';
+        for (const m of frame.marks) {
+            const t = m.triangle;
+            ctx.beginPath();
+            ctx.moveTo(t[0] + 0.5, t[1] + 0.5);
+            ctx.lineTo(t[2] + 0.5, t[3] + 0.5);
+            ctx.lineTo(t[4] + 0.5, t[5] + 0.5);
+            ctx.closePath();
+            ctx.fillStyle = layout.seriesColours[m.series];
+            ctx.fill();
+            ctx.stroke();
+            if (m.text) {
+                ctx.fillStyle = text;
+                ctx.fillText(m.text, m.textBox[0], m.textBox[1] + m.textBox[3] / 2);
+            }
+        }
     }
 
     // Cursor B dashed wherever it is put, A solid only while the chart has the keyboard: one

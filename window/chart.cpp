@@ -127,6 +127,7 @@ void Chart::Rescale()
     }
     const double oldMax = frame_.bottom.max;
     LayOutTime(frame_, tMin, tMax, metrics_, symbols_);
+    marks_ = PlaceOffScaleMarks(frame_, series_, metrics_, symbols_.decimal);
     // A live run of the same length leaves the pinned curves where they are.
     Reduce(frame_.bottom.max != oldMax || devicePixelRatioF() != device_.ratio);
 }
@@ -282,7 +283,31 @@ void Chart::paintEvent(QPaintEvent*)
     if (!pinnedCurves_.isNull())
         p.drawImage(plotAt, pinnedCurves_);
     p.drawImage(plotAt, curves_);
+    PaintMarks(p);
     PaintCursors(p);
+}
+
+void Chart::PaintMarks(QPainter& p) const
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    for (const OffScaleMark& m : marks_) {
+        const MarkTriangle t = TriangleOf(m);
+        // Through the pixels' centres, so that the triangle covers its box's pixels.
+        const QPointF centre(0.5, 0.5);
+        const QPointF corners[] = {QPointF(t.tip.x, t.tip.y) + centre, QPointF(t.left.x, t.left.y) + centre,
+                                   QPointF(t.right.x, t.right.y) + centre};
+        // Edged in the text's colour, so that a light curve's mark stands out on a light ground.
+        const QColor ink = palette().color(QPalette::WindowText);
+        p.setPen(QPen(ink, 1));
+        p.setBrush(QColor(SeriesColours[m.series]));
+        p.drawPolygon(corners, 3);
+        if (!m.text.empty()) {
+            p.setPen(ink);
+            p.drawText(ToQRect(m.textBox), Qt::AlignLeft | Qt::AlignVCenter, QString::fromStdString(m.text));
+        }
+    }
+    p.restore();
 }
 
 void Chart::PaintCursors(QPainter& p) const
@@ -360,7 +385,7 @@ std::string Chart::svg() const
     const auto rgb = [&](QPalette::ColorRole role) { return static_cast<std::uint32_t>(pal.color(role).rgb() & 0xffffff); };
     const ChartPalette colours{rgb(QPalette::Button), rgb(QPalette::WindowText), GridColour.rgb() & 0xffffff,
                                rgb(QPalette::Light),  rgb(QPalette::Shadow),     rgb(QPalette::Mid)};
-    return ChartSvg(frame_, symbols_, metrics_.height, colours, series_, hasPinned() ? &pinned_ : nullptr);
+    return ChartSvg(frame_, symbols_, metrics_.height, colours, series_, hasPinned() ? &pinned_ : nullptr, marks_);
 }
 
 void DrawCurve(QPainter& painter, const QPolygon& line, const QColor& colour, int width, double dashRatio)

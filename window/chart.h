@@ -14,6 +14,7 @@
 #include "run/compare.h"
 #include "run/series.h"
 #include "view/chart_frame.h"
+#include "view/chart_marks.h"
 #include "view/chart_svg.h"
 
 // The signs of the locale's numbers, as the axis labels take them.
@@ -62,6 +63,8 @@ public:
     const AxisMap& rightAxis() const { return frame_.right; }
     const std::vector<PixelPoint>& reduced(int series) const { return reduced_[series]; }
     const std::vector<PixelPoint>& reducedPinned(int series) const { return reducedPinned_[series]; }
+    // Where the live curves leave the plot, in logical pixels.
+    const std::vector<OffScaleMark>& offScaleMarks() const { return marks_; }
 
     // The device pixel ratio the curves were last drawn for, and the plot area in device pixels.
     double curveRatio() const { return device_.ratio; }
@@ -112,6 +115,7 @@ private:
     // Keeps the cursors on the run after it changed length.
     void ClampCursors();
     void PaintCursors(QPainter& p) const;
+    void PaintMarks(QPainter& p) const;
     // Emits clickSeries for the curve a press at pos hits; false where it hits none.
     bool HitCurve(const QPointF& pos);
     QString Label(double value) const { return QString::fromStdString(AxisLabel(value, symbols_)); }
@@ -120,6 +124,7 @@ private:
     ChartSeries pinned_{};
     std::array<std::vector<PixelPoint>, SeriesCount> reduced_;
     std::array<std::vector<PixelPoint>, SeriesCount> reducedPinned_;
+    std::vector<OffScaleMark> marks_;
     QImage curves_;  // the plot area's curves in device pixels, carrying their ratio
     QImage pinnedCurves_;
     Cursors cursors_;

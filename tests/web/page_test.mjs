@@ -29,6 +29,14 @@ const Decimal = ',';
 const Desktop = { width: 800, height: 560 };
 const Phone = { width: 360, height: 740 };
 const Colours = [[0xff, 0x00, 0x00], [0x00, 0x80, 0x00], [0xff, 0xff, 0x00]];  // the three curves
+
+// Switch-on peaks beyond the scale, as a teacher shows them: slider positions, the
+// capacitance item, the curve that leaves the chart and its mark's text.
+const OffScale = {
+    pontel: { sliders: { R1track: 2, R2track: 10, Fi0track: 90 }, cf: 1, series: 0, text: '1549 А' },
+    dravik: { sliders: { R1track: 2, R3track: 0, L1track: 10, R2track: 1000, Fi0track: -90 }, cf: 8, series: 2,
+              text: '603 В' },
+};
 const Tolerance = 1e-12;  // of a series' largest magnitude: the WebAssembly build may round differently
 const ReadyTimeout = 20000;
 const DialogTimeout = 5000;  // the readout opens and closes at once; this is room for a busy machine
@@ -615,6 +623,44 @@ async function testProgram(program) {
         for (let item = 0; item < ref.cfItems.length; ++item) {
             await tab.click(`fieldset#CFGroup input[type=radio][value="${item}"]`);
             await expectState(tab, ref.cfItems[item], fail, `CFGroup item ${item}`);
+        }
+    });
+
+    await check(program, 'a peak beyond the scale marked with its value', async (open, fail) => {
+        const setting = OffScale[program];
+        for (const ratio of [1, 2]) {
+            const tab = await open({ ratio });
+            if ((await tab.evaluate(() => JSON.parse(rectifier.page.frame()).marks)).length > 0)
+                fail(`at ratio ${ratio}: marks at start-up, where every curve stays inside`);
+            const mark = await tab.evaluate(({ sliders, cf }) => {
+                for (const [id, value] of Object.entries(sliders)) {
+                    const input = document.getElementById(id);
+                    input.value = value;
+                    input.dispatchEvent(new Event('input'));
+                }
+                document.querySelector(`fieldset#CFGroup input[type=radio][value="${cf}"]`).click();
+                const frame = JSON.parse(rectifier.page.frame());
+                const m = frame.marks[0];
+                if (!m)
+                    return null;
+                // The triangle's pixel two thirds of the way from its tip to its base.
+                const [x, y] = [m.triangle[0], m.triangle[1] + 2 * (m.triangle[3] - m.triangle[1]) / 3];
+                const canvas = document.getElementById('Chart1');
+                const at = (v) => Math.floor((v + 0.5) * frame.ratio);
+                const pixel = [...canvas.getContext('2d').getImageData(at(x), at(y), 1, 1).data.slice(0, 3)];
+                return { ...m, pixel, top: frame.plot[1] };
+            }, setting);
+            if (!mark) {
+                fail(`at ratio ${ratio}: no mark where the curve leaves the chart`);
+                continue;
+            }
+            if (mark.series !== setting.series || mark.text !== setting.text)
+                fail(`at ratio ${ratio}: the mark is series ${mark.series} "${mark.text}"; expected series ` +
+                     `${setting.series} "${setting.text}"`);
+            if (mark.triangle[1] !== mark.top)
+                fail(`at ratio ${ratio}: the mark's tip is at y ${mark.triangle[1]}, not on the plot's top edge ${mark.top}`);
+            if (mark.pixel.join() !== Colours[setting.series].join())
+                fail(`at ratio ${ratio}: the mark is painted ${mark.pixel.join()}, not in its curve's colour`);
         }
     });
 

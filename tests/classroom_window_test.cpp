@@ -1,0 +1,109 @@
+// The windows in a classroom, through their real widgets offscreen: the marks where a curve
+// leaves the chart, the zoom for a projector and the contrast lines.
+#include <QApplication>
+#include <QImage>
+#include <QLocale>
+#include <QSlider>
+#include <QTest>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "run/format.h"
+#include "tests/widget_helpers.h"
+#include "window/chart.h"
+#include "window/qt_geometry.h"
+#include "window/radio_group.h"
+#include "window/tform1.h"
+
+namespace {
+
+// Switch-on peaks beyond the scale, as a teacher shows them.
+struct OffScaleSetting {
+    const char* program;
+    std::vector<std::pair<const char*, int>> sliders;
+    int cfItem;
+    int series;        // the curve that leaves the chart
+    const char* text;  // its mark's
+};
+const OffScaleSetting OffScale[] = {
+    // R1 0.2 ohm, Rн 10 ohm, 4700 uF, 90 degrees: the current at the first instant.
+    {"pontel", {{"R1track", 2}, {"R2track", 10}, {"Fi0track", 90}}, 1, 0, "1549 А"},
+    // Rд 0.2 ohm, Rп 0, L1 1 mH, 22 uF, Rн 1000 ohm, -90 degrees: the load voltage.
+    {"dravik", {{"R1track", 2}, {"R3track", 0}, {"L1track", 10}, {"R2track", 1000}, {"Fi0track", -90}}, 8, 2, "603 В"},
+};
+
+void Apply(TForm1& form, const OffScaleSetting& s)
+{
+    for (const auto& [name, position] : s.sliders)
+        Child<QSlider>(form, name)->setValue(position);
+    Child<RadioGroup>(form, "CFGroup")->item(s.cfItem)->click();
+}
+
+// The colour of the chart's device pixel under a logical pixel's middle.
+QColor PixelAt(const QImage& image, double x, double y)
+{
+    const double r = image.devicePixelRatio();
+    return image.pixelColor(int((x + 0.5) * r), int((y + 0.5) * r));
+}
+
+}  // namespace
+
+class ClassroomWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia)); }
+
+    void offScaleMarks_data()
+    {
+        QTest::addColumn<int>("setting");
+        for (int k = 0; k < int(std::size(OffScale)); ++k)
+            QTest::newRow(OffScale[k].program) << k;
+    }
+    // The mark stands where the curve leaves, in its colour, with the run's extreme beside it.
+    void offScaleMarks()
+    {
+        QFETCH(int, setting);
+        const OffScaleSetting& s = OffScale[setting];
+        const auto form = MakeForm(s.program);
+        auto* chart = Child<Chart>(*form, "Chart1");
+        QVERIFY(chart->offScaleMarks().empty());  // at start-up every curve stays inside
+        Apply(*form, s);
+
+        const Run& run = form->run();
+        const SampleSeries* series[] = {&run.Series1(), &run.Series2(), &run.Series3()};
+        const std::vector<double>& y = series[s.series]->StoredY();
+        const auto peak = std::max_element(y.begin(), y.end());
+        const std::vector<OffScaleMark>& marks = chart->offScaleMarks();
+        QVERIFY(!marks.empty());
+        const OffScaleMark& m = marks.front();
+        QCOMPARE(m.series, s.series);
+        QVERIFY(m.above);
+        QCOMPARE(std::size_t(peak - y.begin()), m.index);
+        QCOMPARE(QString::fromStdString(m.text), QString::fromUtf8(s.text));
+        const char* unit = s.series == 0 ? " А" : " В";
+        QCOMPARE(m.text, FormatFixed(*peak, 0, run.decimalSeparator()) + unit);
+        const AxisMap& axis = s.series == 0 ? chart->leftAxis() : chart->rightAxis();
+        QVERIFY(*peak > axis.max);
+
+        // At the column where the curve is highest, on the top edge, pointing up.
+        const QRect plot = chart->plotRect();
+        const MarkTriangle t = TriangleOf(m);
+        QCOMPARE(t.tip.y, plot.top());
+        QVERIFY(t.left.y > t.tip.y);
+        QVERIFY(std::abs(m.x - chart->bottomAxis().PixelOf(series[s.series]->XValue(m.index))) <= m.box.width);
+        QVERIFY(plot.contains(ToQRect(m.box)) && plot.contains(ToQRect(m.textBox)));
+        for (const qreal ratio : {1.0, 2.0}) {
+            QImage image(chart->size() * ratio, QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(ratio);
+            chart->render(&image);
+            const double middle = t.tip.y + 2.0 * (t.left.y - t.tip.y) / 3;
+            QCOMPARE(PixelAt(image, m.x, middle), QColor(SeriesColours[s.series]));
+        }
+    }
+};
+
+QTEST_MAIN(ClassroomWindowTest)
+#include "classroom_window_test.moc"
