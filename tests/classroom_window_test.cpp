@@ -1,5 +1,6 @@
 // The windows in a classroom, through their real widgets offscreen: the marks where a curve
 // leaves the chart, the zoom for a projector and the contrast lines.
+#include <QAction>
 #include <QApplication>
 #include <QImage>
 #include <QLocale>
@@ -13,6 +14,7 @@
 #include "run/format.h"
 #include "tests/widget_helpers.h"
 #include "window/chart.h"
+#include "window/outlined_label.h"
 #include "window/qt_geometry.h"
 #include "window/radio_group.h"
 #include "window/tform1.h"
@@ -46,6 +48,48 @@ QColor PixelAt(const QImage& image, double x, double y)
 {
     const double r = image.devicePixelRatio();
     return image.pixelColor(int((x + 0.5) * r), int((y + 0.5) * r));
+}
+
+// How a curve stands out from the plot's ground on the picture: in each column of the plot,
+// from the curve's top pixel up through what edges it to the first pixel of the ground, the
+// greatest contrast with the ground of the curve's colour and its edge's; the median over
+// the columns where the ground lies within a few pixels. 0 where no column has it.
+double MeasuredContrast(const QImage& image, const QRect& devicePlot, QColor curve, QColor ground)
+{
+    const auto rgb = [](QColor c) { return static_cast<unsigned>(c.rgb() & 0xffffff); };
+    std::vector<double> columns;
+    for (int x = devicePlot.left(); x <= devicePlot.right(); ++x) {
+        int y = devicePlot.top();
+        while (y <= devicePlot.bottom() && image.pixelColor(x, y) != curve)
+            ++y;
+        if (y > devicePlot.bottom() || y - 8 < devicePlot.top())
+            continue;
+        double best = ContrastRatio(rgb(curve), rgb(ground));
+        int up = y - 1;
+        for (; up >= y - 8 && image.pixelColor(x, up) != ground; --up)
+            best = std::max(best, ContrastRatio(rgb(image.pixelColor(x, up)), rgb(ground)));
+        if (up >= y - 8)
+            columns.push_back(best);
+    }
+    if (columns.empty())
+        return 0;
+    std::nth_element(columns.begin(), columns.begin() + columns.size() / 2, columns.end());
+    return columns[columns.size() / 2];
+}
+
+// The longest run of a colour down any column of the plot where the curve lies flat: its
+// stroke's width.
+int StrokeSeen(const QImage& image, const QRect& devicePlot, QColor curve)
+{
+    int widest = 0;
+    for (int x = devicePlot.left(); x <= devicePlot.right(); ++x) {
+        int run = 0;
+        for (int y = devicePlot.top(); y <= devicePlot.bottom(); ++y) {
+            run = image.pixelColor(x, y) == curve ? run + 1 : 0;
+            widest = std::max(widest, run);
+        }
+    }
+    return widest;
 }
 
 }  // namespace
@@ -102,6 +146,63 @@ private slots:
             const double middle = t.tip.y + 2.0 * (t.left.y - t.tip.y) / 3;
             QCOMPARE(PixelAt(image, m.x, middle), QColor(SeriesColours[s.series]));
         }
+    }
+
+    void contrastLines_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<qreal>("ratio");
+        for (const char* program : {"pontel", "dravik"})
+            for (const qreal ratio : {1.0, 2.0})
+                QTest::addRow("%s at %g", program, ratio) << program << ratio;
+    }
+    // On the light ground every curve reaches 3:1 with contrast lines, measured on the picture;
+    // the yellow one only through its edge. The curves are wider, and the diagram's yellow
+    // text is edged too; the choice taken back restores the plain picture.
+    void contrastLines()
+    {
+        QFETCH(QString, program);
+        QFETCH(qreal, ratio);
+        const auto form = MakeForm(program);
+        auto* chart = Child<Chart>(*form, "Chart1");
+        const QColor ground = chart->palette().color(QPalette::Button);
+        const auto picture = [&] {
+            QImage image(chart->size() * ratio, QImage::Format_ARGB32);
+            image.setDevicePixelRatio(ratio);
+            image.fill(Qt::transparent);
+            chart->render(&image);
+            return image;
+        };
+        const QRect plot(chart->plotRect().topLeft() * ratio, chart->plotRect().size() * ratio);
+        const QColor yellow(SeriesColours[2]);
+        const QImage plain = picture();
+        QVERIFY(MeasuredContrast(plain, plot, yellow, ground) < 1.5);  // as a projector shows it today
+
+        QAction* choice = form->commandAction(ChartCommand::ContrastLines);
+        QVERIFY(choice->isCheckable());
+        choice->trigger();
+        QVERIFY(chart->contrastLines());
+        const QImage contrasted = picture();
+        for (int s = 0; s < Chart::SeriesCount; ++s) {
+            const QColor colour(SeriesColours[s]);
+            const double measured = MeasuredContrast(contrasted, plot, colour, ground);
+            QVERIFY2(measured >= 3.0, qPrintable(QStringLiteral("series %1: %2:1").arg(s).arg(measured)));
+            QVERIFY(StrokeSeen(contrasted, plot, colour) >= StrokeWidth(ratio, true));
+        }
+        std::vector<const OutlinedLabel*> labels;
+        for (const QLabel* l : form->findChildren<QLabel*>())
+            if (const auto* outlined = dynamic_cast<const OutlinedLabel*>(l))
+                labels.push_back(outlined);
+        QStringList edged;
+        for (const OutlinedLabel* l : labels)
+            if (l->edge().isValid())
+                edged << l->text();
+        QCOMPARE(edged, QStringList{QString::fromUtf8(SeriesNames[2])});  // the only text that stands out little
+
+        choice->trigger();
+        QVERIFY(!chart->contrastLines());
+        QVERIFY(picture() == plain);
+        QVERIFY(std::none_of(labels.begin(), labels.end(), [](const OutlinedLabel* l) { return l->edge().isValid(); }));
     }
 };
 

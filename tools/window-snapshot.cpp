@@ -4,6 +4,7 @@
 // start-up instead ("x y width height" a line), for the end-to-end tests; --help says so.
 #include <QApplication>
 #include <QKeyEvent>
+#include <QAction>
 #include <QDir>
 #include <QMessageBox>
 #include <QPainter>
@@ -46,6 +47,21 @@ void Set(TForm1& f, std::initializer_list<std::pair<const char*, int>> sliders, 
     Click(f.findChild<RadioGroup*>("CFGroup")->item(cfItem));
 }
 
+void PontelOffScale(TForm1& f)
+{
+    Set(f, {{"R1track", 2}, {"R2track", 10}, {"Fi0track", 90}}, 1);
+}
+
+void DravikOffScale(TForm1& f)
+{
+    Set(f, {{"R1track", 2}, {"R3track", 0}, {"L1track", 10}, {"R2track", 1000}, {"Fi0track", -90}}, 8);
+}
+
+void ContrastLines(TForm1& f)
+{
+    f.commandAction(ChartCommand::ContrastLines)->trigger();
+}
+
 const State States[] = {
     {"startup", [](TForm1&) {}},
     {"20-half-periods", [](TForm1& f) { Click(f.findChild<QToolButton*>("GrowButton"), 17); }},
@@ -54,12 +70,10 @@ const State States[] = {
     {"22uF", [](TForm1& f) { Click(f.findChild<RadioGroup*>("CFGroup")->item(8)); }},
     // Switch-on peaks beyond the scale: 1549 A at R1 0.2 ohm, Rн 10 ohm, 4700 uF, 90 degrees;
     // 603 V at Rд 0.2 ohm, Rп 0, L1 1 mH, 22 uF, Rн 1000 ohm, -90 degrees.
-    {"off-scale", [](TForm1& f) { Set(f, {{"R1track", 2}, {"R2track", 10}, {"Fi0track", 90}}, 1); }, "pontel"},
-    {"off-scale",
-     [](TForm1& f) {
-         Set(f, {{"R1track", 2}, {"R3track", 0}, {"L1track", 10}, {"R2track", 1000}, {"Fi0track", -90}}, 8);
-     },
-     "dravik"},
+    {"off-scale", PontelOffScale, "pontel"},
+    {"off-scale", DravikOffScale, "dravik"},
+    {"contrast-lines", [](TForm1& f) { PontelOffScale(f), ContrastLines(f); }, "pontel"},
+    {"contrast-lines", [](TForm1& f) { DravikOffScale(f), ContrastLines(f); }, "dravik"},
 };
 
 // Saves the picture as DIR/NAME.png and names the file.
@@ -168,7 +182,8 @@ std::string Usage()
            "\n"
            "Renders both windows offscreen as PNG files into DIR (default: snapshots/ beside the\n"
            "build's bin/): at start-up, at 20 half-periods, at the 16 A scale, at phase 90 degrees,\n"
-           "with the smallest capacitance, with peaks beyond the scale, the readout's message box, with the measurement panel,\n"
+           "with the smallest capacitance, with peaks beyond the scale (also\n"
+           "with contrast lines), the readout's message box, with the measurement panel,\n"
            "comparing with a pinned run (cursors and panel beside), "
            "on a dark palette, and both windows side by side; prints each file's path.\n"
            "\n"

@@ -75,10 +75,11 @@ void LayOutTime(ChartFrame& f, double tMin, double tMax, const TextMetrics& metr
     f.bottomMinor = MinorTicks(f.bottomTicks, tMin, tMax, ChartFrame::BottomMinorCount);
 }
 
-DeviceFrame DeviceFrameOf(const ChartFrame& f, double ratio)
+DeviceFrame DeviceFrameOf(const ChartFrame& f, double ratio, bool contrast)
 {
     DeviceFrame d;
     d.ratio = ratio;
+    d.contrast = contrast;
     d.bottom = ToDevice(f.bottom, ratio);
     d.left = ToDevice(f.left, ratio);
     d.right = ToDevice(f.right, ratio);
@@ -100,7 +101,7 @@ std::optional<CurveHit> HitCurves(const ChartSeries& series, const DeviceFrame& 
 {
     if (!frame.plot.contains(p.x, p.y))
         return std::nullopt;
-    const int width = StrokeWidth(frame.ratio);
+    const int width = frame.Stroke();
     std::vector<PixelPoint> pixels;
     for (int s = static_cast<int>(series.size()) - 1; s >= 0; --s) {
         if (!series[s])

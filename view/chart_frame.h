@@ -72,12 +72,14 @@ void LayOutTime(ChartFrame& frame, double tMin, double tMax, const TextMetrics& 
 // times further out.
 struct DeviceFrame {
     double ratio = 1.0;
+    bool contrast = false;  // contrast lines: the curves drawn and pressed wider
+    int Stroke() const { return StrokeWidth(ratio, contrast); }
     Rect plot;
     AxisMap bottom, left, right;
     // The current against the left axis, the voltages against the right one.
     const AxisMap& Vertical(int series) const { return series == 0 ? left : right; }
 };
-DeviceFrame DeviceFrameOf(const ChartFrame& frame, double ratio);
+DeviceFrame DeviceFrameOf(const ChartFrame& frame, double ratio, bool contrast = false);
 
 // The three series a chart draws, Series1 to Series3; a missing one is null.
 using ChartSeries = std::array<const SampleSeries*, 3>;

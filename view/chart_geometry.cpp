@@ -369,9 +369,27 @@ std::size_t CursorTimeStep(std::size_t index, double ms, std::size_t count, doub
     return to >= static_cast<double>(count - 1) ? count - 1 : static_cast<std::size_t>(to);
 }
 
-int StrokeWidth(double ratio)
+int StrokeWidth(double ratio, bool contrast)
 {
-    return std::max(1, static_cast<int>(std::lround(2.0 * ratio)));
+    return std::max(1, static_cast<int>(std::lround((contrast ? 3.0 : 2.0) * ratio)));
+}
+
+int EdgeWidth(double ratio)
+{
+    return std::max(1, static_cast<int>(std::lround(ratio)));
+}
+
+double ContrastRatio(unsigned rgb1, unsigned rgb2)
+{
+    const auto luminance = [](unsigned rgb) {
+        const auto linear = [](unsigned channel) {
+            const double v = channel / 255.0;
+            return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(rgb >> 16 & 0xff) + 0.7152 * linear(rgb >> 8 & 0xff) + 0.0722 * linear(rgb & 0xff);
+    };
+    const double a = luminance(rgb1), b = luminance(rgb2);
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
 }
 
 Band BandOf(int width)

@@ -59,8 +59,17 @@ Ticks ChooseTicks(double min, double max, double pixelLength, const std::functio
 // Positions of `count` minor ticks between neighbouring labels, over the whole axis.
 std::vector<double> MinorTicks(const Ticks& ticks, double min, double max, int count);
 
-// A curve is stroked 2 logical pixels wide, in whole device pixels: round(2 * ratio).
-int StrokeWidth(double ratio);
+// A curve is stroked 2 logical pixels wide, in whole device pixels: round(2 * ratio); with
+// contrast lines, for a projector, 3 logical pixels.
+int StrokeWidth(double ratio, bool contrast = false);
+
+// With contrast lines a curve that stands out from the plot's ground less than this is edged,
+// a logical pixel each side (EdgeWidth device pixels), in the lettering's colour.
+inline constexpr double MinCurveContrast = 3.0;
+int EdgeWidth(double ratio);
+
+// The contrast ratio of two 0xRRGGBB colours, as WCAG defines it: 1 to 21.
+double ContrastRatio(unsigned rgb1, unsigned rgb2);
 
 // The square the one-pixel line of a curve is swept with to stroke it `width` wide, as
 // offsets lo..hi from each pixel of the line: at width 2 the pixel and those above and left.

@@ -30,7 +30,11 @@ void FindExcursions(const SampleSeries& s, int series, const AxisMap& axis, std:
             ++i;
             continue;
         }
-        OffScaleMark m{.series = series, .above = above, .extreme = y[i], .index = i};
+        OffScaleMark m;
+        m.series = series;
+        m.above = above;
+        m.extreme = y[i];
+        m.index = i;
         for (; i < y.size() && (above ? y[i] > axis.max : y[i] < axis.min); ++i) {
             if (above ? y[i] > m.extreme : y[i] < m.extreme) {
                 m.extreme = y[i];

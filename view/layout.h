@@ -84,7 +84,7 @@ inline constexpr const char* Measurements = "Измерения";
 // The chart's context menu, in order, with each entry's key ("F2", "Ctrl+Shift+C", as Qt's
 // key sequences and the page's key handler both read them) and, for an export to a file, its
 // file type.
-enum class ChartCommand { Measurements, Pin, Unpin, CopyImage, SavePng, SaveSvg, SaveCsv, SaveNetlist };
+enum class ChartCommand { Measurements, Pin, Unpin, CopyImage, SavePng, SaveSvg, SaveCsv, SaveNetlist, ContrastLines };
 struct ChartCommandRow {
     ChartCommand command;
     const char* text;
@@ -102,6 +102,7 @@ inline constexpr ChartCommandRow ChartCommands[] = {
     {ChartCommand::SaveSvg, "Сохранить график (SVG)…", "", "svg", "image/svg+xml"},
     {ChartCommand::SaveCsv, "Сохранить данные (CSV)…", "", "csv", "text/csv"},
     {ChartCommand::SaveNetlist, "Сохранить схему для SPICE…", "", "cir", "text/plain"},
+    {ChartCommand::ContrastLines, "Контрастные линии", "", "", "", true},
 };
 constexpr const ChartCommandRow& ChartCommandOf(ChartCommand command)
 {

@@ -62,6 +62,7 @@ public:
     std::string press(double x, double y) const { return PressJson(x, y); }
     std::string measurements() const { return MeasurementsJson(); }
     double sampleSpacing() const { return SampleSpacingMs(); }
+    void setContrastLines(bool on) { SetContrastLines(on); }
     void pin() { Pin(); }
     void unpin() { Unpin(); }
     bool cursorKey(const std::string& key, bool shift) { return CursorKey(key, shift); }
@@ -97,6 +98,7 @@ EMSCRIPTEN_BINDINGS(rectifier)
         .function("samplePoint", &WebPage::samplePoint)
         .function("press", &WebPage::press)
         .function("measurements", &WebPage::measurements)
+        .function("setContrastLines", &WebPage::setContrastLines)
         .function("pin", &WebPage::pin)
         .function("unpin", &WebPage::unpin)
         .function("cursorKey", &WebPage::cursorKey)

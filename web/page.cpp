@@ -180,6 +180,7 @@ std::string Page::LayoutJson() const
         j.EndObject();
     }
     j.EndArray().Key("cursorKeys").String(CursorKeys);
+    j.Key("minCurveContrast").Number(MinCurveContrast);
     j.Key("referenceDash").BeginArray();
     for (const int length : ReferenceDash)
         j.Int(length);
@@ -277,7 +278,7 @@ void Page::Rescale()
     const SampleSeries& s = run_.Series1();
     LayOutTime(frame_, 0.0, s.Count() > 0 ? s.XValue(s.Count() - 1) : 1.0, metrics_, symbols_);
     marks_ = PlaceOffScaleMarks(frame_, series_, metrics_, symbols_.decimal);
-    device_ = DeviceFrameOf(frame_, ratio_);
+    device_ = DeviceFrameOf(frame_, ratio_, contrast_);
     for (int k = 0; k < 3; ++k)
         ReduceSeries(series_, k, device_, reduced_[k]);
 }
@@ -291,6 +292,12 @@ void Page::ReducePinned()
         else
             reduced_[3 + k].clear();
     }
+}
+
+void Page::SetContrastLines(bool on)
+{
+    contrast_ = on;
+    Relayout();
 }
 
 void Page::Pin()
@@ -360,7 +367,8 @@ std::string Page::FrameJson() const
     WriteRect(j, f.plot);
     j.Key("devicePlot");
     WriteRect(j, device_.plot);
-    j.Key("ratio").Number(device_.ratio).Key("stroke").Int(StrokeWidth(device_.ratio));
+    j.Key("ratio").Number(device_.ratio).Key("stroke").Int(device_.Stroke());
+    j.Key("contrast").Bool(device_.contrast).Key("edge").Int(EdgeWidth(device_.ratio));
     j.Key("textHeight").Int(metrics_.height);
     WriteTicks(j, "bottom", f.bottomTicks, f.bottom, symbols_);
     WriteTicks(j, "left", f.leftTicks, f.left, symbols_);

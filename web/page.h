@@ -60,6 +60,9 @@ public:
     // The measurement panel: its title, the heading, the columns and the rows.
     std::string MeasurementsJson() const;
 
+    // Contrast lines: the curves wider, and edged where they stand out little from the ground.
+    void SetContrastLines(bool on);
+
     // Keeps the present setting's run for comparison, or lets it go.
     void Pin();
     void Unpin();
@@ -97,6 +100,7 @@ private:
     ChartSeries series_;
     Size size_{505, 250};
     double ratio_ = 1.0;
+    bool contrast_ = false;
     TextMetrics metrics_;
     ChartFrame frame_;
     DeviceFrame device_;

@@ -110,6 +110,7 @@
     // The chart's commands, in ChartCommand's order as the layout's ids give it; the exports
     // go by their file's suffix.
     const [Measurements, Pin, Unpin, CopyImage] = [0, 1, 2, 3];
+    const ContrastLines = 8;
     const menu = document.getElementById('ChartMenu');
     const menuItems = new Map();
     for (const c of layout.commands) {
@@ -133,6 +134,9 @@
     const measureItem = menuItems.get(Measurements);
     measureItem.setAttribute('role', 'menuitemcheckbox');
     measureItem.setAttribute('aria-checked', 'false');
+    const contrastItem = menuItems.get(ContrastLines);
+    contrastItem.setAttribute('role', 'menuitemcheckbox');
+    contrastItem.setAttribute('aria-checked', 'false');
     const unpinItem = menuItems.get(Unpin);
     unpinItem.setAttribute('aria-disabled', String(!state.pinned));
     const panel = document.getElementById('MeasurePanel');
@@ -264,18 +268,29 @@
         const centre = -Math.floor(stroke / 2) + stroke / 2;  // the band's middle from the line's pixel
         ctx.lineWidth = stroke;
         ctx.lineJoin = 'round';
+        const face = colour('--face');
         const strokeCurve = (s) => {
             const points = page.curve(s);
             if (points.length === 0)
                 return;
-            ctx.strokeStyle = layout.seriesColours[s % 3];
+            // Contrast lines: a curve that stands out little from the ground is edged in the
+            // lettering's colour, a stroke wider by the edge each side under it.
+            const edged = frame.contrast && contrast(layout.seriesColours[s % 3], face) < layout.minCurveContrast;
+            for (const [style, width] of edged ? [[text, stroke + 2 * frame.edge], [layout.seriesColours[s % 3], stroke]]
+                                               : [[layout.seriesColours[s % 3], stroke]]) {
+                ctx.strokeStyle = style;
+                ctx.lineWidth = width;
+                path(points);
+                ctx.stroke();
+            }
+        };
+        const path = (points) => {
             ctx.beginPath();
             ctx.moveTo(points[0] + centre, points[1] + centre);
             for (let i = 2; i < points.length; i += 2)
                 ctx.lineTo(points[i] + centre, points[i + 1] + centre);
             if (points.length === 2)
                 ctx.lineTo(points[0] + centre, points[1] + centre);
-            ctx.stroke();
         };
         // The pinned run's curves (3 to 5) dashed under the live ones, in the same colours.
         ctx.setLineDash(layout.referenceDash.map((v) => v * r));
@@ -617,6 +632,13 @@
         case Pin: setPinned(true); break;
         case Unpin: setPinned(false); break;
         case CopyImage: copyChart(); break;
+        case ContrastLines: {
+            const on = contrastItem.getAttribute('aria-checked') !== 'true';
+            contrastItem.setAttribute('aria-checked', String(on));
+            page.setContrastLines(on);
+            drawChart();
+            break;
+        }
         default: save(command); break;
         }
     }

@@ -60,6 +60,13 @@ void Chart::ClampCursors()
         cursors_.b = std::min(*cursors_.b, last);
 }
 
+void Chart::setContrastLines(bool on)
+{
+    contrast_ = on;
+    Reduce();
+    update();
+}
+
 void Chart::setLeftMaximum(double maximum)
 {
     leftMax_ = maximum;
@@ -83,6 +90,8 @@ void Chart::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::FontChange || event->type() == QEvent::LocaleChange)
         Relayout();
+    else if (event->type() == QEvent::PaletteChange && contrast_)
+        Reduce();  // the edges take the lettering's colour
     QWidget::changeEvent(event);
 }
 
@@ -136,7 +145,7 @@ namespace {
 
 // The series reduced and drawn into an image of the device plot area, carrying its ratio;
 // the pinned run's dashed.
-QImage DrawSeries(const ChartSeries& series, const DeviceFrame& device,
+QImage DrawSeries(const ChartSeries& series, const DeviceFrame& device, const QPalette& palette,
                   std::array<std::vector<PixelPoint>, Chart::SeriesCount>& reduced, bool dashed)
 {
     const QRect devicePlot = ToQRect(device.plot);
@@ -144,7 +153,8 @@ QImage DrawSeries(const ChartSeries& series, const DeviceFrame& device,
     image.fill(Qt::transparent);
     QPainter p(&image);
     p.setClipRect(image.rect());  // cheaper than the device's edge for curves far off the plot
-    const int width = StrokeWidth(device.ratio);
+    const int width = device.Stroke();
+    const QColor ground = palette.color(QPalette::Button), edge = palette.color(QPalette::WindowText);
     QPolygon line;
     for (int s = 0; s < Chart::SeriesCount; ++s) {
         ReduceSeries(series, s, device, reduced[s]);
@@ -152,7 +162,10 @@ QImage DrawSeries(const ChartSeries& series, const DeviceFrame& device,
         line.resize(static_cast<int>(reduced[s].size()));
         for (std::size_t i = 0; i < reduced[s].size(); ++i)
             line.setPoint(static_cast<int>(i), reduced[s][i].x - devicePlot.x(), reduced[s][i].y - devicePlot.y());
-        DrawCurve(p, line, QColor(SeriesColours[s]), width, dashed ? device.ratio : 0.0);  // Series3 on top
+        const double dash = dashed ? device.ratio : 0.0;
+        if (device.contrast && ContrastRatio(SeriesColours[s], ground.rgb() & 0xffffff) < MinCurveContrast)
+            DrawCurve(p, line, edge, width + 2 * EdgeWidth(device.ratio), dash);
+        DrawCurve(p, line, QColor(SeriesColours[s]), width, dash);  // Series3 on top
     }
     p.end();
     image.setDevicePixelRatio(device.ratio);
@@ -163,8 +176,8 @@ QImage DrawSeries(const ChartSeries& series, const DeviceFrame& device,
 
 void Chart::Reduce(bool pinnedToo)
 {
-    device_ = DeviceFrameOf(frame_, devicePixelRatioF());
-    curves_ = DrawSeries(series_, device_, reduced_, false);
+    device_ = DeviceFrameOf(frame_, devicePixelRatioF(), contrast_);
+    curves_ = DrawSeries(series_, device_, palette(), reduced_, false);
     if (pinnedToo)
         ReducePinned();
 }
@@ -172,7 +185,7 @@ void Chart::Reduce(bool pinnedToo)
 void Chart::ReducePinned()
 {
     if (hasPinned()) {
-        pinnedCurves_ = DrawSeries(pinned_, device_, reducedPinned_, true);
+        pinnedCurves_ = DrawSeries(pinned_, device_, palette(), reducedPinned_, true);
     } else {
         pinnedCurves_ = QImage();
         for (auto& r : reducedPinned_)

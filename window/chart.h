@@ -65,6 +65,10 @@ public:
     const std::vector<PixelPoint>& reducedPinned(int series) const { return reducedPinned_[series]; }
     // Where the live curves leave the plot, in logical pixels.
     const std::vector<OffScaleMark>& offScaleMarks() const { return marks_; }
+    // Contrast lines, for a projector: curves wider, and edged where they stand out little
+    // from the ground.
+    void setContrastLines(bool on);
+    bool contrastLines() const { return contrast_; }
 
     // The device pixel ratio the curves were last drawn for, and the plot area in device pixels.
     double curveRatio() const { return device_.ratio; }
@@ -128,6 +132,7 @@ private:
     QImage curves_;  // the plot area's curves in device pixels, carrying their ratio
     QImage pinnedCurves_;
     Cursors cursors_;
+    bool contrast_ = false;
     double leftMax_ = 800.0;
     std::vector<double> leftMaxima_;
     // The lettering and number signs the frame is laid out with, taken again when the font

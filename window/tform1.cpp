@@ -28,6 +28,7 @@
 #include "window/chart.h"
 #include "window/measure_panel.h"
 #include "window/numeric_guard.h"
+#include "window/outlined_label.h"
 #include "window/radio_group.h"
 #include "window/qt_geometry.h"
 #include "window/schematic.h"
@@ -186,7 +187,8 @@ void TForm1::BuildControls()
     picture->setGeometry(ToQRect(l.image1));
     picture->setAccessibleName(QString::fromUtf8(window_texts::DiagramName));
     for (const Annotation& a : l.annotations) {
-        QLabel* label = AddFixedText(a.text);
+        OutlinedLabel* label = AddFixedText(a.text);
+        annotations_.emplace_back(label, a.curve);
         QPalette pal = label->palette();
         pal.setColor(QPalette::WindowText, QColor(SeriesColours[static_cast<int>(a.curve)]));
         label->setPalette(pal);
@@ -222,11 +224,12 @@ void TForm1::BuildChartMenu()
     measureAction_ = commands_.at(ChartCommand::Measurements);
     measureAction_->setCheckable(true);
     commands_.at(ChartCommand::Unpin)->setEnabled(false);
+    commands_.at(ChartCommand::ContrastLines)->setCheckable(true);
 }
 
-QLabel* TForm1::AddFixedText(const FixedText& t)
+OutlinedLabel* TForm1::AddFixedText(const FixedText& t)
 {
-    auto* label = new QLabel(QString::fromStdString(t.text), this);
+    auto* label = new OutlinedLabel(QString::fromStdString(t.text), this);
     label->setObjectName(QLatin1String(t.name));
     label->setGeometry(ToQRect(t.box));
     label->setAutoFillBackground(true);
@@ -273,6 +276,7 @@ void TForm1::ConnectHandlers()
     connect(commands_.at(ChartCommand::Pin), &QAction::triggered, this, &TForm1::PinRun);
     connect(commands_.at(ChartCommand::Unpin), &QAction::triggered, this, &TForm1::UnpinRun);
     connect(commands_.at(ChartCommand::CopyImage), &QAction::triggered, this, &TForm1::CopyChart);
+    connect(commands_.at(ChartCommand::ContrastLines), &QAction::toggled, this, &TForm1::ContrastLinesToggle);
     for (const ChartCommand c : {ChartCommand::SavePng, ChartCommand::SaveSvg, ChartCommand::SaveCsv, ChartCommand::SaveNetlist})
         connect(commands_.at(c), &QAction::triggered, this, [this, c] { SaveExport(c); });
     // The Menu key arrives as a context menu event; Shift+F10, which does not, as a shortcut.
@@ -453,6 +457,16 @@ void TForm1::DescribeCursor()
     // A screen reader hears the description change as the cursor moves.
     Chart1->setAccessibleDescription(
         Chart1->cursorShown() ? QString::fromStdString(CursorText(*run_, Chart1->cursors().a)) : QString());
+}
+
+void TForm1::ContrastLinesToggle(bool on)
+{
+    Chart1->setContrastLines(on);
+    const QColor ground = palette().color(QPalette::Window), ink = palette().color(QPalette::WindowText);
+    for (const auto& [label, curve] : annotations_) {
+        const unsigned colour = SeriesColours[static_cast<int>(curve)];
+        label->setEdge(on && ContrastRatio(colour, ground.rgb() & 0xffffff) < MinCurveContrast ? ink : QColor());
+    }
 }
 
 void TForm1::CopyChart()

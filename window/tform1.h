@@ -15,6 +15,7 @@
 class Chart;
 class MeasurePanel;
 class QAction;
+class OutlinedLabel;
 class QLabel;
 class QMenu;
 class QMessageBox;
@@ -78,6 +79,9 @@ public slots:
     // Keeps the present setting's run for comparison, or lets it go.
     void PinRun();
     void UnpinRun();
+    // Contrast lines for a projector: the chart's curves wider, and a curve (and the diagram's
+    // text naming it) that stands out little from the ground edged in the lettering's colour.
+    void ContrastLinesToggle(bool on);
     // The chart's exports: to the clipboard, or to a file asked for.
     void CopyChart();
     void SaveExport(ChartCommand command);
@@ -94,7 +98,7 @@ private:
     // the nearest place where it does.
     void PlaceOnScreen();
     void BuildControls();
-    QLabel* AddFixedText(const FixedText& t);
+    OutlinedLabel* AddFixedText(const FixedText& t);
     void ConnectHandlers();
     void SetTabOrder();
     Positions CurrentPositions() const;
@@ -122,6 +126,7 @@ private:
     QToolButton* GrowButton = nullptr;
     std::map<Input, QSlider*> sliders_;
     std::vector<std::pair<QLabel*, std::string Captions::*>> captions_;
+    std::vector<std::pair<OutlinedLabel*, Curve>> annotations_;
     QAction* measureAction_ = nullptr;
     std::map<ChartCommand, QAction*> commands_;
     QMenu* chartMenu_ = nullptr;

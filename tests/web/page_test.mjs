@@ -664,6 +664,66 @@ async function testProgram(program) {
         }
     });
 
+    await check(program, 'contrast lines: every curve 3:1 against the ground, measured on the canvas', async (open, fail) => {
+        for (const ratio of [1, 2]) {
+            const tab = await open({ ratio });
+            // In each column, from the curve's top pixel up through its edge to the ground: the
+            // greatest contrast with the ground; the median over the columns.
+            const measure = () => tab.evaluate((colours) => {
+                const canvas = document.getElementById('Chart1');
+                const { data, width } = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height);
+                const frame = JSON.parse(rectifier.page.frame());
+                const [px, py, pw, ph] = frame.devicePlot;
+                const at = (x, y) => { const o = (y * width + x) * 4; return [data[o], data[o + 1], data[o + 2]]; };
+                const luminance = (c) => c.map((v) => (v /= 255) <= 0.04045 ? v / 12.92 : ((v + 0.055) / 1.055) ** 2.4)
+                    .reduce((sum, v, k) => sum + v * [0.2126, 0.7152, 0.0722][k], 0);
+                const contrast = (a, b) => {
+                    const [la, lb] = [luminance(a), luminance(b)];
+                    return (Math.max(la, lb) + 0.05) / (Math.min(la, lb) + 0.05);
+                };
+                // The ground: the plot's commonest colour.
+                const counts = new Map();
+                for (let y = py; y < py + ph; y += 3)
+                    for (let x = px; x < px + pw; x += 3)
+                        counts.set(at(x, y).join(), (counts.get(at(x, y).join()) ?? 0) + 1);
+                const ground = [...counts].sort((a, b) => b[1] - a[1])[0][0].split(',').map(Number);
+                const same = (a, b) => a.join() === b.join();
+                return { stroke: frame.stroke, contrasts: colours.map((colour) => {
+                    const columns = [];
+                    for (let x = px; x < px + pw; ++x) {
+                        let y = py;
+                        while (y < py + ph && !same(at(x, y), colour))
+                            ++y;
+                        if (y >= py + ph || y - 8 < py)
+                            continue;
+                        let best = contrast(colour, ground), up = y - 1;
+                        for (; up >= y - 8 && !same(at(x, up), ground); --up)
+                            best = Math.max(best, contrast(at(x, up), ground));
+                        if (up >= y - 8)
+                            columns.push(best);
+                    }
+                    columns.sort((a, b) => a - b);
+                    return columns.length ? columns[Math.floor(columns.length / 2)] : 0;
+                }) };
+            }, Colours);
+            const plain = await measure();
+            if (!(plain.contrasts[2] < 1.5))
+                fail(`at ratio ${ratio}: the yellow curve measures ${plain.contrasts[2].toFixed(2)}:1 without contrast lines`);
+            await chooseCommand(tab, 8);
+            const checked = await tab.$eval('#Command8', (e) => [e.getAttribute('role'), e.getAttribute('aria-checked')]);
+            if (checked.join() !== 'menuitemcheckbox,true')
+                fail(`at ratio ${ratio}: the menu's contrast lines are ${checked.join(' ')} once chosen`);
+            const contrasted = await measure();
+            if (contrasted.stroke <= plain.stroke)
+                fail(`at ratio ${ratio}: the curves are ${contrasted.stroke} pixels wide, as without contrast lines`);
+            contrasted.contrasts.forEach((c, s) => {
+                if (!(c >= 3))
+                    fail(`at ratio ${ratio}: series ${s} stands out ${c.toFixed(2)}:1 with contrast lines` +
+                         ` (${plain.contrasts[s].toFixed(2)}:1 without)`);
+            });
+        }
+    });
+
     for (const ratio of [1, 2]) {
         await check(program, `the three curves drawn, at pixel ratio ${ratio}`, async (open, fail) => {
             const tab = await open({ ratio });
