@@ -74,6 +74,9 @@ const State States[] = {
     {"off-scale", DravikOffScale, "dravik"},
     {"contrast-lines", [](TForm1& f) { PontelOffScale(f), ContrastLines(f); }, "pontel"},
     {"contrast-lines", [](TForm1& f) { DravikOffScale(f), ContrastLines(f); }, "dravik"},
+    {"zoom-150", [](TForm1& f) { f.SetZoom(150); }},
+    {"off-scale-zoom-200", [](TForm1& f) { PontelOffScale(f), f.SetZoom(200); }, "pontel"},
+    {"off-scale-zoom-200", [](TForm1& f) { DravikOffScale(f), f.SetZoom(200); }, "dravik"},
 };
 
 // Saves the picture as DIR/NAME.png and names the file.
@@ -183,7 +186,7 @@ std::string Usage()
            "Renders both windows offscreen as PNG files into DIR (default: snapshots/ beside the\n"
            "build's bin/): at start-up, at 20 half-periods, at the 16 A scale, at phase 90 degrees,\n"
            "with the smallest capacitance, with peaks beyond the scale (also\n"
-           "with contrast lines), the readout's message box, with the measurement panel,\n"
+           "with contrast lines and zoomed to 200 %), zoomed to 150 %, the readout's message box, with the measurement panel,\n"
            "comparing with a pinned run (cursors and panel beside), "
            "on a dark palette, and both windows side by side; prints each file's path.\n"
            "\n"

@@ -78,6 +78,12 @@ inline constexpr const char* GrowKey = "Ctrl+Right";
 inline constexpr const char* CFTitle = "C1, мкФ";
 inline constexpr int CFColumns = 3;
 inline constexpr const char* DiagramName = "Схема выпрямителя";
+// The window's zoom for a projector, in percent: the steps, and the keys that step it up and
+// down and back to 100 (Ctrl+= as well, where plus takes Shift).
+inline constexpr std::array<int, 7> ZoomSteps{100, 125, 150, 175, 200, 225, 250};
+inline constexpr const char* ZoomInKeys[] = {"Ctrl++", "Ctrl+="};
+inline constexpr const char* ZoomOutKey = "Ctrl+-";
+inline constexpr const char* ZoomResetKey = "Ctrl+0";
 inline constexpr const char* Measurements = "Измерения";
 }  // namespace window_texts
 

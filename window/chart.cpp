@@ -60,6 +60,28 @@ void Chart::ClampCursors()
         cursors_.b = std::min(*cursors_.b, last);
 }
 
+void Chart::setZoom(double zoom)
+{
+    zoom_ = zoom;
+    Relayout();
+    update();
+}
+
+QSize Chart::DesignedSize() const
+{
+    return QSize(static_cast<int>(std::lround(width() / zoom_)), static_cast<int>(std::lround(height() / zoom_)));
+}
+
+QFont Chart::LetteringFont() const
+{
+    QFont f = font();
+    if (zoom_ != 1.0 && f.pixelSize() > 0)
+        f.setPixelSize(std::max(1, static_cast<int>(std::lround(f.pixelSize() / zoom_))));
+    else if (zoom_ != 1.0)
+        f.setPointSizeF(f.pointSizeF() / zoom_);
+    return f;
+}
+
 void Chart::setContrastLines(bool on)
 {
     contrast_ = on;
@@ -119,10 +141,11 @@ QRect Chart::devicePlotRect() const
 
 void Chart::Relayout()
 {
-    const QFontMetrics fm = fontMetrics();
+    const QFontMetrics fm(LetteringFont());
     metrics_ = {fm.height(), [fm](const std::string& text) { return fm.horizontalAdvance(QString::fromStdString(text)); }};
     symbols_ = SymbolsOf(locale());
-    LayOutVertical(frame_, {width(), height()}, metrics_, symbols_, leftMax_, leftMaxima_);
+    const QSize designed = DesignedSize();
+    LayOutVertical(frame_, {designed.width(), designed.height()}, metrics_, symbols_, leftMax_, leftMaxima_);
     Rescale();
     ReducePinned();  // the vertical axes may have moved under it
 }
@@ -138,7 +161,7 @@ void Chart::Rescale()
     LayOutTime(frame_, tMin, tMax, metrics_, symbols_);
     marks_ = PlaceOffScaleMarks(frame_, series_, metrics_, symbols_.decimal);
     // A live run of the same length leaves the pinned curves where they are.
-    Reduce(frame_.bottom.max != oldMax || devicePixelRatioF() != device_.ratio);
+    Reduce(frame_.bottom.max != oldMax || Ratio() != device_.ratio);
 }
 
 namespace {
@@ -176,7 +199,7 @@ QImage DrawSeries(const ChartSeries& series, const DeviceFrame& device, const QP
 
 void Chart::Reduce(bool pinnedToo)
 {
-    device_ = DeviceFrameOf(frame_, devicePixelRatioF(), contrast_);
+    device_ = DeviceFrameOf(frame_, Ratio(), contrast_);
     curves_ = DrawSeries(series_, device_, palette(), reduced_, false);
     if (pinnedToo)
         ReducePinned();
@@ -202,14 +225,20 @@ PixelPoint Chart::samplePixel(int series, std::size_t i) const
 void Chart::paintEvent(QPaintEvent*)
 {
     // Qt 6.4 tells a widget of a new pixel ratio (another screen) only by painting it.
-    if (devicePixelRatioF() != device_.ratio)
+    if (Ratio() != device_.ratio)
         Reduce();
     QPainter p(this);
+    // Laid out at the designed size and drawn scaled: at a zoom the chart is what it would be
+    // on a screen of that scale, its curves in the screen's own pixels.
+    p.scale(zoom_, zoom_);
+    p.setFont(LetteringFont());
+    const QRect rect(QPoint(0, 0), DesignedSize());
+    const int width = rect.width();
     const QPalette& pal = palette();
-    p.fillRect(rect(), pal.color(QPalette::Button));
+    p.fillRect(rect, pal.color(QPalette::Button));
 
     // Raised outer bevel, lowered inner one.
-    const QRect outer = rect().adjusted(0, 0, -1, -1);
+    const QRect outer = rect.adjusted(0, 0, -1, -1);
     const QRect inner = outer.adjusted(1, 1, -1, -1);
     const auto bevel = [&](const QRect& r, const QColor& topLeft, const QColor& bottomRight) {
         p.setPen(topLeft);
@@ -222,7 +251,7 @@ void Chart::paintEvent(QPaintEvent*)
     bevel(outer, pal.color(QPalette::Light), pal.color(QPalette::Shadow));
     bevel(inner, pal.color(QPalette::Mid), pal.color(QPalette::Light));
 
-    const QFontMetrics fm = fontMetrics();
+    const QFontMetrics fm(LetteringFont());
     const QRect plot = plotRect();
     const QColor text = pal.color(QPalette::WindowText);
     const QPen grid(GridColour, 1, Qt::DotLine);
@@ -274,7 +303,7 @@ void Chart::paintEvent(QPaintEvent*)
         const int y = frame_.right.PixelOf(v);
         p.drawLine(plot.right() + 1, y, plot.right() + F::MajorTick, y);
         const QString label = Label(v);
-        p.drawText(QRect(rightLabelsAt, y - textHeight / 2, width() - rightLabelsAt, textHeight),
+        p.drawText(QRect(rightLabelsAt, y - textHeight / 2, width - rightLabelsAt, textHeight),
                    Qt::AlignLeft | Qt::AlignVCenter, label);
     }
 
@@ -289,7 +318,7 @@ void Chart::paintEvent(QPaintEvent*)
         p.restore();
     };
     upwards(F::Bevel + F::Pad + textHeight / 2, QString::fromUtf8(F::LeftTitle));
-    upwards(width() - 1 - F::Bevel - F::Pad - textHeight / 2, QString::fromUtf8(F::RightTitle));
+    upwards(width - 1 - F::Bevel - F::Pad - textHeight / 2, QString::fromUtf8(F::RightTitle));
 
     // The curves, already clipped to the plot area; at the image's own ratio nothing is scaled.
     const QPointF plotAt = QPointF(devicePlotRect().topLeft()) / device_.ratio;
@@ -334,7 +363,7 @@ void Chart::PaintCursors(QPainter& p) const
         const int x = frame_.bottom.PixelOf(s->XValue(index));
         p.setPen(QPen(colour, 1, style));
         p.drawLine(x, plot.top(), x, plot.bottom());
-        p.drawText(QRect(x + 2, plot.top() + 1, 20, fontMetrics().height()), Qt::AlignLeft | Qt::AlignTop,
+        p.drawText(QRect(x + 2, plot.top() + 1, 20, metrics_.height), Qt::AlignLeft | Qt::AlignTop,
                    QString::fromLatin1(name));
     };
     if (cursors_.b)
@@ -343,7 +372,8 @@ void Chart::PaintCursors(QPainter& p) const
         line(cursors_.a, Qt::SolidLine, "A");
         QStyleOptionFocusRect focus;
         focus.initFrom(this);
-        focus.rect = rect().adjusted(ChartFrame::Bevel, ChartFrame::Bevel, -ChartFrame::Bevel, -ChartFrame::Bevel);
+        focus.rect = QRect(QPoint(0, 0), DesignedSize())
+                         .adjusted(ChartFrame::Bevel, ChartFrame::Bevel, -ChartFrame::Bevel, -ChartFrame::Bevel);
         focus.backgroundColor = palette().color(QPalette::Button);
         style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &p, this);
     }
@@ -429,7 +459,7 @@ void DrawCurve(QPainter& painter, const QPolygon& line, const QColor& colour, in
 
 void Chart::mousePressEvent(QMouseEvent* event)
 {
-    if (!HitCurve(event->position()) && event->button() == Qt::RightButton)
+    if (!HitCurve(event->position() / zoom_) && event->button() == Qt::RightButton)
         emit contextRequested(event->globalPosition().toPoint());
 }
 

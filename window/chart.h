@@ -68,9 +68,15 @@ public:
     // Contrast lines, for a projector: curves wider, and edged where they stand out little
     // from the ground.
     void setContrastLines(bool on);
+    // The window's zoom for a projector: the chart laid out at its size divided by the zoom
+    // and drawn that many times larger, its curves in device pixels of the zoom times the
+    // screen's ratio.
+    void setZoom(double zoom);
+    double zoom() const { return zoom_; }
     bool contrastLines() const { return contrast_; }
 
-    // The device pixel ratio the curves were last drawn for, and the plot area in device pixels.
+    // The device pixel ratio the curves were last drawn for (the screen's times the zoom), and
+    // the plot area in device pixels.
     double curveRatio() const { return device_.ratio; }
     QRect devicePlotRect() const;
     // The device pixel at which sample i of a series is drawn and hit.
@@ -122,6 +128,10 @@ private:
     void PaintMarks(QPainter& p) const;
     // Emits clickSeries for the curve a press at pos hits; false where it hits none.
     bool HitCurve(const QPointF& pos);
+    QSize DesignedSize() const;
+    // The font the chart letters with, at the designed size.
+    QFont LetteringFont() const;
+    double Ratio() const { return devicePixelRatioF() * zoom_; }
     QString Label(double value) const { return QString::fromStdString(AxisLabel(value, symbols_)); }
 
     ChartSeries series_{};
@@ -133,6 +143,7 @@ private:
     QImage pinnedCurves_;
     Cursors cursors_;
     bool contrast_ = false;
+    double zoom_ = 1.0;
     double leftMax_ = 800.0;
     std::vector<double> leftMaxima_;
     // The lettering and number signs the frame is laid out with, taken again when the font

@@ -20,6 +20,7 @@
 #include <QShowEvent>
 #include <QSlider>
 #include <QStyle>
+#include <QStyleFactory>
 #include <QTimer>
 #include <QToolButton>
 
@@ -32,6 +33,7 @@
 #include "window/radio_group.h"
 #include "window/qt_geometry.h"
 #include "window/schematic.h"
+#include "window/track_bar_style.h"
 
 namespace {
 
@@ -206,6 +208,77 @@ void TForm1::BuildControls()
     }
 
     BuildChartMenu();
+    AddZoomKeys();
+}
+
+void TForm1::AddZoomKeys()
+{
+    const auto add = [this](const char* key, auto handler) {
+        auto* action = new QAction(this);
+        action->setShortcut(QKeySequence(QString::fromLatin1(key)));
+        addAction(action);
+        connect(action, &QAction::triggered, this, handler);
+    };
+    for (const char* key : window_texts::ZoomInKeys)
+        add(key, [this] { StepZoom(1); });
+    add(window_texts::ZoomOutKey, [this] { StepZoom(-1); });
+    add(window_texts::ZoomResetKey, [this] { SetZoom(100); });
+}
+
+void TForm1::StepZoom(int direction)
+{
+    const auto& steps = window_texts::ZoomSteps;
+    const auto at = std::find(steps.begin(), steps.end(), zoomPercent_);
+    const auto next = at + direction;
+    if (at != steps.end() && next >= steps.begin() && next < steps.end())
+        SetZoom(*next);
+}
+
+void TForm1::SetZoom(int percent)
+{
+    if (percent == zoomPercent_)
+        return;
+    if (designedBoxes_.empty()) {
+        // Taken once, at the designed size; a radio group places its own items.
+        for (QWidget* w : findChildren<QWidget*>()) {
+            if (w->isWindow() || qobject_cast<RadioGroup*>(w->parentWidget()))
+                continue;
+            designedBoxes_.emplace_back(w, w->geometry());
+            if (w->testAttribute(Qt::WA_SetFont))
+                designedFonts_.emplace_back(w, w->font());
+        }
+    }
+    zoomPercent_ = percent;
+    const double zoom = percent / 100.0;
+    const auto scaled = [zoom](int v) { return static_cast<int>(std::lround(v * zoom)); };
+    const auto scaledFont = [&](QFont f) {
+        f.setPixelSize(scaled(QFontInfo(f).pixelSize()));
+        return f;
+    };
+    // A new style first, so that the old one is let go only once no control uses it.
+    std::unique_ptr<QStyle> style;
+    if (percent != 100)
+        style = std::make_unique<TrackBarStyle>(QStyleFactory::create(QStringLiteral("Windows")), zoom);
+    setFont(percent == 100 ? QFont() : scaledFont(QApplication::font()));
+    for (const auto& [w, font] : designedFonts_)
+        w->setFont(percent == 100 ? font : scaledFont(font));
+    for (const auto& [w, box] : designedBoxes_) {
+        if (w != Chart1)
+            w->setStyle(style.get());
+        w->setGeometry(scaled(box.x()), scaled(box.y()), scaled(box.right() + 1) - scaled(box.x()),
+                       scaled(box.bottom() + 1) - scaled(box.y()));
+    }
+    for (RadioGroup* group : {ImaxGroup, CFGroup})
+        for (int i = 0; i < group->count(); ++i)
+            group->item(i)->setStyle(style.get());
+    zoomStyle_ = std::move(style);
+    for (std::size_t i = 0; i < captions_.size(); ++i) {
+        captions_[i].first->move(scaled(layout_.captions[i].at.x), scaled(layout_.captions[i].at.y));
+        captions_[i].first->adjustSize();
+    }
+    Chart1->setZoom(zoom);
+    setFixedSize(scaled(ClientWidth), scaled(ClientHeight));
+    PlaceOnScreen();
 }
 
 void TForm1::BuildChartMenu()
@@ -347,7 +420,7 @@ void TForm1::Chart1ContextPopup(const QPoint& globalPos)
 
 void TForm1::PopUpChartMenu()
 {
-    Chart1ContextPopup(Chart1->mapToGlobal(Chart1->plotRect().topLeft()));
+    Chart1ContextPopup(Chart1->mapToGlobal(Chart1->plotRect().topLeft() * Chart1->zoom()));
 }
 
 void TForm1::contextMenuEvent(QContextMenuEvent* event)

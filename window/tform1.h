@@ -16,6 +16,7 @@ class Chart;
 class MeasurePanel;
 class QAction;
 class OutlinedLabel;
+class QStyle;
 class QLabel;
 class QMenu;
 class QMessageBox;
@@ -82,6 +83,10 @@ public slots:
     // Contrast lines for a projector: the chart's curves wider, and a curve (and the diagram's
     // text naming it) that stands out little from the ground edged in the lettering's colour.
     void ContrastLinesToggle(bool on);
+    // The window, every control, text and the diagram `percent` % of the designed size
+    // (one of window_texts::ZoomSteps), placed on the screen again.
+    void SetZoom(int percent);
+    int zoom() const { return zoomPercent_; }
     // The chart's exports: to the clipboard, or to a file asked for.
     void CopyChart();
     void SaveExport(ChartCommand command);
@@ -108,6 +113,8 @@ private:
     void PopUpChartMenu();
     void UpdatePanel();
     void BuildChartMenu();
+    void AddZoomKeys();
+    void StepZoom(int direction);
     void ShowPinned();
     void DescribeCursor();
 
@@ -132,6 +139,11 @@ private:
     QMenu* chartMenu_ = nullptr;
     MeasurePanel* panel_ = nullptr;  // made on first opening; measures only while shown
     bool placedWithFrame_ = false;
+    int zoomPercent_ = 100;
+    std::unique_ptr<QStyle> zoomStyle_;
+    // Each control's designed box and, where it has one of its own, font: what a zoom scales.
+    std::vector<std::pair<QWidget*, QRect>> designedBoxes_;
+    std::vector<std::pair<QWidget*, QFont>> designedFonts_;
 };
 
 // Where a window of the given inside size goes so that it stands centred on the screen

@@ -1,6 +1,17 @@
 #include "window/track_bar_style.h"
 
+#include <QPainter>
+#include <QStyleOptionButton>
+#include <QStyleOptionComplex>
+#include <QStyleOptionFocusRect>
+#include <QStyleOptionFrame>
+#include <QStyleOptionGroupBox>
 #include <QStyleOptionSlider>
+#include <QStyleOptionToolButton>
+#include <QWidget>
+
+#include <cmath>
+#include <memory>
 
 namespace {
 
@@ -18,8 +29,182 @@ QStyleOptionSlider Channel(const QStyleOptionSlider& slider)
 
 }  // namespace
 
+// A call worked out at the designed size: the option's boxes and lettering made that small,
+// and the calls the base style makes back to this one left unscaled until it ends.
+class DesignedSize {
+public:
+    DesignedSize(const TrackBarStyle& style, const QStyleOption* option, const QWidget* widget) : style_(style)
+    {
+        ++style_.depth_;
+        if (!option)
+            return;
+        option_ = Copy(option);
+        option_->rect = style.Unzoomed(option->rect);
+        QFont font = widget ? widget->font() : QFont();
+        if (font.pixelSize() > 0)
+            font.setPixelSize(std::max(1, static_cast<int>(std::lround(font.pixelSize() / style.zoom()))));
+        else
+            font.setPointSizeF(font.pointSizeF() / style.zoom());
+        option_->fontMetrics = QFontMetrics(font);
+    }
+    ~DesignedSize() { --style_.depth_; }
+    DesignedSize(const DesignedSize&) = delete;
+    DesignedSize& operator=(const DesignedSize&) = delete;
+
+    template <class T = QStyleOption>
+    const T* option() const
+    {
+        return static_cast<const T*>(option_.get());
+    }
+
+private:
+    // A copy of the option's own type, so that nothing of it is cut off; icons shrink too.
+    std::unique_ptr<QStyleOption> Copy(const QStyleOption* o) const
+    {
+        const auto icon = [this](QSize s) { return QSize(int(s.width() / style_.zoom()), int(s.height() / style_.zoom())); };
+        if (const auto* s = qstyleoption_cast<const QStyleOptionSlider*>(o))
+            return std::make_unique<QStyleOptionSlider>(*s);
+        if (const auto* t = qstyleoption_cast<const QStyleOptionToolButton*>(o)) {
+            auto c = std::make_unique<QStyleOptionToolButton>(*t);
+            c->iconSize = icon(c->iconSize);
+            return c;
+        }
+        if (const auto* g = qstyleoption_cast<const QStyleOptionGroupBox*>(o))
+            return std::make_unique<QStyleOptionGroupBox>(*g);
+        if (const auto* c = qstyleoption_cast<const QStyleOptionComplex*>(o))
+            return std::make_unique<QStyleOptionComplex>(*c);
+        if (const auto* b = qstyleoption_cast<const QStyleOptionButton*>(o)) {
+            auto c = std::make_unique<QStyleOptionButton>(*b);
+            c->iconSize = icon(c->iconSize);
+            return c;
+        }
+        if (const auto* f = qstyleoption_cast<const QStyleOptionFocusRect*>(o))
+            return std::make_unique<QStyleOptionFocusRect>(*f);
+        if (const auto* f = qstyleoption_cast<const QStyleOptionFrame*>(o))
+            return std::make_unique<QStyleOptionFrame>(*f);
+        return std::make_unique<QStyleOption>(*o);
+    }
+
+    const TrackBarStyle& style_;
+    std::unique_ptr<QStyleOption> option_;
+};
+
+TrackBarStyle::TrackBarStyle(QStyle* base, double zoom) : QProxyStyle(base), zoom_(zoom) {}
+
+QRect TrackBarStyle::Unzoomed(const QRect& r) const
+{
+    const int left = int(std::floor(r.left() / zoom_)), top = int(std::floor(r.top() / zoom_));
+    return QRect(left, top, int(std::lround((r.right() + 1) / zoom_)) - left, int(std::lround((r.bottom() + 1) / zoom_)) - top);
+}
+
+QRect TrackBarStyle::Zoomed(const QRect& r) const
+{
+    const int left = int(std::lround(r.left() * zoom_)), top = int(std::lround(r.top() * zoom_));
+    return QRect(left, top, int(std::lround((r.right() + 1) * zoom_)) - left, int(std::lround((r.bottom() + 1) * zoom_)) - top);
+}
+
+int TrackBarStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const
+{
+    const int designed = QProxyStyle::pixelMetric(metric, option, widget);
+    return Scaling() ? int(std::lround(designed * zoom_)) : designed;
+}
+
+QSize TrackBarStyle::sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                                      const QWidget* widget) const
+{
+    if (!Scaling())
+        return QProxyStyle::sizeFromContents(type, option, size, widget);
+    const DesignedSize designed(*this, option, widget);
+    const QSize s = QProxyStyle::sizeFromContents(type, designed.option(), size / zoom_, widget);
+    return (QSizeF(s) * zoom_).toSize();
+}
+
+QRect TrackBarStyle::subElementRect(SubElement element, const QStyleOption* option, const QWidget* widget) const
+{
+    if (!Scaling())
+        return QProxyStyle::subElementRect(element, option, widget);
+    const DesignedSize designed(*this, option, widget);
+    return Zoomed(QProxyStyle::subElementRect(element, designed.option(), widget));
+}
+
 QRect TrackBarStyle::subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl part,
                                     const QWidget* widget) const
+{
+    if (!Scaling())
+        return ChannelRect(control, option, part, widget);
+    const DesignedSize designed(*this, option, widget);
+    return Zoomed(ChannelRect(control, designed.option<QStyleOptionComplex>(), part, widget));
+}
+
+QStyle::SubControl TrackBarStyle::hitTestComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+                                                        const QPoint& pos, const QWidget* widget) const
+{
+    if (!Scaling())
+        return QProxyStyle::hitTestComplexControl(control, option, pos, widget);
+    const DesignedSize designed(*this, option, widget);
+    const QPoint at(int(std::floor(pos.x() / zoom_)), int(std::floor(pos.y() / zoom_)));
+    return QProxyStyle::hitTestComplexControl(control, designed.option<QStyleOptionComplex>(), at, widget);
+}
+
+void TrackBarStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                                  const QWidget* widget) const
+{
+    if (!Scaling()) {
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+        return;
+    }
+    const DesignedSize designed(*this, option, widget);
+    painter->save();
+    painter->scale(zoom_, zoom_);
+    QProxyStyle::drawPrimitive(element, designed.option(), painter, widget);
+    painter->restore();
+}
+
+void TrackBarStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                                const QWidget* widget) const
+{
+    if (!Scaling()) {
+        QProxyStyle::drawControl(element, option, painter, widget);
+        return;
+    }
+    const DesignedSize designed(*this, option, widget);
+    painter->save();
+    painter->scale(zoom_, zoom_);
+    QProxyStyle::drawControl(element, designed.option(), painter, widget);
+    painter->restore();
+}
+
+void TrackBarStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                                       const QWidget* widget) const
+{
+    if (!Scaling()) {
+        DrawSlider(control, option, painter, widget);
+        return;
+    }
+    const DesignedSize designed(*this, option, widget);
+    painter->save();
+    painter->scale(zoom_, zoom_);
+    DrawSlider(control, designed.option<QStyleOptionComplex>(), painter, widget);
+    painter->restore();
+}
+
+void TrackBarStyle::drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& palette, bool enabled,
+                                 const QString& text, QPalette::ColorRole textRole) const
+{
+    if (zoom_ == 1.0 || depth_ == 0) {
+        QProxyStyle::drawItemText(painter, rect, flags, palette, enabled, text, textRole);
+        return;
+    }
+    // Within a scaled drawing: the text in the widget's own larger font, unscaled, so that it
+    // is lettered as crisply as any label.
+    painter->save();
+    painter->scale(1 / zoom_, 1 / zoom_);
+    QProxyStyle::drawItemText(painter, Zoomed(rect), flags, palette, enabled, text, textRole);
+    painter->restore();
+}
+
+QRect TrackBarStyle::ChannelRect(ComplexControl control, const QStyleOptionComplex* option, SubControl part,
+                                 const QWidget* widget) const
 {
     if (control == CC_Slider) {
         if (const auto* slider = qstyleoption_cast<const QStyleOptionSlider*>(option)) {
@@ -30,8 +215,8 @@ QRect TrackBarStyle::subControlRect(ComplexControl control, const QStyleOptionCo
     return QProxyStyle::subControlRect(control, option, part, widget);
 }
 
-void TrackBarStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
-                                       const QWidget* widget) const
+void TrackBarStyle::DrawSlider(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                               const QWidget* widget) const
 {
     const auto* slider = control == CC_Slider ? qstyleoption_cast<const QStyleOptionSlider*>(option) : nullptr;
     if (!slider || !(slider->subControls & SC_SliderTickmarks)) {

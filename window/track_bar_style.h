@@ -2,9 +2,17 @@
 
 #include <QProxyStyle>
 
+class QStyleOption;
+
 // The windows' style with the sliders drawn as track bars whose channel is inset from
 // both ends: the thumb never reaches a slider's ends, where the slider texts lie.
 // Ranges, steps and ticks stay the slider's; ticks follow the inset channel.
+//
+// With a zoom other than 1 it draws every control that many times larger, for a window whose
+// controls are laid out that many times larger (a projector's zoom): sizes and places are
+// worked out at the designed size and scaled, and the painter is scaled for the drawing, so
+// that each control looks as it would on a screen of that scale. Texts are drawn in the
+// widget's own, already larger, font.
 class TrackBarStyle : public QProxyStyle {
     Q_OBJECT
 
@@ -13,10 +21,37 @@ public:
     // that its text covers.
     static constexpr int ChannelInset = 8;
 
-    using QProxyStyle::QProxyStyle;
+    explicit TrackBarStyle(QStyle* base, double zoom = 1.0);
+    double zoom() const { return zoom_; }
 
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override;
+    QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                           const QWidget* widget) const override;
+    QRect subElementRect(SubElement element, const QStyleOption* option, const QWidget* widget) const override;
     QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl part,
                          const QWidget* widget) const override;
+    SubControl hitTestComplexControl(ComplexControl control, const QStyleOptionComplex* option, const QPoint& pos,
+                                     const QWidget* widget) const override;
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override;
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override;
     void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
                             const QWidget* widget) const override;
+    void drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& palette, bool enabled,
+                      const QString& text, QPalette::ColorRole textRole) const override;
+
+private:
+    // True while the call comes from outside at a zoom: the place to scale.
+    bool Scaling() const { return zoom_ != 1.0 && depth_ == 0; }
+    QRect Unzoomed(const QRect& r) const;
+    QRect Zoomed(const QRect& r) const;
+    QRect ChannelRect(ComplexControl control, const QStyleOptionComplex* option, SubControl part,
+                      const QWidget* widget) const;
+    void DrawSlider(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                    const QWidget* widget) const;
+
+    double zoom_;
+    mutable int depth_ = 0;  // calls under way at the designed size
+    friend class DesignedSize;
 };
