@@ -2,6 +2,11 @@
 // leaves the chart, the zoom for a projector and the contrast lines.
 #include <QAction>
 #include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QRadioButton>
+#include <QStyle>
+#include <QAbstractButton>
 #include <QImage>
 #include <QLocale>
 #include <QSlider>
@@ -203,6 +208,101 @@ private slots:
         QVERIFY(!chart->contrastLines());
         QVERIFY(picture() == plain);
         QVERIFY(std::none_of(labels.begin(), labels.end(), [](const OutlinedLabel* l) { return l->edge().isValid(); }));
+    }
+
+    void zoom_data() { AddProgramRows(); }
+    // Ctrl+Plus steps the whole window up to 150 % and 200 %: every text that fits at 100 %
+    // still fits, the curves are solid at the zoomed device pixels and a press on one still
+    // reads it; Ctrl+0 puts every control back in its box and the window as it was, and the
+    // steps stop at 100 and 250 %.
+    void zoom()
+    {
+        QFETCH(QString, program);
+        const auto form = MakeForm(program);
+        QVERIFY(Activate(form.get()));
+        QStringList messages;
+        form->setMessageSink([&](QWidget*, const QString&, const QString& text) { messages << text; });
+        auto* chart = Child<Chart>(*form, "Chart1");
+        // Every control's box, and the window's picture, to come back to.
+        const auto boxes = [&] {
+            QList<QRect> all;
+            for (const QWidget* w : form->findChildren<QWidget*>())
+                if (!w->isWindow())
+                    all << QRect(w->mapTo(form.get(), QPoint(0, 0)), w->size());
+            return all;
+        };
+        const QList<QRect> designedBoxes = boxes();
+        const QImage designed = form->grab().toImage();
+
+        // Texts that show whole: each within the room its control leaves for it.
+        const auto whole = [&] {
+            QStringList names;
+            for (QWidget* w : form->findChildren<QWidget*>()) {
+                if (w->isWindow())
+                    continue;
+                QString text;
+                int room = w->width();
+                if (const auto* label = qobject_cast<QLabel*>(w)) {
+                    text = label->text();
+                    room = label->contentsRect().width();
+                } else if (const auto* radio = qobject_cast<QRadioButton*>(w)) {
+                    text = radio->text();
+                    room -= w->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, w) +
+                            w->style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, w);
+                } else if (const auto* button = qobject_cast<QAbstractButton*>(w)) {
+                    text = button->text();
+                    room -= 2 * w->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, w);
+                } else if (const auto* group = qobject_cast<QGroupBox*>(w)) {
+                    text = group->title();
+                }
+                // The letters' own extent, as a label sizes itself to it.
+                if (!text.isEmpty() && w->fontMetrics().boundingRect(text).width() <= room)
+                    names << text;
+            }
+            names.sort();
+            return names;
+        };
+        const QStringList wholeAtDesign = whole();
+        QVERIFY(wholeAtDesign.size() > 20);
+
+        const auto key = [&](Qt::Key k) { QTest::keyClick(form.get(), k, Qt::ControlModifier); };
+        for (const int percent : {150, 200}) {
+            while (form->zoom() < percent)
+                key(Qt::Key_Equal);
+            QCOMPARE(form->zoom(), percent);
+            const double zoom = percent / 100.0;
+            QCOMPARE(form->size(), QSize(qRound(TForm1::ClientWidth * zoom), qRound(TForm1::ClientHeight * zoom)));
+            const Rect designedChart = LayoutOf(program.toStdString())->chart;
+            QCOMPARE(chart->geometry().topLeft(), QPoint(qRound(designedChart.x * zoom), qRound(designedChart.y * zoom)));
+            for (const QString& t : wholeAtDesign) if (!whole().contains(t)) qDebug() << "clipped" << t;
+            QCOMPARE(whole(), wholeAtDesign);
+            QCOMPARE(chart->curveRatio(), zoom * chart->devicePixelRatioF());
+
+            const QImage picture = chart->grab().toImage();
+            const QRect plot = chart->devicePlotRect();
+            for (int s = 0; s < Chart::SeriesCount; ++s)
+                QVERIFY(StrokeSeen(picture, plot, QColor(SeriesColours[s])) >= StrokeWidth(zoom));
+
+            // A press on the source voltage's sample in the middle of the run.
+            const std::size_t middle = form->run().Series2().Count() / 2;
+            const PixelPoint p = chart->samplePixel(1, middle);
+            messages.clear();
+            QTest::mouseClick(chart, Qt::LeftButton, {}, QPoint(p.x, p.y));
+            QCOMPARE(messages.size(), 1);
+            QVERIFY(messages.front().contains(QStringLiteral("Uвх=")));
+        }
+        for (int k = 0; k < 10; ++k)
+            key(Qt::Key_Equal);
+        QCOMPARE(form->zoom(), 250);
+        key(Qt::Key_Minus);
+        QCOMPARE(form->zoom(), 225);
+        key(Qt::Key_0);
+        QCOMPARE(form->zoom(), 100);
+        QCOMPARE(form->size(), QSize(TForm1::ClientWidth, TForm1::ClientHeight));
+        QCOMPARE(boxes(), designedBoxes);
+        QCOMPARE(form->grab().toImage(), designed);
+        key(Qt::Key_Minus);
+        QCOMPARE(form->zoom(), 100);
     }
 };
 

@@ -239,6 +239,7 @@ void TForm1::SetZoom(int percent)
     if (percent == zoomPercent_)
         return;
     if (designedBoxes_.empty()) {
+        designedFont_ = font();
         // Taken once, at the designed size; a radio group places its own items.
         for (QWidget* w : findChildren<QWidget*>()) {
             if (w->isWindow() || qobject_cast<RadioGroup*>(w->parentWidget()))
@@ -251,27 +252,29 @@ void TForm1::SetZoom(int percent)
     zoomPercent_ = percent;
     const double zoom = percent / 100.0;
     const auto scaled = [zoom](int v) { return static_cast<int>(std::lround(v * zoom)); };
-    const auto scaledFont = [&](QFont f) {
-        f.setPixelSize(scaled(QFontInfo(f).pixelSize()));
+    // Rounded down, so that no text outgrows the box it was laid out in.
+    const auto scaledFont = [zoom](QFont f) {
+        f.setPixelSize(static_cast<int>((f.pixelSize() > 0 ? f.pixelSize() : QFontInfo(f).pixelSize()) * zoom));
         return f;
     };
     // A new style first, so that the old one is let go only once no control uses it.
     std::unique_ptr<QStyle> style;
     if (percent != 100)
         style = std::make_unique<TrackBarStyle>(QStyleFactory::create(QStringLiteral("Windows")), zoom);
-    setFont(percent == 100 ? QFont() : scaledFont(QApplication::font()));
+    setFont(percent == 100 ? designedFont_ : scaledFont(designedFont_));
     for (const auto& [w, font] : designedFonts_)
         w->setFont(percent == 100 ? font : scaledFont(font));
-    for (const auto& [w, box] : designedBoxes_) {
+    // Styles before boxes: a radio group places its items by their sizes as it is resized.
+    for (const auto& [w, box] : designedBoxes_)
         if (w != Chart1)
             w->setStyle(style.get());
-        w->setGeometry(scaled(box.x()), scaled(box.y()), scaled(box.right() + 1) - scaled(box.x()),
-                       scaled(box.bottom() + 1) - scaled(box.y()));
-    }
     for (RadioGroup* group : {ImaxGroup, CFGroup})
         for (int i = 0; i < group->count(); ++i)
             group->item(i)->setStyle(style.get());
     zoomStyle_ = std::move(style);
+    for (const auto& [w, box] : designedBoxes_)
+        w->setGeometry(scaled(box.x()), scaled(box.y()), scaled(box.right() + 1) - scaled(box.x()),
+                       scaled(box.bottom() + 1) - scaled(box.y()));
     for (std::size_t i = 0; i < captions_.size(); ++i) {
         captions_[i].first->move(scaled(layout_.captions[i].at.x), scaled(layout_.captions[i].at.y));
         captions_[i].first->adjustSize();

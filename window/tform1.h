@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QWidget>
 
 #include <array>
@@ -144,6 +145,7 @@ private:
     // Each control's designed box and, where it has one of its own, font: what a zoom scales.
     std::vector<std::pair<QWidget*, QRect>> designedBoxes_;
     std::vector<std::pair<QWidget*, QFont>> designedFonts_;
+    QFont designedFont_;
 };
 
 // Where a window of the given inside size goes so that it stands centred on the screen

@@ -124,7 +124,7 @@ QRect TrackBarStyle::subElementRect(SubElement element, const QStyleOption* opti
     if (!Scaling())
         return QProxyStyle::subElementRect(element, option, widget);
     const DesignedSize designed(*this, option, widget);
-    return Zoomed(QProxyStyle::subElementRect(element, designed.option(), widget));
+    return Zoomed(QProxyStyle::subElementRect(element, designed.option(), widget), option);
 }
 
 QRect TrackBarStyle::subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl part,
@@ -133,7 +133,21 @@ QRect TrackBarStyle::subControlRect(ComplexControl control, const QStyleOptionCo
     if (!Scaling())
         return ChannelRect(control, option, part, widget);
     const DesignedSize designed(*this, option, widget);
-    return Zoomed(ChannelRect(control, designed.option<QStyleOptionComplex>(), part, widget));
+    return Zoomed(ChannelRect(control, designed.option<QStyleOptionComplex>(), part, widget), option);
+}
+
+QRect TrackBarStyle::Zoomed(const QRect& r, const QStyleOption* option) const
+{
+    if (!option)
+        return Zoomed(r);
+    // An edge the style left where the option's box had it stays exactly there: a frame with
+    // no width keeps no margin that rounding would make up.
+    const QRect box = option->rect, designed = Unzoomed(box), zoomed = Zoomed(r);
+    const auto edge = [](int at, int designedAt, int boxAt, int zoomedAt) { return at == designedAt ? boxAt : zoomedAt; };
+    return QRect(QPoint(edge(r.left(), designed.left(), box.left(), zoomed.left()),
+                        edge(r.top(), designed.top(), box.top(), zoomed.top())),
+                 QPoint(edge(r.right(), designed.right(), box.right(), zoomed.right()),
+                        edge(r.bottom(), designed.bottom(), box.bottom(), zoomed.bottom())));
 }
 
 QStyle::SubControl TrackBarStyle::hitTestComplexControl(ComplexControl control, const QStyleOptionComplex* option,

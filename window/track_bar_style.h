@@ -46,6 +46,8 @@ private:
     bool Scaling() const { return zoom_ != 1.0 && depth_ == 0; }
     QRect Unzoomed(const QRect& r) const;
     QRect Zoomed(const QRect& r) const;
+    // A box worked out within the option's box at the designed size, zoomed back into it.
+    QRect Zoomed(const QRect& r, const QStyleOption* option) const;
     QRect ChannelRect(ComplexControl control, const QStyleOptionComplex* option, SubControl part,
                       const QWidget* widget) const;
     void DrawSlider(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
