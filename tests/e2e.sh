@@ -97,6 +97,18 @@ xdotool windowfocus --sync "$window"
 xdotool key ctrl+Right
 within 5 changed "$work/before-sweep.png" "$chart" || fail "Ctrl+Right did not lengthen the sweep"
 
+# The projector's zoom by its keys, as a keyboard types them: Ctrl and plus (with Shift), Ctrl
+# and the equals key, then Ctrl+0 back to the designed size.
+size_is() {
+    [ "$(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p')" = "$1" ]
+}
+xdotool key ctrl+plus
+within 5 size_is 846x604 || fail "Ctrl+Plus did not zoom the window to 125 %"
+xdotool key ctrl+equal
+within 5 size_is 1016x725 || fail "Ctrl+= did not zoom the window to 150 %"
+xdotool key ctrl+0
+within 5 size_is 677x483 || fail "Ctrl+0 did not bring the window back to its designed size"
+
 # Close the window as a window manager would; the program must end with 0.
 "$probe" close "$window"
 for _ in $(seq 100); do

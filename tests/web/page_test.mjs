@@ -664,6 +664,29 @@ async function testProgram(program) {
         }
     });
 
+    await check(program, "the browser's 200 % zoom on a 1366 x 768 screen", async (open, fail) => {
+        // 683 x 384 CSS pixels at two device pixels each.
+        const tab = await open({ width: 683, height: 384, ratio: 2 });
+        const p = await chartPixels(tab);
+        if (p.size.some((n, k) => Math.abs(n / p.shown[k] - 1) > 0.02))
+            fail(`the canvas has ${p.size.join(' x ')} pixels for ${p.shown.map(Math.round).join(' x ')} on the screen: not crisp`);
+        const overflow = await tab.evaluate(() => {
+            const width = document.documentElement.clientWidth;
+            const out = [...document.querySelectorAll('#Form1 *')]
+                .filter((e) => e.getClientRects().length && e.getBoundingClientRect().right > width + 0.5)
+                .map((e) => e.id || e.tagName);
+            return { scroll: document.documentElement.scrollWidth > width, out };
+        });
+        if (overflow.scroll || overflow.out.length)
+            fail(`the page is wider than the window: ${overflow.out.slice(0, 5).join(', ')}`);
+        // The controls still work there: a key on a slider runs again.
+        const before = await stateText(tab);
+        await tab.focus('#Fi0track');
+        await tab.keyboard.press('ArrowRight');
+        if (await stateText(tab) === before)
+            fail('a key on Fi0track changed nothing');
+    });
+
     await check(program, 'contrast lines: every curve 3:1 against the ground, measured on the canvas', async (open, fail) => {
         for (const ratio of [1, 2]) {
             const tab = await open({ ratio });
