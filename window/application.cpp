@@ -30,9 +30,14 @@ QAccessibleInterface* PlainWidgetRole(const QString& className, QObject* object)
 
 }  // namespace
 
+QStyle* NewWindowStyle(double zoom)
+{
+    return new TrackBarStyle(QStyleFactory::create(QStringLiteral("Windows")), zoom);
+}
+
 void SetUpApplication()
 {
-    QApplication::setStyle(new TrackBarStyle(QStyleFactory::create(QStringLiteral("Windows"))));
+    QApplication::setStyle(NewWindowStyle());
     QAccessible::installFactory(PlainWidgetRole);
     QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
                                {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans"), QStringLiteral("Arial")});

@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
+
 void OutlinedLabel::setEdge(const QColor& edge)
 {
     edge_ = edge;
@@ -22,6 +24,7 @@ void OutlinedLabel::paintEvent(QPaintEvent* event)
     path.addText(box.x(), box.y() + (box.height() - fm.height()) / 2 + fm.ascent(), font(), text());
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    p.strokePath(path, QPen(edge_, 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    // Two pixels at the window's lettering, growing with the letters when zoomed.
+    p.strokePath(path, QPen(edge_, std::max(2.0, fm.height() / 7.0), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.fillPath(path, palette().color(QPalette::WindowText));
 }

@@ -20,12 +20,12 @@
 #include <QShowEvent>
 #include <QSlider>
 #include <QStyle>
-#include <QStyleFactory>
 #include <QTimer>
 #include <QToolButton>
 
 #include "run/csv.h"
 #include "run/netlist.h"
+#include "window/application.h"
 #include "window/chart.h"
 #include "window/measure_panel.h"
 #include "window/numeric_guard.h"
@@ -33,7 +33,6 @@
 #include "window/radio_group.h"
 #include "window/qt_geometry.h"
 #include "window/schematic.h"
-#include "window/track_bar_style.h"
 
 namespace {
 
@@ -260,7 +259,7 @@ void TForm1::SetZoom(int percent)
     // A new style first, so that the old one is let go only once no control uses it.
     std::unique_ptr<QStyle> style;
     if (percent != 100)
-        style = std::make_unique<TrackBarStyle>(QStyleFactory::create(QStringLiteral("Windows")), zoom);
+        style.reset(NewWindowStyle(zoom));
     setFont(percent == 100 ? designedFont_ : scaledFont(designedFont_));
     for (const auto& [w, font] : designedFonts_)
         w->setFont(percent == 100 ? font : scaledFont(font));
