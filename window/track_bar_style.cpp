@@ -59,34 +59,36 @@ public:
 
 private:
     // A copy of the option's own type, so that nothing of it is cut off; icons shrink too.
-    std::unique_ptr<QStyleOption> Copy(const QStyleOption* o) const
+    // Shared, since only a shared pointer deletes it as its own type: QStyleOption's
+    // destructor is not virtual.
+    std::shared_ptr<QStyleOption> Copy(const QStyleOption* o) const
     {
         const auto icon = [this](QSize s) { return QSize(int(s.width() / style_.zoom()), int(s.height() / style_.zoom())); };
         if (const auto* s = qstyleoption_cast<const QStyleOptionSlider*>(o))
-            return std::make_unique<QStyleOptionSlider>(*s);
+            return std::make_shared<QStyleOptionSlider>(*s);
         if (const auto* t = qstyleoption_cast<const QStyleOptionToolButton*>(o)) {
-            auto c = std::make_unique<QStyleOptionToolButton>(*t);
+            auto c = std::make_shared<QStyleOptionToolButton>(*t);
             c->iconSize = icon(c->iconSize);
             return c;
         }
         if (const auto* g = qstyleoption_cast<const QStyleOptionGroupBox*>(o))
-            return std::make_unique<QStyleOptionGroupBox>(*g);
+            return std::make_shared<QStyleOptionGroupBox>(*g);
         if (const auto* c = qstyleoption_cast<const QStyleOptionComplex*>(o))
-            return std::make_unique<QStyleOptionComplex>(*c);
+            return std::make_shared<QStyleOptionComplex>(*c);
         if (const auto* b = qstyleoption_cast<const QStyleOptionButton*>(o)) {
-            auto c = std::make_unique<QStyleOptionButton>(*b);
+            auto c = std::make_shared<QStyleOptionButton>(*b);
             c->iconSize = icon(c->iconSize);
             return c;
         }
         if (const auto* f = qstyleoption_cast<const QStyleOptionFocusRect*>(o))
-            return std::make_unique<QStyleOptionFocusRect>(*f);
+            return std::make_shared<QStyleOptionFocusRect>(*f);
         if (const auto* f = qstyleoption_cast<const QStyleOptionFrame*>(o))
-            return std::make_unique<QStyleOptionFrame>(*f);
-        return std::make_unique<QStyleOption>(*o);
+            return std::make_shared<QStyleOptionFrame>(*f);
+        return std::make_shared<QStyleOption>(*o);
     }
 
     const TrackBarStyle& style_;
-    std::unique_ptr<QStyleOption> option_;
+    std::shared_ptr<QStyleOption> option_;
 };
 
 TrackBarStyle::TrackBarStyle(QStyle* base, double zoom) : QProxyStyle(base), zoom_(zoom) {}

@@ -37,6 +37,17 @@ const OffScale = {
     dravik: { sliders: { R1track: 2, R3track: 0, L1track: 10, R2track: 1000, Fi0track: -90 }, cf: 8, series: 2,
               text: '603 В' },
 };
+
+// The sliders and the capacitance of such a setting, moved as a user would.
+const setOffScale = (tab, { sliders, cf }) => tab.evaluate(({ sliders, cf }) => {
+    for (const [id, value] of Object.entries(sliders)) {
+        const input = document.getElementById(id);
+        input.value = value;
+        input.dispatchEvent(new Event('input'));
+    }
+    document.querySelector(`fieldset#CFGroup input[type=radio][value="${cf}"]`).click();
+}, { sliders, cf });
+
 const Tolerance = 1e-12;  // of a series' largest magnitude: the WebAssembly build may round differently
 const ReadyTimeout = 20000;
 const DialogTimeout = 5000;  // the readout opens and closes at once; this is room for a busy machine
@@ -632,13 +643,8 @@ async function testProgram(program) {
             const tab = await open({ ratio });
             if ((await tab.evaluate(() => JSON.parse(rectifier.page.frame()).marks)).length > 0)
                 fail(`at ratio ${ratio}: marks at start-up, where every curve stays inside`);
-            const mark = await tab.evaluate(({ sliders, cf }) => {
-                for (const [id, value] of Object.entries(sliders)) {
-                    const input = document.getElementById(id);
-                    input.value = value;
-                    input.dispatchEvent(new Event('input'));
-                }
-                document.querySelector(`fieldset#CFGroup input[type=radio][value="${cf}"]`).click();
+            await setOffScale(tab, setting);
+            const mark = await tab.evaluate(() => {
                 const frame = JSON.parse(rectifier.page.frame());
                 const m = frame.marks[0];
                 if (!m)
@@ -649,7 +655,7 @@ async function testProgram(program) {
                 const at = (v) => Math.floor((v + 0.5) * frame.ratio);
                 const pixel = [...canvas.getContext('2d').getImageData(at(x), at(y), 1, 1).data.slice(0, 3)];
                 return { ...m, pixel, top: frame.plot[1] };
-            }, setting);
+            });
             if (!mark) {
                 fail(`at ratio ${ratio}: no mark where the curve leaves the chart`);
                 continue;
@@ -1392,6 +1398,13 @@ async function testProgram(program) {
                     await press(tab, 'Shift+F10');
                     await tab.screenshot({ path: join(shots, `${program}-menu-${size}-${scheme}.png`) });
                     await tab.close();
+                    // The switch-on peak beyond the scale, plain and with contrast lines.
+                    const peak = await open({ ...options, dark });
+                    await setOffScale(peak, OffScale[program]);
+                    await peak.screenshot({ path: join(shots, `${program}-off-scale-${size}-${scheme}.png`), fullPage: true });
+                    await chooseCommand(peak, 8);
+                    await peak.screenshot({ path: join(shots, `${program}-contrast-lines-${size}-${scheme}.png`), fullPage: true });
+                    await peak.close();
                 }
             }
         });
