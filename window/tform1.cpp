@@ -74,7 +74,12 @@ TForm1::TForm1(const ProgramLayout& layout, QWidget* parent)
     FormCreate();
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1()
+{
+    // The controls let go of a zoom's style before it goes: a widget reads its style as it dies.
+    if (zoomStyle_)
+        UseStyle(nullptr);
+}
 
 void TForm1::FormCreate()
 {
@@ -264,12 +269,7 @@ void TForm1::SetZoom(int percent)
     for (const auto& [w, font] : designedFonts_)
         w->setFont(percent == 100 ? font : scaledFont(font));
     // Styles before boxes: a radio group places its items by their sizes as it is resized.
-    for (const auto& [w, box] : designedBoxes_)
-        if (w != Chart1)
-            w->setStyle(style.get());
-    for (RadioGroup* group : {ImaxGroup, CFGroup})
-        for (int i = 0; i < group->count(); ++i)
-            group->item(i)->setStyle(style.get());
+    UseStyle(style.get());
     zoomStyle_ = std::move(style);
     for (const auto& [w, box] : designedBoxes_)
         w->setGeometry(scaled(box.x()), scaled(box.y()), scaled(box.right() + 1) - scaled(box.x()),
@@ -281,6 +281,17 @@ void TForm1::SetZoom(int percent)
     Chart1->setZoom(zoom);
     setFixedSize(scaled(ClientWidth), scaled(ClientHeight));
     PlaceOnScreen();
+}
+
+void TForm1::UseStyle(QStyle* style)
+{
+    // The chart scales itself; null is the application's style.
+    for (const auto& [w, box] : designedBoxes_)
+        if (w != Chart1)
+            w->setStyle(style);
+    for (RadioGroup* group : {ImaxGroup, CFGroup})
+        for (int i = 0; i < group->count(); ++i)
+            group->item(i)->setStyle(style);
 }
 
 void TForm1::BuildChartMenu()

@@ -116,6 +116,7 @@ private:
     void BuildChartMenu();
     void AddZoomKeys();
     void StepZoom(int direction);
+    void UseStyle(QStyle* style);
     void ShowPinned();
     void DescribeCursor();
 
