@@ -62,8 +62,9 @@ std::vector<OffScaleMark> PlaceOffScaleMarks(const ChartFrame& frame, const Char
     for (int s = 0; s < static_cast<int>(series.size()); ++s)
         if (series[s])
             FindExcursions(*series[s], s, s == 0 ? frame.left : frame.right, found);
-    std::stable_sort(found.begin(), found.end(),
-                     [](const OffScaleMark& a, const OffScaleMark& b) { return a.index < b.index; });
+    std::sort(found.begin(), found.end(), [](const OffScaleMark& a, const OffScaleMark& b) {
+        return a.index != b.index ? a.index < b.index : a.series < b.series;
+    });
 
     const Rect& plot = frame.plot;
     const int textHeight = std::max(frame.textHeight, 1);

@@ -20,7 +20,15 @@ function write(name, text) {
 
 const template = read('page.html');
 const module = inline(readFileSync(modulePath, 'utf8'));
-const script = inline(read('page.js'));
+// The script without its indentation and comment lines, which are a third of it, so that a
+// page stays within 300 KB; line by line, so a text that spans lines would be changed.
+function compact(js) {
+    const lines = js.split('\n');
+    if (lines.some((line) => (line.match(/`/g) ?? []).length % 2))
+        throw new Error('page.js: a template literal spans lines, which compacting would change');
+    return lines.map((line) => line.trimStart()).filter((line) => line && !line.startsWith('//')).join('\n');
+}
+const script = inline(compact(read('page.js')));
 const style = read('page.css');
 for (const [program, title] of [['pontel', 'Pontel'], ['dravik', 'Dravik']]) {
     const fill = { PROGRAM: program, TITLE: title, STYLE: style, MODULE: module, SCRIPT: script };

@@ -7,7 +7,7 @@
 // usage: node page_test.mjs BUILD_WEB_DIR PAGE_REFERENCE RECTIFIER_TRACE [SCREENSHOT_DIR]
 // SCREENSHOT_DIR may also come from RECTIFIER_SCREENSHOTS; CHROMIUM names the browser.
 import { execFileSync, spawnSync } from 'node:child_process';
-import { mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
@@ -597,6 +597,12 @@ async function testProgram(program) {
     }
     const start = JSON.parse(ref.default);
     const sliders = Object.keys(ref.afterKey);
+
+    await check(program, 'one file within 300 KB', async (open, fail) => {
+        const bytes = statSync(resolve(buildWeb, `${program}.html`)).size;
+        if (bytes > 300000)
+            fail(`${program}.html is ${bytes} bytes`);
+    });
 
     await check(program, 'start-up state, captions and controls', async (open, fail) => {
         const tab = await open();
