@@ -485,6 +485,12 @@ std::vector<PanelRow> PanelRows(const Measurement& m, const Measurement* referen
             if (std::isnan(approx))
                 continue;
             row.rule = std::string(r.formula) + " = " + withUnit(FormatFixed(approx, f.decimals, sep), f.shownUnit);
+            // The choke filter's formulas hold for a choke current that never stops; where it
+            // stops, a difference in per cent (thousands of it) would read as a fault.
+            if (m.circuit == Circuit::Choke && !m.chokeContinuous) {
+                row.difference = NotForDiscontinuous;
+                continue;
+            }
             const double difference = Percent(approx - exact, std::fabs(exact));
             row.difference = signedText(difference, 1) + " %";
         }

@@ -90,6 +90,10 @@ inline constexpr FigureRow FigureRows[] = {
     {"settling_ms", "ms", &Figures::settlingMs, "Время установления (2 %)", "мс", 0},
 };
 
+// What the panel says instead of a difference where a rule of the choke filter, which assumes
+// a choke current that never stops, meets one that stops.
+inline constexpr const char* NotForDiscontinuous = "не для прерывистого тока";
+
 // A rule of thumb of one filter: its key on the command line ("approx_" and the key of the
 // figure it estimates, if any) and its formula in the panel.
 struct RuleRow {

@@ -283,6 +283,18 @@ TEST(PanelRows, TextsInTheProgramsFormat)
     EXPECT_EQ(choke.value, "непрерывный");
     EXPECT_EQ(choke.rule, "Lкр = Rн/(3ω) = 0.95 мГн, L1 меньше: прерывистый");
     EXPECT_EQ(choke.difference, "не совпадает");
+
+    // The LC formulas against a choke current that stops: their value, but no per cent.
+    m.exact.rippleFactor = 0.0185;
+    m.approx.rippleFactor = 25.406;
+    m.approx.uoutAvg = 197.7;
+    for (const bool continuous : {true, false}) {
+        m.chokeContinuous = continuous;
+        const std::vector<PanelRow> lc = PanelRows(m, nullptr, ",");
+        EXPECT_EQ(lc[5].rule, "√2/(12ω²L1C1) = 25,4060");
+        EXPECT_EQ(lc[5].difference, continuous ? "+137229,7 %" : NotForDiscontinuous);
+        EXPECT_EQ(lc[0].difference, continuous ? "-34,0 %" : NotForDiscontinuous);
+    }
 }
 
 }  // namespace
