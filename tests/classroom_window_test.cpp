@@ -1,19 +1,16 @@
 // The windows in a classroom, through their real widgets offscreen: the marks where a curve
 // leaves the chart, the zoom for a projector and the contrast lines.
+#include <QAbstractButton>
 #include <QAction>
-#include <QApplication>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
+#include <QLocale>
 #include <QRadioButton>
 #include <QStyle>
-#include <QAbstractButton>
-#include <QImage>
-#include <QLocale>
-#include <QSlider>
 #include <QTest>
 
 #include <algorithm>
-#include <utility>
 #include <vector>
 
 #include "run/format.h"
@@ -21,32 +18,9 @@
 #include "window/chart.h"
 #include "window/outlined_label.h"
 #include "window/qt_geometry.h"
-#include "window/radio_group.h"
 #include "window/tform1.h"
 
 namespace {
-
-// Switch-on peaks beyond the scale, as a teacher shows them.
-struct OffScaleSetting {
-    const char* program;
-    std::vector<std::pair<const char*, int>> sliders;
-    int cfItem;
-    int series;        // the curve that leaves the chart
-    const char* text;  // its mark's
-};
-const OffScaleSetting OffScale[] = {
-    // R1 0.2 ohm, Rн 10 ohm, 4700 uF, 90 degrees: the current at the first instant.
-    {"pontel", {{"R1track", 2}, {"R2track", 10}, {"Fi0track", 90}}, 1, 0, "1549 А"},
-    // Rд 0.2 ohm, Rп 0, L1 1 mH, 22 uF, Rн 1000 ohm, -90 degrees: the load voltage.
-    {"dravik", {{"R1track", 2}, {"R3track", 0}, {"L1track", 10}, {"R2track", 1000}, {"Fi0track", -90}}, 8, 2, "603 В"},
-};
-
-void Apply(TForm1& form, const OffScaleSetting& s)
-{
-    for (const auto& [name, position] : s.sliders)
-        Child<QSlider>(form, name)->setValue(position);
-    Child<RadioGroup>(form, "CFGroup")->item(s.cfItem)->click();
-}
 
 // The colour of the chart's device pixel under a logical pixel's middle.
 QColor PixelAt(const QImage& image, double x, double y)
@@ -108,18 +82,18 @@ private slots:
     void offScaleMarks_data()
     {
         QTest::addColumn<int>("setting");
-        for (int k = 0; k < int(std::size(OffScale)); ++k)
-            QTest::newRow(OffScale[k].program) << k;
+        for (int k = 0; k < int(std::size(OffScaleSettings)); ++k)
+            QTest::newRow(OffScaleSettings[k].program) << k;
     }
     // The mark stands where the curve leaves, in its colour, with the run's extreme beside it.
     void offScaleMarks()
     {
         QFETCH(int, setting);
-        const OffScaleSetting& s = OffScale[setting];
+        const OffScaleSetting& s = OffScaleSettings[setting];
         const auto form = MakeForm(s.program);
         auto* chart = Child<Chart>(*form, "Chart1");
         QVERIFY(chart->offScaleMarks().empty());  // at start-up every curve stays inside
-        Apply(*form, s);
+        ApplyOffScale(*form, s);
 
         const Run& run = form->run();
         const SampleSeries* series[] = {&run.Series1(), &run.Series2(), &run.Series3()};

@@ -27,10 +27,10 @@
 
 namespace {
 
+// A state a window is put in, knowing which program it is.
 struct State {
     const char* name;
-    std::function<void(TForm1&)> apply;
-    const char* program = nullptr;  // the one program it is for, or both
+    std::function<void(TForm1&, std::string_view program)> apply;
 };
 
 void Click(QAbstractButton* b, int times = 1)
@@ -39,22 +39,12 @@ void Click(QAbstractButton* b, int times = 1)
         b->click();
 }
 
-// Sliders (by name) at positions, the capacitance item, then a run.
-void Set(TForm1& f, std::initializer_list<std::pair<const char*, int>> sliders, int cfItem)
+// The program's peak beyond the scale.
+void OffScale(TForm1& f, std::string_view program)
 {
-    for (const auto& [name, position] : sliders)
-        f.findChild<QSlider*>(name)->setValue(position);
-    Click(f.findChild<RadioGroup*>("CFGroup")->item(cfItem));
-}
-
-void PontelOffScale(TForm1& f)
-{
-    Set(f, {{"R1track", 2}, {"R2track", 10}, {"Fi0track", 90}}, 1);
-}
-
-void DravikOffScale(TForm1& f)
-{
-    Set(f, {{"R1track", 2}, {"R3track", 0}, {"L1track", 10}, {"R2track", 1000}, {"Fi0track", -90}}, 8);
+    for (const OffScaleSetting& s : OffScaleSettings)
+        if (s.program == program)
+            ApplyOffScale(f, s);
 }
 
 void ContrastLines(TForm1& f)
@@ -63,20 +53,15 @@ void ContrastLines(TForm1& f)
 }
 
 const State States[] = {
-    {"startup", [](TForm1&) {}},
-    {"20-half-periods", [](TForm1& f) { Click(f.findChild<QToolButton*>("GrowButton"), 17); }},
-    {"16A-scale", [](TForm1& f) { Click(f.findChild<RadioGroup*>("ImaxGroup")->item(5)); }},
-    {"phase-90", [](TForm1& f) { f.findChild<QSlider*>("Fi0track")->setValue(90); }},
-    {"22uF", [](TForm1& f) { Click(f.findChild<RadioGroup*>("CFGroup")->item(8)); }},
-    // Switch-on peaks beyond the scale: 1549 A at R1 0.2 ohm, Rн 10 ohm, 4700 uF, 90 degrees;
-    // 603 V at Rд 0.2 ohm, Rп 0, L1 1 mH, 22 uF, Rн 1000 ohm, -90 degrees.
-    {"off-scale", PontelOffScale, "pontel"},
-    {"off-scale", DravikOffScale, "dravik"},
-    {"contrast-lines", [](TForm1& f) { PontelOffScale(f), ContrastLines(f); }, "pontel"},
-    {"contrast-lines", [](TForm1& f) { DravikOffScale(f), ContrastLines(f); }, "dravik"},
-    {"zoom-150", [](TForm1& f) { f.SetZoom(150); }},
-    {"off-scale-zoom-200", [](TForm1& f) { PontelOffScale(f), f.SetZoom(200); }, "pontel"},
-    {"off-scale-zoom-200", [](TForm1& f) { DravikOffScale(f), f.SetZoom(200); }, "dravik"},
+    {"startup", [](TForm1&, std::string_view) {}},
+    {"20-half-periods", [](TForm1& f, std::string_view) { Click(f.findChild<QToolButton*>("GrowButton"), 17); }},
+    {"16A-scale", [](TForm1& f, std::string_view) { Click(f.findChild<RadioGroup*>("ImaxGroup")->item(5)); }},
+    {"phase-90", [](TForm1& f, std::string_view) { f.findChild<QSlider*>("Fi0track")->setValue(90); }},
+    {"22uF", [](TForm1& f, std::string_view) { Click(f.findChild<RadioGroup*>("CFGroup")->item(8)); }},
+    {"off-scale", OffScale},
+    {"contrast-lines", [](TForm1& f, std::string_view p) { OffScale(f, p), ContrastLines(f); }},
+    {"zoom-150", [](TForm1& f, std::string_view) { f.SetZoom(150); }},
+    {"off-scale-zoom-200", [](TForm1& f, std::string_view p) { OffScale(f, p), f.SetZoom(200); }},
 };
 
 // Saves the picture as DIR/NAME.png and names the file.
@@ -257,10 +242,8 @@ int main(int argc, char** argv)
 
     for (const ProgramEntry& program : Programs) {
         for (const State& state : States) {
-            if (state.program && program.name != std::string_view(state.program))
-                continue;
             const auto form = OpenProgram(program.name);
-            state.apply(*form);
+            state.apply(*form, program.name);
             if (!Save(*form, dir, program.name, state.name))
                 return 1;
         }

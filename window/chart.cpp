@@ -3,6 +3,7 @@
 #include "view/chart_cursor.h"
 #include "view/layout.h"
 #include "window/qt_geometry.h"
+#include "window/track_bar_style.h"
 
 #include <QKeyEvent>
 #include <QLocale>
@@ -72,16 +73,6 @@ QSize Chart::DesignedSize() const
     return QSize(static_cast<int>(std::lround(width() / zoom_)), static_cast<int>(std::lround(height() / zoom_)));
 }
 
-QFont Chart::LetteringFont() const
-{
-    QFont f = font();
-    if (zoom_ != 1.0 && f.pixelSize() > 0)
-        f.setPixelSize(std::max(1, static_cast<int>(std::lround(f.pixelSize() / zoom_))));
-    else if (zoom_ != 1.0)
-        f.setPointSizeF(f.pointSizeF() / zoom_);
-    return f;
-}
-
 void Chart::setContrastLines(bool on)
 {
     contrast_ = on;
@@ -141,7 +132,8 @@ QRect Chart::devicePlotRect() const
 
 void Chart::Relayout()
 {
-    const QFontMetrics fm(LetteringFont());
+    lettering_ = DesignedFont(font(), zoom_);
+    const QFontMetrics fm(lettering_);
     metrics_ = {fm.height(), [fm](const std::string& text) { return fm.horizontalAdvance(QString::fromStdString(text)); }};
     symbols_ = SymbolsOf(locale());
     const QSize designed = DesignedSize();
@@ -231,7 +223,7 @@ void Chart::paintEvent(QPaintEvent*)
     // Laid out at the designed size and drawn scaled: at a zoom the chart is what it would be
     // on a screen of that scale, its curves in the screen's own pixels.
     p.scale(zoom_, zoom_);
-    p.setFont(LetteringFont());
+    p.setFont(lettering_);
     const QRect rect(QPoint(0, 0), DesignedSize());
     const int width = rect.width();
     const QPalette& pal = palette();
@@ -251,7 +243,7 @@ void Chart::paintEvent(QPaintEvent*)
     bevel(outer, pal.color(QPalette::Light), pal.color(QPalette::Shadow));
     bevel(inner, pal.color(QPalette::Mid), pal.color(QPalette::Light));
 
-    const QFontMetrics fm(LetteringFont());
+    const QFontMetrics fm(lettering_);
     const QRect plot = plotRect();
     const QColor text = pal.color(QPalette::WindowText);
     const QPen grid(GridColour, 1, Qt::DotLine);

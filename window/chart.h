@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QImage>
 #include <QLocale>
 #include <QPainter>
@@ -129,8 +130,6 @@ private:
     // Emits clickSeries for the curve a press at pos hits; false where it hits none.
     bool HitCurve(const QPointF& pos);
     QSize DesignedSize() const;
-    // The font the chart letters with, at the designed size.
-    QFont LetteringFont() const;
     double Ratio() const { return devicePixelRatioF() * zoom_; }
     QString Label(double value) const { return QString::fromStdString(AxisLabel(value, symbols_)); }
 
@@ -146,8 +145,9 @@ private:
     double zoom_ = 1.0;
     double leftMax_ = 800.0;
     std::vector<double> leftMaxima_;
-    // The lettering and number signs the frame is laid out with, taken again when the font
-    // or the locale changes (Relayout), not at every run or paint.
+    // The lettering (at the designed size) and number signs the frame is laid out with, taken
+    // again when the font, the zoom or the locale changes (Relayout), not at every run or paint.
+    QFont lettering_;
     TextMetrics metrics_;
     NumberSymbols symbols_;
     ChartFrame frame_;

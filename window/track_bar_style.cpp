@@ -40,12 +40,7 @@ public:
             return;
         option_ = Copy(option);
         option_->rect = style.Unzoomed(option->rect);
-        QFont font = widget ? widget->font() : QFont();
-        if (font.pixelSize() > 0)
-            font.setPixelSize(std::max(1, static_cast<int>(std::lround(font.pixelSize() / style.zoom()))));
-        else
-            font.setPointSizeF(font.pointSizeF() / style.zoom());
-        option_->fontMetrics = QFontMetrics(font);
+        option_->fontMetrics = QFontMetrics(DesignedFont(widget ? widget->font() : QFont(), style.zoom()));
     }
     ~DesignedSize() { --style_.depth_; }
     DesignedSize(const DesignedSize&) = delete;
@@ -90,6 +85,17 @@ private:
     const TrackBarStyle& style_;
     std::shared_ptr<QStyleOption> option_;
 };
+
+QFont DesignedFont(QFont font, double zoom)
+{
+    if (zoom == 1.0)
+        return font;
+    if (font.pixelSize() > 0)
+        font.setPixelSize(std::max(1, static_cast<int>(std::lround(font.pixelSize() / zoom))));
+    else
+        font.setPointSizeF(font.pointSizeF() / zoom);
+    return font;
+}
 
 TrackBarStyle::TrackBarStyle(QStyle* base, double zoom) : QProxyStyle(base), zoom_(zoom) {}
 
@@ -162,46 +168,37 @@ QStyle::SubControl TrackBarStyle::hitTestComplexControl(ComplexControl control, 
     return QProxyStyle::hitTestComplexControl(control, designed.option<QStyleOptionComplex>(), at, widget);
 }
 
-void TrackBarStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
-                                  const QWidget* widget) const
+template <class Option, class DrawAt>
+void TrackBarStyle::Draw(const Option* option, QPainter* painter, const QWidget* widget, const DrawAt& draw) const
 {
     if (!Scaling()) {
-        QProxyStyle::drawPrimitive(element, option, painter, widget);
+        draw(option);
         return;
     }
     const DesignedSize designed(*this, option, widget);
     painter->save();
     painter->scale(zoom_, zoom_);
-    QProxyStyle::drawPrimitive(element, designed.option(), painter, widget);
+    draw(designed.option<Option>());
     painter->restore();
+}
+
+void TrackBarStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                                  const QWidget* widget) const
+{
+    Draw(option, painter, widget,
+         [&](const QStyleOption* o) { QProxyStyle::drawPrimitive(element, o, painter, widget); });
 }
 
 void TrackBarStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                                 const QWidget* widget) const
 {
-    if (!Scaling()) {
-        QProxyStyle::drawControl(element, option, painter, widget);
-        return;
-    }
-    const DesignedSize designed(*this, option, widget);
-    painter->save();
-    painter->scale(zoom_, zoom_);
-    QProxyStyle::drawControl(element, designed.option(), painter, widget);
-    painter->restore();
+    Draw(option, painter, widget, [&](const QStyleOption* o) { QProxyStyle::drawControl(element, o, painter, widget); });
 }
 
 void TrackBarStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
                                        const QWidget* widget) const
 {
-    if (!Scaling()) {
-        DrawSlider(control, option, painter, widget);
-        return;
-    }
-    const DesignedSize designed(*this, option, widget);
-    painter->save();
-    painter->scale(zoom_, zoom_);
-    DrawSlider(control, designed.option<QStyleOptionComplex>(), painter, widget);
-    painter->restore();
+    Draw(option, painter, widget, [&](const QStyleOptionComplex* o) { DrawSlider(control, o, painter, widget); });
 }
 
 void TrackBarStyle::drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& palette, bool enabled,

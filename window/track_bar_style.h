@@ -2,7 +2,11 @@
 
 #include <QProxyStyle>
 
+class QFont;
 class QStyleOption;
+
+// The font a control shown `zoom` times its designed size was designed with.
+QFont DesignedFont(QFont font, double zoom);
 
 // The windows' style with the sliders drawn as track bars whose channel is inset from
 // both ends: the thumb never reaches a slider's ends, where the slider texts lie.
@@ -50,6 +54,10 @@ private:
     QRect Zoomed(const QRect& r, const QStyleOption* option) const;
     QRect ChannelRect(ComplexControl control, const QStyleOptionComplex* option, SubControl part,
                       const QWidget* widget) const;
+    // Draws through `draw` with the option as given, or, at a zoom, with it at the designed
+    // size on a painter scaled by the zoom.
+    template <class Option, class DrawAt>
+    void Draw(const Option* option, QPainter* painter, const QWidget* widget, const DrawAt& draw) const;
     void DrawSlider(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
                     const QWidget* widget) const;
 
