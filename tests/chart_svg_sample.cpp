@@ -26,8 +26,8 @@ int main(int argc, char** argv)
     const ChartSeries liveSeries{&live.Series1(), &live.Series2(), &live.Series3()};
     const ChartSeries referenceSeries{&reference.Series1(), &reference.Series2(), &reference.Series3()};
     const ChartPalette palette{0xefefef, 0x000000, 0xa0a0a4, 0xffffff, 0x767676, 0xb8b8b8};
-    const std::string svg =
-        ChartSvg(frame, symbols, 12, palette, liveSeries, withReference ? &referenceSeries : nullptr);
+    const ChartScene scene = SceneOf(frame, metrics, symbols, {.pinned = withReference});
+    const std::string svg = ChartSvg(frame, scene, 12, palette, liveSeries, withReference ? &referenceSeries : nullptr);
     std::fwrite(svg.data(), 1, svg.size(), stdout);
     return 0;
 }

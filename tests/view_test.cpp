@@ -336,7 +336,8 @@ struct ChartRuns {
     std::string Svg(const NumberSymbols& symbols, bool withReference) const
     {
         const ChartSeries pinned = Series(reference);
-        return ChartSvg(frame, symbols, 12, Palette, Series(live), withReference ? &pinned : nullptr);
+        const ChartScene scene = SceneOf(frame, FixedMetrics(), symbols, {.pinned = withReference});
+        return ChartSvg(frame, scene, 12, Palette, Series(live), withReference ? &pinned : nullptr);
     }
 
     static constexpr ChartPalette Palette{0xefefef, 0x000000, 0xa0a0a4, 0xffffff, 0x767676, 0xb8b8b8};
@@ -633,8 +634,8 @@ TEST(OffScaleMarks, OneMarkPerExcursionAtItsExtremeWithTheValueBesideIt)
             EXPECT_EQ(m.textBox.width, FixedMetrics().width(m.text));
         }
         // The exported picture has them too: a polygon in the curve's colour and the text.
-        const std::optional<std::vector<Element>> svg = ParseXml(
-            ChartSvg(f, Plain, 14, ChartRuns::Palette, {&current, &source, &load}, nullptr, marks));
+        const std::optional<std::vector<Element>> svg = ParseXml(ChartSvg(
+            f, SceneOf(f, FixedMetrics(), Plain, {.marks = marks}), 14, ChartRuns::Palette, {&current, &source, &load}, nullptr));
         ASSERT_TRUE(svg);
         std::vector<std::string> fills, texts;
         for (const Element& e : *svg) {

@@ -4,16 +4,14 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <variant>
 #include <vector>
 
 #include "view/layout.h"
 
 namespace {
 
-using F = ChartFrame;
-
-// The curves are reduced at quarter logical pixels: fine enough for a smooth stroke, and
-// written exactly with two decimals.
+// The SVG's curves are reduced at quarter logical pixels.
 constexpr double CurveRatio = 4.0;
 
 void AppendInt(std::string& out, long long value)
@@ -59,268 +57,269 @@ void AppendEscaped(std::string& out, const std::string& text)
     }
 }
 
-// A one-pixel line from pixel (x1, y1) to (x2, y2), both ends included, as the painter's
-// plain pen sets it: along the pixels' middles from the first one's edge to the last one's.
-// The painter's lines all run across or down the chart.
-void AppendLine(std::string& d, int x1, int y1, int x2, int y2)
+// A one-pixel line from pixel `from` to `to`, both ends included, as the painter's plain pen
+// sets it: along the pixels' middles from the first one's edge to the last one's. The
+// scene's lines all run across or down the chart.
+void AppendLine(std::string& d, Point from, Point to)
 {
     d += 'M';
-    if (y1 == y2) {
-        AppendNumber(d, std::min(x1, x2));
+    if (from.y == to.y) {
+        AppendNumber(d, std::min(from.x, to.x));
         d += ' ';
-        AppendNumber(d, y1 + 0.5);
+        AppendNumber(d, from.y + 0.5);
         d += 'H';
-        AppendNumber(d, std::max(x1, x2) + 1);
+        AppendNumber(d, std::max(from.x, to.x) + 1);
     } else {
-        AppendNumber(d, x1 + 0.5);
+        AppendNumber(d, from.x + 0.5);
         d += ' ';
-        AppendNumber(d, std::min(y1, y2));
+        AppendNumber(d, std::min(from.y, to.y));
         d += 'V';
-        AppendNumber(d, std::max(y1, y2) + 1);
+        AppendNumber(d, std::max(from.y, to.y) + 1);
     }
 }
 
-void AppendStroke(std::string& out, const std::string& d, std::uint32_t colour, const char* more = "")
+void AppendAttribute(std::string& out, const char* name, double value)
 {
-    out += "<path d=\"" + d + "\" stroke=\"";
-    AppendColour(out, colour);
+    out += ' ';
+    out += name;
+    out += "=\"";
+    AppendNumber(out, value);
     out += '"';
-    out += more;
-    out += "/>\n";
 }
 
-// A text centred on (x, y) across and down, or along as `anchor` says; `upwards` turns it
-// to read from bottom to top about that point.
-void AppendText(std::string& out, double x, double y, const char* anchor, const std::string& text, bool upwards = false)
+void AppendColourAttribute(std::string& out, const char* name, std::uint32_t rgb)
 {
-    out += "<text ";
-    if (upwards) {
-        out += "transform=\"translate(";
-        AppendNumber(out, x);
-        out += ' ';
-        AppendNumber(out, y);
-        out += ") rotate(-90)\"";
-    } else {
-        out += "x=\"";
-        AppendNumber(out, x);
-        out += "\" y=\"";
-        AppendNumber(out, y);
-        out += '"';
-    }
-    out += " text-anchor=\"";
-    out += anchor;
-    out += "\" dominant-baseline=\"central\">";
-    AppendEscaped(out, text);
-    out += "</text>\n";
+    out += ' ';
+    out += name;
+    out += "=\"";
+    AppendColour(out, rgb);
+    out += '"';
 }
 
-// The painter's raised outer and lowered inner bevel edge on one rectangle.
-void AppendBevel(std::string& out, const Rect& r, std::uint32_t topLeft, std::uint32_t bottomRight)
-{
-    std::string d;
-    AppendLine(d, r.x, r.y, r.right(), r.y);
-    AppendLine(d, r.x, r.y, r.x, r.bottom());
-    AppendStroke(out, d, topLeft);
-    d.clear();
-    AppendLine(d, r.x, r.bottom(), r.right(), r.bottom());
-    AppendLine(d, r.right(), r.y, r.right(), r.bottom());
-    AppendStroke(out, d, bottomRight);
-}
-
-void AppendFrame(std::string& out, const ChartFrame& f, const ChartPalette& palette)
-{
-    const Rect& plot = f.plot;
-    out += "<g fill=\"none\" stroke-width=\"1\" shape-rendering=\"crispEdges\">\n";
-    // As the painter's rect().adjusted(0, 0, -1, -1): the last column and row stay the face's.
-    const Rect outer{0, 0, f.size.width - 1, f.size.height - 1};
-    AppendBevel(out, outer, palette.light, palette.shadow);
-    AppendBevel(out, {1, 1, outer.width - 2, outer.height - 2}, palette.mid, palette.light);
-
-    std::string d;
-    for (const double v : f.bottomTicks.values) {
-        const int x = f.bottom.PixelOf(v);
-        AppendLine(d, x, plot.y, x, plot.bottom());
+class SvgPlayer {
+public:
+    SvgPlayer(std::string& out, const ChartScene& scene, const ChartPalette& palette, const ChartFrame& frame,
+              const ChartSeries& live, const ChartSeries* reference)
+        : out_(out), scene_(scene), palette_(palette), frame_(frame), live_(live), reference_(reference)
+    {
     }
-    for (const double v : f.rightTicks.values) {
-        const int y = f.right.PixelOf(v);
-        AppendLine(d, plot.x, y, plot.right(), y);
-    }
-    AppendStroke(out, d, palette.grid, " stroke-dasharray=\"1 2\"");  // Qt's dotted pen: one on, two off
 
-    d.clear();
-    AppendLine(d, plot.x, plot.bottom(), plot.right(), plot.bottom());
-    AppendLine(d, plot.x, plot.y, plot.x, plot.bottom());
-    AppendLine(d, plot.right(), plot.y, plot.right(), plot.bottom());
-    const auto bottomTicks = [&](const std::vector<double>& values, int length) {
-        for (const double v : values) {
-            const int x = f.bottom.PixelOf(v);
-            AppendLine(d, x, plot.bottom() + 1, x, plot.bottom() + length);
+    void Play(std::span<const SceneItem> items)
+    {
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            if (std::holds_alternative<LineItem>(items[i]))
+                i = Lines(items, i) - 1;
+            else if (const auto* fill = std::get_if<FillItem>(&items[i]))
+                Fill(*fill);
+            else if (const auto* text = std::get_if<TextItem>(&items[i]))
+                Text(*text);
+            else if (const auto* polygon = std::get_if<PolygonItem>(&items[i]))
+                Polygon(*polygon);
+            else if (const auto* curves = std::get_if<CurvesItem>(&items[i]))
+                Curves(*curves);
+            // The focus frame belongs to the screen, not to the picture.
         }
-    };
-    const auto sideTicks = [&](const std::vector<double>& values, const AxisMap& axis, int from, int to) {
-        for (const double v : values) {
-            const int y = axis.PixelOf(v);
-            AppendLine(d, from, y, to, y);
+    }
+
+private:
+    std::uint32_t Colour(Ink ink) const
+    {
+        switch (ink) {
+        case Ink::Ground: return palette_.face;
+        case Ink::Light: return palette_.light;
+        case Ink::Mid: return palette_.mid;
+        case Ink::Shadow: return palette_.shadow;
+        case Ink::Grid: return palette_.grid;
+        case Ink::Lettering:
+        case Ink::Cursor: return palette_.text;
+        default: return SeriesColours[static_cast<int>(ink) - static_cast<int>(Ink::Series1)];
         }
-    };
-    bottomTicks(f.bottomMinor, F::MinorTick);
-    bottomTicks(f.bottomTicks.values, F::MajorTick);
-    sideTicks(f.leftMinor, f.left, plot.x - F::MinorTick, plot.x - 1);
-    sideTicks(f.leftTicks.values, f.left, plot.x - F::MajorTick, plot.x - 1);
-    sideTicks(f.rightMinor, f.right, plot.right() + 1, plot.right() + F::MinorTick);
-    sideTicks(f.rightTicks.values, f.right, plot.right() + 1, plot.right() + F::MajorTick);
-    AppendStroke(out, d, palette.text);
-    out += "</g>\n";
-}
+    }
 
-// The labels and titles at the middles of the boxes the painter centres them in.
-void AppendLettering(std::string& out, const ChartFrame& f, const NumberSymbols& symbols, int fontPixels,
-                     const ChartPalette& palette)
-{
-    const Rect& plot = f.plot;
-    const int th = f.textHeight;
-    out += "<g font-family=\"sans-serif\" font-size=\"";
-    AppendInt(out, fontPixels);
-    out += "\" fill=\"";
-    AppendColour(out, palette.text);
-    out += "\">\n";
-    // Under its tick's middle: the painter's box, as wide as the text, centres within half a pixel of it.
-    for (const double v : f.bottomTicks.values)
-        AppendText(out, f.bottom.PixelOf(v) + 0.5, plot.bottom() + F::MajorTick + 1 + th / 2.0, "middle",
-                   AxisLabel(v, symbols));
-    for (const double v : f.leftTicks.values)
-        AppendText(out, plot.x - F::MajorTick - 2, f.left.PixelOf(v) - th / 2 + th / 2.0, "end", AxisLabel(v, symbols));
-    for (const double v : f.rightTicks.values)
-        AppendText(out, plot.right() + F::MajorTick + 3, f.right.PixelOf(v) - th / 2 + th / 2.0, "start",
-                   AxisLabel(v, symbols));
+    void Fill(const FillItem& fill)
+    {
+        out_ += "<rect";
+        AppendAttribute(out_, "x", fill.box.x);
+        AppendAttribute(out_, "y", fill.box.y);
+        AppendAttribute(out_, "width", fill.box.width);
+        AppendAttribute(out_, "height", fill.box.height);
+        AppendColourAttribute(out_, "fill", Colour(fill.ink));
+        out_ += "/>\n";
+    }
 
-    AppendText(out, plot.x + plot.width / 2.0, plot.bottom() + F::MajorTick + 2 + th + th / 2.0, "middle",
-               F::BottomTitle);
-    // The painter turns by -90° about (x, middleY) and centres in a box whose middle lies at
-    // (along, across) there, which is (x + across, middleY - along) on the chart.
-    const double along = -(plot.height / 2) + plot.height / 2.0, across = -(th / 2) + th / 2.0;
-    const int middleY = (plot.y + plot.bottom()) / 2;
-    AppendText(out, F::Bevel + F::Pad + th / 2 + across, middleY - along, "middle", F::LeftTitle, true);
-    AppendText(out, f.size.width - 1 - F::Bevel - F::Pad - th / 2 + across, middleY - along, "middle",
-               F::RightTitle, true);
-    out += "</g>\n";
-}
+    // Lines of one ink and dash in a row go into one path; returns the first item after them.
+    std::size_t Lines(std::span<const SceneItem> items, std::size_t first)
+    {
+        const LineItem& style = std::get<LineItem>(items[first]);
+        std::string d;
+        std::size_t i = first;
+        for (; i < items.size(); ++i) {
+            const auto* line = std::get_if<LineItem>(&items[i]);
+            if (!line || line->ink != style.ink || line->dash != style.dash)
+                break;
+            AppendLine(d, line->from, line->to);
+        }
+        out_ += "<path d=\"" + d + "\" fill=\"none\" stroke-width=\"1\" shape-rendering=\"crispEdges\"";
+        AppendColourAttribute(out_, "stroke", Colour(style.ink));
+        if (style.dash != Dash::Solid) {
+            const std::array<int, 2>& pattern = style.dash == Dash::Dotted ? DottedPattern : DashedPattern;
+            out_ += " stroke-dasharray=\"";
+            AppendInt(out_, pattern[0]);
+            out_ += ' ';
+            AppendInt(out_, pattern[1]);
+            out_ += '"';
+        }
+        out_ += "/>\n";
+        return i;
+    }
 
-void AppendCurves(std::string& out, const DeviceFrame& device, const ChartSeries& series, bool reference)
-{
-    std::vector<PixelPoint> points;
-    for (int s = 0; s < static_cast<int>(series.size()); ++s) {
-        ReduceSeries(series, s, device, points);
-        if (points.empty())
-            continue;
-        out += reference ? "<path class=\"reference\"" : "<path class=\"live\"";
-        out += " fill=\"none\" stroke-width=\"2\" stroke-linejoin=\"round\" stroke=\"";
-        AppendColour(out, SeriesColours[s]);
-        if (reference) {
-            out += "\" stroke-dasharray=\"";
-            for (const int length : ReferenceDash) {
-                AppendInt(out, length);
-                out += ' ';
-            }
-            out.pop_back();
+    void Text(const TextItem& text)
+    {
+        out_ += "<text";
+        if (text.rotation != 0) {
+            out_ += " transform=\"translate(";
+            AppendNumber(out_, text.at.x);
+            out_ += ' ';
+            AppendNumber(out_, text.at.y);
+            out_ += ") rotate(";
+            AppendInt(out_, text.rotation);
+            out_ += ")\"";
         } else {
-            out += "\" stroke-linecap=\"round";  // as the painter's square pen, a lone sample shows too
+            AppendAttribute(out_, "x", text.at.x);
+            AppendAttribute(out_, "y", text.at.y);
         }
-        out += "\" d=\"";
-        for (std::size_t i = 0; i < points.size(); ++i) {
-            out += i == 0 ? "M" : i == 1 ? "L" : " ";
-            AppendNumber(out, points[i].x / device.ratio);
-            out += ' ';
-            AppendNumber(out, points[i].y / device.ratio);
-        }
-        out += "\"><title>";
-        if (reference)
-            out += "сравнение: ";
-        out += SeriesNames[s];
-        out += "</title></path>\n";
+        static constexpr const char* Along[] = {"start", "start", "middle", "end"};
+        out_ += " text-anchor=\"";
+        out_ += Along[static_cast<int>(text.anchor)];
+        out_ += text.anchor == TextAnchor::TopLeft ? "\" dominant-baseline=\"text-before-edge\"" : "\" dominant-baseline=\"central\"";
+        AppendColourAttribute(out_, "fill", Colour(text.ink));
+        out_ += " stroke=\"none\">";
+        AppendEscaped(out_, text.text);
+        out_ += "</text>\n";
     }
-}
 
-// Each mark's triangle, through its pixels' middles as the painter draws it, and its text
-// at the middle of the left edge of its box.
-void AppendMarks(std::string& out, std::span<const OffScaleMark> marks, int fontPixels, const ChartPalette& palette)
-{
-    if (marks.empty())
-        return;
-    out += "<g class=\"off-scale\" stroke=\"";
-    AppendColour(out, palette.text);
-    out += "\" stroke-width=\"1\" font-family=\"sans-serif\" font-size=\"";
-    AppendInt(out, fontPixels);
-    out += "\">\n";
-    for (const OffScaleMark& m : marks) {
-        const MarkTriangle t = TriangleOf(m);
-        out += "<polygon points=\"";
-        for (const Point p : {t.tip, t.left, t.right}) {
-            AppendNumber(out, p.x + 0.5);
-            out += ',';
-            AppendNumber(out, p.y + 0.5);
-            out += ' ';
+    // Through the points given, as the painter's smoothed polygon.
+    void Polygon(const PolygonItem& polygon)
+    {
+        out_ += "<polygon points=\"";
+        for (const ScenePoint p : polygon.corners) {
+            AppendNumber(out_, p.x);
+            out_ += ',';
+            AppendNumber(out_, p.y);
+            out_ += ' ';
         }
-        out.back() = '"';
-        out += " fill=\"";
-        AppendColour(out, SeriesColours[m.series]);
-        out += "\"/>\n";
-        if (!m.text.empty()) {
-            out += "<g stroke=\"none\" fill=\"";
-            AppendColour(out, palette.text);
-            out += "\">";
-            AppendText(out, m.textBox.x, m.textBox.y + m.textBox.height / 2.0, "start", m.text);
-            out += "</g>\n";
+        out_.back() = '"';
+        AppendColourAttribute(out_, "fill", Colour(polygon.fill));
+        AppendColourAttribute(out_, "stroke", Colour(polygon.edge));
+        out_ += " stroke-width=\"1\"/>\n";
+    }
+
+    // The curves reduced at quarter logical pixels: fine enough for a smooth stroke, and
+    // written exactly with two decimals.
+    void Curves(const CurvesItem& item)
+    {
+        const ChartSeries* series = item.pinned ? reference_ : &live_;
+        if (!series)
+            return;
+        const DeviceFrame device = DeviceFrameOf(frame_, CurveRatio);
+        const double width = item.stroke / scene_.ratio, edge = item.edge / scene_.ratio;
+        std::vector<PixelPoint> points;
+        for (int s = 0; s < static_cast<int>(series->size()); ++s) {
+            ReduceSeries(*series, s, device, points);
+            if (points.empty())
+                continue;
+            std::string d;
+            for (std::size_t i = 0; i < points.size(); ++i) {
+                d += i == 0 ? "M" : i == 1 ? "L" : " ";
+                AppendNumber(d, points[i].x / device.ratio);
+                d += ' ';
+                AppendNumber(d, points[i].y / device.ratio);
+            }
+            if (item.edge > 0 && NeedsEdge(SeriesColours[s], palette_.face))
+                Curve(d, s, item.pinned, width + 2 * edge, palette_.text, nullptr);
+            Curve(d, s, item.pinned, width, SeriesColours[s], item.pinned ? "reference" : "live");
         }
     }
-    out += "</g>\n";
-}
+
+    void Curve(const std::string& d, int s, bool pinned, double width, std::uint32_t colour, const char* kind)
+    {
+        out_ += "<path";
+        if (kind) {
+            out_ += " class=\"";
+            out_ += kind;
+            out_ += '"';
+        }
+        out_ += " fill=\"none\"";
+        AppendAttribute(out_, "stroke-width", width);
+        out_ += " stroke-linejoin=\"round\"";
+        AppendColourAttribute(out_, "stroke", colour);
+        if (pinned) {
+            out_ += " stroke-dasharray=\"";
+            AppendInt(out_, ReferenceDash[0]);
+            out_ += ' ';
+            AppendInt(out_, ReferenceDash[1]);
+            out_ += '"';
+        } else {
+            out_ += " stroke-linecap=\"round\"";  // as the painter's square pen, a lone sample shows too
+        }
+        out_ += " d=\"" + d + '"';
+        if (!kind) {
+            out_ += "/>\n";
+            return;
+        }
+        out_ += "><title>";
+        if (pinned)
+            out_ += "сравнение: ";
+        out_ += SeriesNames[s];
+        out_ += "</title></path>\n";
+    }
+
+    std::string& out_;
+    const ChartScene& scene_;
+    const ChartPalette& palette_;
+    const ChartFrame& frame_;
+    const ChartSeries& live_;
+    const ChartSeries* reference_;
+};
 
 }  // namespace
 
-std::string ChartSvg(const ChartFrame& frame, const NumberSymbols& symbols, int fontPixels,
-                     const ChartPalette& palette, const ChartSeries& live, const ChartSeries* reference,
-                     std::span<const OffScaleMark> marks)
+std::string ChartSvg(const ChartFrame& frame, const ChartScene& scene, int fontPixels, const ChartPalette& palette,
+                     const ChartSeries& live, const ChartSeries* reference)
 {
     std::string out = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"";
-    AppendInt(out, frame.size.width);
+    AppendInt(out, scene.size.width);
     out += "\" height=\"";
-    AppendInt(out, frame.size.height);
+    AppendInt(out, scene.size.height);
     out += "\" viewBox=\"0 0 ";
-    AppendInt(out, frame.size.width);
+    AppendInt(out, scene.size.width);
     out += ' ';
-    AppendInt(out, frame.size.height);
+    AppendInt(out, scene.size.height);
+    out += "\" font-family=\"sans-serif\" font-size=\"";
+    AppendInt(out, fontPixels);
     out += "\">\n<title>";
     AppendEscaped(out, window_texts::ChartName);
     out += "</title>\n";
 
-    const Rect& plot = frame.plot;
-    out += "<defs><clipPath id=\"chart-plot\"><rect x=\"";
-    AppendInt(out, plot.x);
-    out += "\" y=\"";
-    AppendInt(out, plot.y);
-    out += "\" width=\"";
-    AppendInt(out, plot.width);
-    out += "\" height=\"";
-    AppendInt(out, plot.height);
-    out += "\"/></clipPath></defs>\n<rect width=\"";
-    AppendInt(out, frame.size.width);
-    out += "\" height=\"";
-    AppendInt(out, frame.size.height);
-    out += "\" fill=\"";
-    AppendColour(out, palette.face);
-    out += "\"/>\n";
+    const Rect& plot = scene.plot;
+    out += "<defs><clipPath id=\"chart-plot\"><rect";
+    AppendAttribute(out, "x", plot.x);
+    AppendAttribute(out, "y", plot.y);
+    AppendAttribute(out, "width", plot.width);
+    AppendAttribute(out, "height", plot.height);
+    out += "/></clipPath></defs>\n";
 
-    AppendFrame(out, frame, palette);
-    AppendLettering(out, frame, symbols, fontPixels, palette);
-
-    const DeviceFrame device = DeviceFrameOf(frame, CurveRatio);
+    SvgPlayer player(out, scene, palette, frame, live, reference);
+    player.Play(scene[Layer::Frame]);
     out += "<g clip-path=\"url(#chart-plot)\">\n";
-    if (reference)
-        AppendCurves(out, device, *reference, true);
-    AppendCurves(out, device, live, false);  // Series3 last, on top
+    player.Play(scene[Layer::Curves]);
     out += "</g>\n";
-    AppendMarks(out, marks, fontPixels, palette);
+    if (!scene[Layer::Marks].empty()) {
+        out += "<g class=\"off-scale\">\n";
+        player.Play(scene[Layer::Marks]);
+        out += "</g>\n";
+    }
+    player.Play(scene[Layer::Cursors]);
     out += "</svg>\n";
     return out;
 }

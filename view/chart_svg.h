@@ -9,6 +9,7 @@
 
 #include "view/chart_frame.h"
 #include "view/chart_marks.h"
+#include "view/chart_scene.h"
 
 // Colours a front end paints the chart with, 0xRRGGBB (from its palette).
 struct ChartPalette {
@@ -20,10 +21,9 @@ struct ChartPalette {
     std::uint32_t mid;
 };
 
-// The chart of `frame` (laid out for a font fontPixels high) in logical pixels: frame,
-// labels and titles, then the live series, and under them, where one is pinned, the
-// reference series, dashed. Each series present is one path named by its <title>. Over them
-// the marks where the live series leave the plot, each a polygon with its text beside it.
-std::string ChartSvg(const ChartFrame& frame, const NumberSymbols& symbols, int fontPixels,
-                     const ChartPalette& palette, const ChartSeries& live, const ChartSeries* reference,
-                     std::span<const OffScaleMark> marks = {});
+// The chart's scene as an SVG document in logical pixels, its lettering fontPixels high: the
+// frame, the curves clipped to the plot (the live ones as paths of class "live", the pinned
+// ones under them as "reference", each named by its <title>, reduced from `frame`'s axes), the
+// off-scale marks in a group of class "off-scale".
+std::string ChartSvg(const ChartFrame& frame, const ChartScene& scene, int fontPixels, const ChartPalette& palette,
+                     const ChartSeries& live, const ChartSeries* reference);

@@ -93,6 +93,7 @@ inline constexpr const char* Measurements = "Измерения";
 enum class ChartCommand { Measurements, Pin, Unpin, CopyImage, SavePng, SaveSvg, SaveCsv, SaveNetlist, ContrastLines };
 struct ChartCommandRow {
     ChartCommand command;
+    const char* name;  // the command's name in the page's script, which knows no enum
     const char* text;
     const char* key;     // empty where the entry has none
     const char* suffix;  // of the file it writes, or empty
@@ -100,20 +101,29 @@ struct ChartCommandRow {
     bool separatorBefore = false;
 };
 inline constexpr ChartCommandRow ChartCommands[] = {
-    {ChartCommand::Measurements, window_texts::Measurements, "F2", "", ""},
-    {ChartCommand::Pin, "Запомнить для сравнения", "F3", "", "", true},
-    {ChartCommand::Unpin, "Убрать сравнение", "Shift+F3", "", ""},
-    {ChartCommand::CopyImage, "Копировать график", "Ctrl+Shift+C", "", "", true},
-    {ChartCommand::SavePng, "Сохранить график (PNG)…", "", "png", "image/png"},
-    {ChartCommand::SaveSvg, "Сохранить график (SVG)…", "", "svg", "image/svg+xml"},
-    {ChartCommand::SaveCsv, "Сохранить данные (CSV)…", "", "csv", "text/csv"},
-    {ChartCommand::SaveNetlist, "Сохранить схему для SPICE…", "", "cir", "text/plain"},
-    {ChartCommand::ContrastLines, "Контрастные линии", "", "", "", true},
+    {ChartCommand::Measurements, "Measurements", window_texts::Measurements, "F2", "", ""},
+    {ChartCommand::Pin, "Pin", "Запомнить для сравнения", "F3", "", "", true},
+    {ChartCommand::Unpin, "Unpin", "Убрать сравнение", "Shift+F3", "", ""},
+    {ChartCommand::CopyImage, "CopyImage", "Копировать график", "Ctrl+Shift+C", "", "", true},
+    {ChartCommand::SavePng, "SavePng", "Сохранить график (PNG)…", "", "png", "image/png"},
+    {ChartCommand::SaveSvg, "SaveSvg", "Сохранить график (SVG)…", "", "svg", "image/svg+xml"},
+    {ChartCommand::SaveCsv, "SaveCsv", "Сохранить данные (CSV)…", "", "csv", "text/csv"},
+    {ChartCommand::SaveNetlist, "SaveNetlist", "Сохранить схему для SPICE…", "", "cir", "text/plain"},
+    {ChartCommand::ContrastLines, "ContrastLines", "Контрастные линии", "", "", "", true},
 };
 constexpr const ChartCommandRow& ChartCommandOf(ChartCommand command)
 {
     return ChartCommands[static_cast<int>(command)];
 }
+// ChartCommandOf looks a command up by its place: every row stands at its command's number.
+constexpr bool CommandsInOrder()
+{
+    for (int i = 0; i < static_cast<int>(std::size(ChartCommands)); ++i)
+        if (static_cast<int>(ChartCommands[i].command) != i)
+            return false;
+    return true;
+}
+static_assert(CommandsInOrder(), "ChartCommands must list the commands in ChartCommand's order");
 
 // The chart's keys for its time cursor, as its tooltip and the page's help name them.
 inline constexpr const char* CursorKeys =

@@ -175,7 +175,7 @@ std::string Page::LayoutJson() const
     j.EndArray();
     j.Key("commands").BeginArray();
     for (const ChartCommandRow& c : ChartCommands) {
-        j.BeginObject().Key("id").Int(static_cast<int>(c.command)).Key("text").String(c.text).Key("key").String(c.key);
+        j.BeginObject().Key("id").Int(static_cast<int>(c.command)).Key("name").String(c.name).Key("text").String(c.text).Key("key").String(c.key);
         j.Key("suffix").String(c.suffix).Key("type").String(c.mimeType).Key("separator").Bool(c.separatorBefore);
         j.EndObject();
     }
@@ -354,7 +354,10 @@ std::string Page::NetlistText() const
 
 std::string Page::Svg(const ChartPalette& palette) const
 {
-    return ChartSvg(frame_, symbols_, metrics_.height, palette, series_, pinned_ ? &pinnedSeries_ : nullptr, marks_);
+    // In logical pixels, without the keyboard's cursors.
+    const ChartScene scene =
+        SceneOf(frame_, metrics_, symbols_, {.contrast = contrast_, .pinned = Pinned(), .marks = marks_});
+    return ChartSvg(frame_, scene, metrics_.height, palette, series_, pinned_ ? &pinnedSeries_ : nullptr);
 }
 
 std::string Page::FrameJson() const

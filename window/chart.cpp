@@ -1,30 +1,21 @@
 #include "window/chart.h"
 
 #include "view/chart_cursor.h"
+#include "view/chart_scene.h"
 #include "view/layout.h"
 #include "window/qt_geometry.h"
+#include "window/scene_painter.h"
 #include "window/track_bar_style.h"
 
 #include <QKeyEvent>
 #include <QLocale>
 #include <QMouseEvent>
-#include <QStyle>
-#include <QStyleOptionFocusRect>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPolygon>
 
 #include <algorithm>
 #include <cmath>
-
-namespace {
-
-using F = ChartFrame;
-
-// The dotted grid's colour, painted and exported alike.
-const QColor GridColour(Qt::gray);
-
-}  // namespace
 
 Chart::Chart(QWidget* parent) : QWidget(parent)
 {
@@ -138,11 +129,11 @@ void Chart::Relayout()
     symbols_ = SymbolsOf(locale());
     const QSize designed = DesignedSize();
     LayOutVertical(frame_, {designed.width(), designed.height()}, metrics_, symbols_, leftMax_, leftMaxima_);
-    Rescale();
+    Rescale(true);
     ReducePinned();  // the vertical axes may have moved under it
 }
 
-void Chart::Rescale()
+void Chart::Rescale(bool relaidOut)
 {
     double tMin = 0.0, tMax = 1.0;
     if (series_[0] && series_[0]->Count() > 0) {
@@ -151,6 +142,8 @@ void Chart::Rescale()
     }
     const double oldMax = frame_.bottom.max;
     LayOutTime(frame_, tMin, tMax, metrics_, symbols_);
+    if (relaidOut || frame_.bottom.max != oldMax)
+        scene_.layers[static_cast<int>(Layer::Frame)] = FrameScene(frame_, metrics_, symbols_);
     marks_ = PlaceOffScaleMarks(frame_, series_, metrics_, symbols_.decimal);
     // A live run of the same length leaves the pinned curves where they are.
     Reduce(frame_.bottom.max != oldMax || Ratio() != device_.ratio);
@@ -178,7 +171,7 @@ QImage DrawSeries(const ChartSeries& series, const DeviceFrame& device, const QP
         for (std::size_t i = 0; i < reduced[s].size(); ++i)
             line.setPoint(static_cast<int>(i), reduced[s][i].x - devicePlot.x(), reduced[s][i].y - devicePlot.y());
         const double dash = dashed ? device.ratio : 0.0;
-        if (device.contrast && ContrastRatio(SeriesColours[s], ground.rgb() & 0xffffff) < MinCurveContrast)
+        if (device.contrast && NeedsEdge(SeriesColours[s], ground.rgb() & 0xffffff))
             DrawCurve(p, line, edge, width + 2 * EdgeWidth(device.ratio), dash);
         DrawCurve(p, line, QColor(SeriesColours[s]), width, dash);  // Series3 on top
     }
@@ -224,151 +217,16 @@ void Chart::paintEvent(QPaintEvent*)
     // on a screen of that scale, its curves in the screen's own pixels.
     p.scale(zoom_, zoom_);
     p.setFont(lettering_);
-    const QRect rect(QPoint(0, 0), DesignedSize());
-    const int width = rect.width();
-    const QPalette& pal = palette();
-    p.fillRect(rect, pal.color(QPalette::Button));
-
-    // Raised outer bevel, lowered inner one.
-    const QRect outer = rect.adjusted(0, 0, -1, -1);
-    const QRect inner = outer.adjusted(1, 1, -1, -1);
-    const auto bevel = [&](const QRect& r, const QColor& topLeft, const QColor& bottomRight) {
-        p.setPen(topLeft);
-        p.drawLine(r.topLeft(), r.topRight());
-        p.drawLine(r.topLeft(), r.bottomLeft());
-        p.setPen(bottomRight);
-        p.drawLine(r.bottomLeft(), r.bottomRight());
-        p.drawLine(r.topRight(), r.bottomRight());
-    };
-    bevel(outer, pal.color(QPalette::Light), pal.color(QPalette::Shadow));
-    bevel(inner, pal.color(QPalette::Mid), pal.color(QPalette::Light));
-
-    const QFontMetrics fm(lettering_);
-    const QRect plot = plotRect();
-    const QColor text = pal.color(QPalette::WindowText);
-    const QPen grid(GridColour, 1, Qt::DotLine);
-
-    // Grid at the bottom and right labels.
-    p.setPen(grid);
-    for (const double v : frame_.bottomTicks.values) {
-        const int x = frame_.bottom.PixelOf(v);
-        p.drawLine(x, plot.top(), x, plot.bottom());
-    }
-    for (const double v : frame_.rightTicks.values) {
-        const int y = frame_.right.PixelOf(v);
-        p.drawLine(plot.left(), y, plot.right(), y);
-    }
-
-    // Axis lines, ticks and labels.
-    p.setPen(text);
-    p.drawLine(plot.bottomLeft(), plot.bottomRight());
-    p.drawLine(plot.topLeft(), plot.bottomLeft());
-    p.drawLine(plot.topRight(), plot.bottomRight());
-    const int textHeight = fm.height();
-    for (const double v : frame_.bottomMinor) {
-        const int x = frame_.bottom.PixelOf(v);
-        p.drawLine(x, plot.bottom() + 1, x, plot.bottom() + F::MinorTick);
-    }
-    for (const double v : frame_.bottomTicks.values) {
-        const int x = frame_.bottom.PixelOf(v);
-        p.drawLine(x, plot.bottom() + 1, x, plot.bottom() + F::MajorTick);
-        const QString label = Label(v);
-        const int w = fm.horizontalAdvance(label);
-        p.drawText(QRect(x - w / 2 - 1, plot.bottom() + F::MajorTick + 1, w + 2, textHeight), Qt::AlignCenter, label);
-    }
-    for (const double v : frame_.leftMinor) {
-        const int y = frame_.left.PixelOf(v);
-        p.drawLine(plot.left() - F::MinorTick, y, plot.left() - 1, y);
-    }
-    for (const double v : frame_.leftTicks.values) {
-        const int y = frame_.left.PixelOf(v);
-        p.drawLine(plot.left() - F::MajorTick, y, plot.left() - 1, y);
-        p.drawText(QRect(0, y - textHeight / 2, plot.left() - F::MajorTick - 2, textHeight),
-                   Qt::AlignRight | Qt::AlignVCenter, Label(v));
-    }
-    for (const double v : frame_.rightMinor) {
-        const int y = frame_.right.PixelOf(v);
-        p.drawLine(plot.right() + 1, y, plot.right() + F::MinorTick, y);
-    }
-    const int rightLabelsAt = plot.right() + F::MajorTick + 3;
-    for (const double v : frame_.rightTicks.values) {
-        const int y = frame_.right.PixelOf(v);
-        p.drawLine(plot.right() + 1, y, plot.right() + F::MajorTick, y);
-        const QString label = Label(v);
-        p.drawText(QRect(rightLabelsAt, y - textHeight / 2, width - rightLabelsAt, textHeight),
-                   Qt::AlignLeft | Qt::AlignVCenter, label);
-    }
-
-    // Titles; the vertical ones read upwards.
-    p.drawText(QRect(plot.left(), plot.bottom() + F::MajorTick + 2 + textHeight, plot.width(), textHeight),
-               Qt::AlignCenter, QString::fromUtf8(F::BottomTitle));
-    const auto upwards = [&](int centreX, const QString& title) {
-        p.save();
-        p.translate(centreX, plot.center().y());
-        p.rotate(-90);
-        p.drawText(QRect(-plot.height() / 2, -textHeight / 2, plot.height(), textHeight), Qt::AlignCenter, title);
-        p.restore();
-    };
-    upwards(F::Bevel + F::Pad + textHeight / 2, QString::fromUtf8(F::LeftTitle));
-    upwards(width - 1 - F::Bevel - F::Pad - textHeight / 2, QString::fromUtf8(F::RightTitle));
-
+    OverlayScene(frame_, {.ratio = device_.ratio, .contrast = contrast_, .pinned = hasPinned(), .marks = marks_,
+                          .time = series_[0], .cursors = cursors_, .focused = hasFocus()},
+                 scene_);
     // The curves, already clipped to the plot area; at the image's own ratio nothing is scaled.
     const QPointF plotAt = QPointF(devicePlotRect().topLeft()) / device_.ratio;
-    if (!pinnedCurves_.isNull())
-        p.drawImage(plotAt, pinnedCurves_);
-    p.drawImage(plotAt, curves_);
-    PaintMarks(p);
-    PaintCursors(p);
-}
-
-void Chart::PaintMarks(QPainter& p) const
-{
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing);
-    for (const OffScaleMark& m : marks_) {
-        const MarkTriangle t = TriangleOf(m);
-        // Through the pixels' centres, so that the triangle covers its box's pixels.
-        const QPointF centre(0.5, 0.5);
-        const QPointF corners[] = {QPointF(t.tip.x, t.tip.y) + centre, QPointF(t.left.x, t.left.y) + centre,
-                                   QPointF(t.right.x, t.right.y) + centre};
-        // Edged in the text's colour, so that a light curve's mark stands out on a light ground.
-        const QColor ink = palette().color(QPalette::WindowText);
-        p.setPen(QPen(ink, 1));
-        p.setBrush(QColor(SeriesColours[m.series]));
-        p.drawPolygon(corners, 3);
-        if (!m.text.empty()) {
-            p.setPen(ink);
-            p.drawText(ToQRect(m.textBox), Qt::AlignLeft | Qt::AlignVCenter, QString::fromStdString(m.text));
-        }
-    }
-    p.restore();
-}
-
-void Chart::PaintCursors(QPainter& p) const
-{
-    const QRect plot = plotRect();
-    const SampleSeries* s = series_[0];
-    if (!s || s->Count() == 0)
-        return;
-    const QColor colour = palette().color(QPalette::WindowText);
-    const auto line = [&](std::size_t index, Qt::PenStyle style, const char* name) {
-        const int x = frame_.bottom.PixelOf(s->XValue(index));
-        p.setPen(QPen(colour, 1, style));
-        p.drawLine(x, plot.top(), x, plot.bottom());
-        p.drawText(QRect(x + 2, plot.top() + 1, 20, metrics_.height), Qt::AlignLeft | Qt::AlignTop,
-                   QString::fromLatin1(name));
-    };
-    if (cursors_.b)
-        line(*cursors_.b, Qt::DashLine, "B");
-    if (hasFocus()) {
-        line(cursors_.a, Qt::SolidLine, "A");
-        QStyleOptionFocusRect focus;
-        focus.initFrom(this);
-        focus.rect = QRect(QPoint(0, 0), DesignedSize())
-                         .adjusted(ChartFrame::Bevel, ChartFrame::Bevel, -ChartFrame::Bevel, -ChartFrame::Bevel);
-        focus.backgroundColor = palette().color(QPalette::Button);
-        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &p, this);
-    }
+    const SceneInks inks = InksOf(palette());
+    const ScenePlayer player{p, inks, [&](const CurvesItem& c) { p.drawImage(plotAt, c.pinned ? pinnedCurves_ : curves_); },
+                             this};
+    for (const std::vector<SceneItem>& layer : scene_.layers)
+        player.Play(layer);
 }
 
 void Chart::keyPressEvent(QKeyEvent* event)
@@ -416,11 +274,14 @@ void Chart::focusOutEvent(QFocusEvent* event)
 
 std::string Chart::svg() const
 {
-    const QPalette& pal = palette();
-    const auto rgb = [&](QPalette::ColorRole role) { return static_cast<std::uint32_t>(pal.color(role).rgb() & 0xffffff); };
-    const ChartPalette colours{rgb(QPalette::Button), rgb(QPalette::WindowText), GridColour.rgb() & 0xffffff,
-                               rgb(QPalette::Light),  rgb(QPalette::Shadow),     rgb(QPalette::Mid)};
-    return ChartSvg(frame_, symbols_, metrics_.height, colours, series_, hasPinned() ? &pinned_ : nullptr, marks_);
+    const SceneInks inks = InksOf(palette());
+    const auto rgb = [&](Ink ink) { return static_cast<std::uint32_t>(inks[static_cast<int>(ink)].rgb() & 0xffffff); };
+    const ChartPalette colours{rgb(Ink::Ground), rgb(Ink::Lettering), rgb(Ink::Grid),
+                               rgb(Ink::Light),  rgb(Ink::Shadow),    rgb(Ink::Mid)};
+    // In logical pixels, without the keyboard's cursors.
+    const ChartScene scene =
+        SceneOf(frame_, metrics_, symbols_, {.contrast = contrast_, .pinned = hasPinned(), .marks = marks_});
+    return ChartSvg(frame_, scene, metrics_.height, colours, series_, hasPinned() ? &pinned_ : nullptr);
 }
 
 void DrawCurve(QPainter& painter, const QPolygon& line, const QColor& colour, int width, double dashRatio)

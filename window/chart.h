@@ -16,6 +16,7 @@
 #include "run/series.h"
 #include "view/chart_frame.h"
 #include "view/chart_marks.h"
+#include "view/chart_scene.h"
 #include "view/chart_svg.h"
 
 // The signs of the locale's numbers, as the axis labels take them.
@@ -117,21 +118,18 @@ private:
     // Lays out the plot area and the vertical axes (size, font, locale, current scale),
     // then Rescale.
     void Relayout();
-    // The time axis follows the run; then Reduce.
-    void Rescale();
+    // The time axis follows the run (and the frame's scene, where it moved or relaidOut); then Reduce.
+    void Rescale(bool relaidOut = false);
     // Maps, reduces and draws the curves in device pixels (the pinned ones as well, unless
     // only the live run changed).
     void Reduce(bool pinnedToo = true);
     void ReducePinned();
     // Keeps the cursors on the run after it changed length.
     void ClampCursors();
-    void PaintCursors(QPainter& p) const;
-    void PaintMarks(QPainter& p) const;
     // Emits clickSeries for the curve a press at pos hits; false where it hits none.
     bool HitCurve(const QPointF& pos);
     QSize DesignedSize() const;
     double Ratio() const { return devicePixelRatioF() * zoom_; }
-    QString Label(double value) const { return QString::fromStdString(AxisLabel(value, symbols_)); }
 
     ChartSeries series_{};
     ChartSeries pinned_{};
@@ -152,4 +150,5 @@ private:
     NumberSymbols symbols_;
     ChartFrame frame_;
     DeviceFrame device_;
+    ChartScene scene_;  // its frame layer made once per layout or time axis, the rest at each paint
 };
