@@ -50,11 +50,21 @@ QPalette ButtonFaceGround(QPalette palette)
     return palette;
 }
 
-// Each slider's handler: a missing one fails to compile.
+// Each slider's handler, a row for every row of Sliders and in its order.
 constexpr std::pair<Input, void (TForm1::*)()> SliderHandlers[] = {
     {Input::R1, &TForm1::R1trackChange}, {Input::R3, &TForm1::R3trackChange}, {Input::L1, &TForm1::L1trackChange},
     {Input::Fi0, &TForm1::Fi0trackChange}, {Input::R2, &TForm1::R2trackChange},
 };
+constexpr bool EverySliderHandled()
+{
+    if (std::size(SliderHandlers) != std::size(Sliders))
+        return false;
+    for (std::size_t i = 0; i < std::size(Sliders); ++i)
+        if (SliderHandlers[i].first != Sliders[i].input || SliderHandlers[i].second == nullptr)
+            return false;
+    return true;
+}
+static_assert(EverySliderHandled(), "every slider of Sliders needs its handler in SliderHandlers, in the same order");
 
 // The decoration around a shown window, which a window of ours about to be shown will get too.
 QMargins FrameOf(const QWidget* window)
