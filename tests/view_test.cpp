@@ -8,17 +8,20 @@
 #include <clocale>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "programs/layouts.h"
 #include "run/run.h"
 #include "view/chart_frame.h"
 #include "view/chart_marks.h"
+#include "view/chart_scene.h"
 #include "view/chart_svg.h"
 #include "view/layout.h"
 #include "web/json.h"
@@ -703,6 +706,141 @@ TEST(OffScaleMarks, NothingOverlaps)
 
 // The window stays where it was designed to open wherever its frame fits the screen, and
 // moves only as far as it must where it does not.
+// The chart's scene in the states the painters meet. Every case checks what each player
+// relies on: the frame's texts stand outside the plot and inside the chart without overlapping,
+// in the order they are read; the curves lie in their own layer, a pinned run's under the live
+// one; and the case's own point.
+TEST(ChartScene, WhatEachStateDraws)
+{
+    ChartFrame f;
+    LayOutVertical(f, {505, 250}, FixedMetrics(), Plain, 800, ImaxValues);
+    LayOutTime(f, 0, 30, FixedMetrics(), Plain);
+    const SampleSeries time = Sampled([](double) { return 0.0; });
+    const SampleSeries peak = Sampled([](double t) { return std::fabs(t - 15) < 0.3 ? 900.0 : 0.0; });
+    const std::vector<OffScaleMark> marks = PlaceOffScaleMarks(f, {&peak, &time, &time}, FixedMetrics(), ".");
+    ASSERT_EQ(marks.size(), 1u);
+    const Cursors aAndB{.a = 100, .b = 250};
+
+    const auto texts = [](const std::vector<SceneItem>& layer) {
+        std::vector<const TextItem*> found;
+        for (const SceneItem& item : layer)
+            if (const auto* t = std::get_if<TextItem>(&item))
+                found.push_back(t);
+        return found;
+    };
+    const auto lines = [](const std::vector<SceneItem>& layer, Dash dash) {
+        std::vector<LineItem> found;
+        for (const SceneItem& item : layer)
+            if (const auto* l = std::get_if<LineItem>(&item); l && l->dash == dash)
+                found.push_back(*l);
+        return found;
+    };
+    // The box a text takes at its anchor, in the fixed metrics' letters.
+    const auto boxOf = [](const TextItem& t) {
+        const double w = FixedMetrics().width(t.text), h = FixedMetrics().height;
+        const double along = t.anchor == TextAnchor::Centre ? w / 2 : t.anchor == TextAnchor::Right ? w : 0;
+        const double across = t.anchor == TextAnchor::TopLeft ? 0 : h / 2;
+        return t.rotation == 0 ? std::array<double, 4>{t.at.x - along, t.at.y - across, w, h}
+                               : std::array<double, 4>{t.at.x - across, t.at.y - w + along, h, w};  // reads upwards
+    };
+
+    const struct {
+        const char* what;
+        ChartSceneState state;
+        std::function<void(const ChartScene&)> check;
+    } cases[] = {
+        {"at start-up: the frame's labels and titles, the live curves 2 pixels wide, no mark, no cursor",
+         {.time = &time},
+         [&](const ChartScene& scene) {
+             EXPECT_EQ(texts(scene[Layer::Frame]).size(),
+                       f.bottomTicks.values.size() + f.leftTicks.values.size() + f.rightTicks.values.size() + 3);
+             EXPECT_TRUE(scene[Layer::Marks].empty());
+             EXPECT_TRUE(scene[Layer::Cursors].empty());
+             ASSERT_EQ(scene[Layer::Curves].size(), 1u);
+             EXPECT_EQ(std::get<CurvesItem>(scene[Layer::Curves][0]).stroke, 2);
+             EXPECT_EQ(std::get<CurvesItem>(scene[Layer::Curves][0]).edge, 0);
+             // The grid dotted at every time and voltage label.
+             EXPECT_EQ(lines(scene[Layer::Frame], Dash::Dotted).size(),
+                       f.bottomTicks.values.size() + f.rightTicks.values.size());
+         }},
+        {"a peak beyond the scale: a triangle in the current's colour on the top edge, its value beside it",
+         {.marks = marks, .time = &time},
+         [&](const ChartScene& scene) {
+             ASSERT_EQ(scene[Layer::Marks].size(), 2u);
+             const auto& triangle = std::get<PolygonItem>(scene[Layer::Marks][0]);
+             EXPECT_EQ(triangle.fill, Ink::Series1);
+             EXPECT_EQ(triangle.edge, Ink::Lettering);
+             EXPECT_EQ(triangle.corners[0], (ScenePoint{marks[0].x + 0.5, f.plot.y + 0.5})) << "tip on the edge";
+             EXPECT_EQ(std::get<TextItem>(scene[Layer::Marks][1]).text, "900 А");
+         }},
+        {"cursors A and B with the keyboard on the chart: A solid, B dashed, each named, and the focus frame",
+         {.time = &time, .cursors = aAndB, .focused = true},
+         [&](const ChartScene& scene) {
+             const std::vector<LineItem> b = lines(scene[Layer::Cursors], Dash::Dashed),
+                                         a = lines(scene[Layer::Cursors], Dash::Solid);
+             ASSERT_EQ(a.size(), 1u);
+             ASSERT_EQ(b.size(), 1u);
+             EXPECT_EQ(a[0].from, (Point{f.bottom.PixelOf(10.0), f.plot.y}));
+             EXPECT_EQ(a[0].to, (Point{f.bottom.PixelOf(10.0), f.plot.bottom()}));
+             EXPECT_EQ(b[0].from.x, f.bottom.PixelOf(25.0));
+             std::vector<std::string> names;
+             for (const TextItem* t : texts(scene[Layer::Cursors]))
+                 names.push_back(t->text);
+             EXPECT_EQ(names, (std::vector<std::string>{"B", "A"}));
+             EXPECT_TRUE(std::holds_alternative<FocusItem>(scene[Layer::Cursors].back()));
+         }},
+        {"cursor B alone once the chart lets the keyboard go: no A and no focus frame",
+         {.time = &time, .cursors = aAndB},
+         [&](const ChartScene& scene) {
+             EXPECT_TRUE(lines(scene[Layer::Cursors], Dash::Solid).empty());
+             EXPECT_EQ(lines(scene[Layer::Cursors], Dash::Dashed).size(), 1u);
+             EXPECT_FALSE(std::holds_alternative<FocusItem>(scene[Layer::Cursors].back()));
+         }},
+        {"a pinned run: its curves under the live ones",
+         {.pinned = true, .time = &time},
+         [&](const ChartScene& scene) {
+             ASSERT_EQ(scene[Layer::Curves].size(), 2u);
+             EXPECT_TRUE(std::get<CurvesItem>(scene[Layer::Curves][0]).pinned);
+             EXPECT_FALSE(std::get<CurvesItem>(scene[Layer::Curves][1]).pinned);
+         }},
+        {"zoomed to 200 % with contrast lines: the curves 6 device pixels wide and edged 2 each side",
+         {.ratio = 2.0, .contrast = true, .time = &time},
+         [&](const ChartScene& scene) {
+             EXPECT_EQ(std::get<CurvesItem>(scene[Layer::Curves][0]).stroke, 6);
+             EXPECT_EQ(std::get<CurvesItem>(scene[Layer::Curves][0]).edge, 2);
+         }},
+    };
+    const std::vector<SceneItem> atRatio1 = FrameScene(f, FixedMetrics(), Plain);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ChartScene scene = SceneOf(f, FixedMetrics(), Plain, c.state);
+        EXPECT_EQ(scene.size, f.size);
+        EXPECT_EQ(scene[Layer::Frame].size(), atRatio1.size()) << "the frame is in logical pixels at any ratio";
+        ASSERT_FALSE(scene[Layer::Frame].empty());
+        const auto* ground = std::get_if<FillItem>(&scene[Layer::Frame][0]);
+        ASSERT_TRUE(ground) << "the ground first";
+        EXPECT_EQ(ground->box, (Rect{0, 0, 505, 250}));
+
+        std::vector<std::array<double, 4>> boxes;
+        for (const TextItem* t : texts(scene[Layer::Frame])) {
+            const auto [x, y, w, h] = boxOf(*t);
+            EXPECT_TRUE(x >= 0 && y >= 0 && x + w <= 505 && y + h <= 250) << t->text << " inside the chart";
+            EXPECT_TRUE(x + w <= f.plot.x || x >= f.plot.right() + 1 || y >= f.plot.bottom() + 1)
+                << t->text << " outside the plot";
+            for (const auto& [bx, by, bw, bh] : boxes)
+                EXPECT_FALSE(x < bx + bw && bx < x + w && y < by + bh && by < y + h) << t->text << " overlaps a text";
+            boxes.push_back({x, y, w, h});
+        }
+        // Each time label centred within half a pixel of its tick's middle.
+        const std::vector<const TextItem*> frameTexts = texts(scene[Layer::Frame]);
+        for (std::size_t k = 0; k < f.bottomTicks.values.size(); ++k) {
+            EXPECT_EQ(frameTexts[k]->anchor, TextAnchor::Centre);
+            EXPECT_NEAR(frameTexts[k]->at.x, f.bottom.PixelOf(f.bottomTicks.values[k]) + 0.5, 0.5);
+        }
+        c.check(scene);
+    }
+}
+
 TEST(FittedOrigin, DesignedPlaceWhereItFitsElseTheNearest)
 {
     const struct {
