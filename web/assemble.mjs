@@ -1,5 +1,5 @@
-// Writes each program's page as one self-contained file: the template with the style,
-// the compiled module (its WebAssembly inlined) and the page's script put in place.
+// Writes each program's page as one self-contained file: the template with the style, the
+// compiled module (its WebAssembly inlined) and the page's script put in place.
 // usage: node assemble.mjs MODULE.js OUTPUT_FOLDER
 import { readFileSync, writeFileSync, renameSync } from 'node:fs';
 import { dirname, join } from 'node:path';
@@ -18,17 +18,79 @@ function write(name, text) {
     renameSync(path + '.part', path);
 }
 
-const template = read('page.html');
-const module = inline(readFileSync(modulePath, 'utf8'));
-// The script without its indentation and comment lines, which are a third of it, so that a
+// A script without its indentation and comment lines, which are a third of it, so that a
 // page stays within 300 KB; line by line, so a text that spans lines would be changed.
-function compact(js) {
+function compact(js, file) {
     const lines = js.split('\n');
     if (lines.some((line) => (line.match(/`/g) ?? []).length % 2))
-        throw new Error('page.js: a template literal spans lines, which compacting would change');
+        throw new Error(`${file}: a template literal spans lines, which compacting would change`);
     return lines.map((line) => line.trimStart()).filter((line) => line && !line.startsWith('//')).join('\n');
 }
-const script = inline(compact(read('page.js')));
+
+// A module's own code, the names it declares at its top level and exports, and what it
+// imports from which sibling. Only the forms the page's modules use: one-line named imports,
+// top-level declarations of one name or a flat destructuring, exported or not; anything else
+// is refused rather than passed on half understood.
+function parseModule(file) {
+    const imports = [];
+    const declared = [];
+    const exported = [];
+    const lines = read(file).split('\n').map((line) => {
+        const from = line.match(/^import\s*\{([^}]*)\}\s*from\s*'\.\/([\w-]+\.mjs)';$/);
+        if (from) {
+            imports.push({ file: join(dirname(file), from[2]), names: from[1].split(',').map((n) => n.trim()).filter(Boolean) });
+            return '';
+        }
+        const declaration = line.match(/^(export\s+)?(?:(?:async\s+)?function\*?|class|const|let|var)\s*(?:([\w$]+)|[[{]([^[\]{}]*)[\]}]\s*=)/);
+        if (!declaration) {
+            if (/^(import|export|async|function|class|const|let|var)\b/.test(line))
+                throw new Error(`${file}: a form the page's assembly does not know: ${line}`);
+            return line;
+        }
+        const names = declaration[2] ? [declaration[2]]
+            : declaration[3].split(',').map((p) => p.split(':').pop().split('=')[0].replace('...', '').trim()).filter(Boolean);
+        declared.push(...names);
+        if (declaration[1])
+            exported.push(...names);
+        return line.replace(/^export\s+/, '');
+    });
+    return { body: lines.join('\n'), imports, declared, exported };
+}
+
+// The page's modules as one plain script, since a browser loads no module beside a file
+// opened from disk: from the entry down its imports, each module after those it imports
+// from, all in the script's one async function. Their top-level names share that scope, so
+// two modules declaring the same name is an error here rather than a quiet override there.
+function bundle(entry) {
+    const modules = new Map();  // by file, in the order they run
+    const owners = new Map();   // a top-level name's module
+    const visit = (file, chain) => {
+        if (chain.includes(file))
+            throw new Error(`page modules import each other in a circle: ${[...chain, file].join(' → ')}`);
+        if (modules.has(file))
+            return;
+        const parsed = parseModule(file);
+        for (const i of parsed.imports) {
+            visit(i.file, [...chain, file]);
+            const missing = i.names.filter((n) => !modules.get(i.file).exported.includes(n));
+            if (missing.length)
+                throw new Error(`${file}: ${i.file} exports no ${missing.join(', ')}`);
+        }
+        for (const name of parsed.declared) {
+            if (owners.has(name))
+                throw new Error(`${file} and ${owners.get(name)} both declare ${name}, which the page's one script cannot tell apart`);
+            owners.set(name, file);
+        }
+        modules.set(file, parsed);
+    };
+    visit(entry, []);
+    const bodies = [...modules].map(([file, { body }]) => compact(body, file));
+    return `'use strict';\n(async () => {\n${bodies.join('\n')}\n})();`;
+}
+
+const template = read('page.html');
+const module = inline(readFileSync(modulePath, 'utf8'));
+const script = inline(bundle('page/boot.mjs'));
 const style = read('page.css');
 for (const [program, title] of [['pontel', 'Pontel'], ['dravik', 'Dravik']]) {
     const fill = { PROGRAM: program, TITLE: title, STYLE: style, MODULE: module, SCRIPT: script };

@@ -59,6 +59,7 @@ public:
     void sweep(int delta) { Sweep(delta); }
     void setImax(int item) { SetImax(item); }
     std::string frame() const { return FrameJson(); }
+    std::string scene(bool focused, int knownFrame) const { return SceneJson(focused, knownFrame); }
     std::string press(double x, double y) const { return PressJson(x, y); }
     std::string measurements() const { return MeasurementsJson(); }
     double sampleSpacing() const { return SampleSpacingMs(); }
@@ -92,6 +93,7 @@ EMSCRIPTEN_BINDINGS(rectifier)
         .function("setImax", &WebPage::setImax)
         .function("setChart", &WebPage::setChart)
         .function("frame", &WebPage::frame)
+        .function("scene", &WebPage::scene)
         .function("curve", &WebPage::curve)
         .function("samples", &WebPage::samples)
         .function("sampleSpacing", &WebPage::sampleSpacing)

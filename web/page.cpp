@@ -5,6 +5,9 @@
 #include "run/netlist.h"
 #include "web/json.h"
 
+#include <span>
+#include <variant>
+
 namespace {
 
 void WriteRect(JsonWriter& j, const Rect& r)
@@ -63,6 +66,52 @@ void WriteMinor(JsonWriter& j, const char* key, const std::vector<double>& value
     j.Key(key).BeginArray();
     for (const double v : values)
         j.Int(map.PixelOf(v));
+    j.EndArray();
+}
+
+// Scene items as the page's canvas player reads them: a kind, then the item's fields, inks,
+// dashes and anchors by name.
+void WriteScene(JsonWriter& j, std::span<const SceneItem> items)
+{
+    const auto point = [&](double x, double y) { j.BeginArray().Number(x).Number(y).EndArray(); };
+    j.BeginArray();
+    for (const SceneItem& item : items) {
+        j.BeginObject();
+        if (const auto* fill = std::get_if<FillItem>(&item)) {
+            j.Key("kind").String("fill").Key("box");
+            WriteRect(j, fill->box);
+            j.Key("ink").String(InkNames[static_cast<int>(fill->ink)]);
+        } else if (const auto* line = std::get_if<LineItem>(&item)) {
+            j.Key("kind").String("line").Key("from");
+            point(line->from.x, line->from.y);
+            j.Key("to");
+            point(line->to.x, line->to.y);
+            j.Key("ink").String(InkNames[static_cast<int>(line->ink)]);
+            j.Key("dash").BeginArray();
+            if (line->dash != Dash::Solid)
+                for (const int length : line->dash == Dash::Dotted ? DottedPattern : DashedPattern)
+                    j.Int(length);
+            j.EndArray();
+        } else if (const auto* text = std::get_if<TextItem>(&item)) {
+            j.Key("kind").String("text").Key("at");
+            point(text->at.x, text->at.y);
+            j.Key("anchor").String(AnchorNames[static_cast<int>(text->anchor)]).Key("rotation").Int(text->rotation);
+            j.Key("ink").String(InkNames[static_cast<int>(text->ink)]).Key("text").String(text->text);
+        } else if (const auto* polygon = std::get_if<PolygonItem>(&item)) {
+            j.Key("kind").String("polygon").Key("corners").BeginArray();
+            for (const ScenePoint c : polygon->corners)
+                point(c.x, c.y);
+            j.EndArray().Key("fill").String(InkNames[static_cast<int>(polygon->fill)]);
+            j.Key("edge").String(InkNames[static_cast<int>(polygon->edge)]);
+        } else if (const auto* curves = std::get_if<CurvesItem>(&item)) {
+            j.Key("kind").String("curves").Key("pinned").Bool(curves->pinned);
+            j.Key("stroke").Int(curves->stroke).Key("edge").Int(curves->edge);
+        } else if (const auto* focus = std::get_if<FocusItem>(&item)) {
+            j.Key("kind").String("focus").Key("box");
+            WriteRect(j, focus->box);
+        }
+        j.EndObject();
+    }
     j.EndArray();
 }
 
@@ -267,16 +316,21 @@ void Page::Relayout()
     if (!metrics_.width)
         return;  // not laid out before the page says how it letters
     LayOutVertical(frame_, size_, metrics_, symbols_, ImaxValues[imax_], ImaxValues);
-    Rescale();
+    Rescale(true);
     ReducePinned();
 }
 
-void Page::Rescale()
+void Page::Rescale(bool relaidOut)
 {
     if (!metrics_.width)
         return;
     const SampleSeries& s = run_.Series1();
+    const double oldMax = frame_.bottom.max;
     LayOutTime(frame_, 0.0, s.Count() > 0 ? s.XValue(s.Count() - 1) : 1.0, metrics_, symbols_);
+    if (relaidOut || frame_.bottom.max != oldMax) {
+        frameScene_ = FrameScene(frame_, metrics_, symbols_);
+        ++frameGeneration_;
+    }
     marks_ = PlaceOffScaleMarks(frame_, series_, metrics_, symbols_.decimal);
     device_ = DeviceFrameOf(frame_, ratio_, contrast_);
     for (int k = 0; k < 3; ++k)
@@ -317,6 +371,27 @@ void Page::Unpin()
 bool Page::CursorKey(std::string_view key, bool shift)
 {
     return ApplyCursorKey(cursors_, key, shift, run_.Series1(), frame_.bottom) != CursorAction::None;
+}
+
+std::string Page::SceneJson(bool focused, int knownFrame) const
+{
+    ChartScene scene;
+    OverlayScene(frame_,
+                 {.ratio = ratio_, .contrast = contrast_, .pinned = Pinned(), .marks = marks_, .time = &run_.Series1(),
+                  .cursors = cursors_, .focused = focused},
+                 scene);
+    JsonWriter j;
+    j.BeginObject().Key("generation").Int(frameGeneration_);
+    if (knownFrame != frameGeneration_) {
+        j.Key("frame");
+        WriteScene(j, frameScene_);
+    }
+    for (const Layer layer : {Layer::Curves, Layer::Marks, Layer::Cursors}) {
+        j.Key(LayerNames[static_cast<int>(layer)]);
+        WriteScene(j, scene[layer]);
+    }
+    j.EndObject();
+    return j.Text();
 }
 
 std::string Page::CursorJson() const

@@ -16,6 +16,7 @@
 #include "view/chart_cursor.h"
 #include "view/chart_frame.h"
 #include "view/chart_marks.h"
+#include "view/chart_scene.h"
 #include "view/chart_svg.h"
 #include "view/layout.h"
 
@@ -41,6 +42,12 @@ public:
     // Axes, ticks, labels and titles in CSS pixels, the plot in device pixels, and the marks
     // where the curves leave the plot: {"series", "triangle": [x, y × 3], "text", "textBox"}.
     std::string FrameJson() const;
+    // The chart's scene in CSS pixels: {"generation", "frame", "curves", "marks", "cursors"},
+    // each layer a list of items ({"kind": "fill" | "line" | "text" | "polygon" | "curves" |
+    // "focus", …}). The frame layer, which changes only with the layout or the time axis, is
+    // left out where the page already holds generation `knownFrame`. The cursor layer draws A
+    // and the focus frame where the chart has the keyboard (`focused`).
+    std::string SceneJson(bool focused, int knownFrame) const;
     // Series s reduced to device pixel columns: x, y pairs in device pixels of the chart;
     // 0 to 2 the live run's, 3 to 5 the pinned run's (empty while none is pinned).
     const std::vector<PixelPoint>& Curve(int s) const { return reduced_[s]; }
@@ -87,7 +94,7 @@ public:
 private:
     void Rerun();
     void Relayout();
-    void Rescale();
+    void Rescale(bool relaidOut = false);
     void ReducePinned();
     std::string ReadoutJson(const CurveHit& hit, bool pinned) const;
 
@@ -106,6 +113,8 @@ private:
     DeviceFrame device_;
     std::array<std::vector<PixelPoint>, 6> reduced_;
     std::vector<OffScaleMark> marks_;
+    std::vector<SceneItem> frameScene_;
+    int frameGeneration_ = 0;
     std::unique_ptr<PinnedRun> pinned_;
     ChartSeries pinnedSeries_{};
     Cursors cursors_;

@@ -325,13 +325,23 @@ async function openMenuByMouse(tab) {
         throw new Error(`a right press at (${at.x}, ${at.y}) left #ChartMenu hidden`);
 }
 
-// A command of the chart's menu, by its id in the layout, chosen with the mouse.
-async function chooseCommand(tab, id) {
-    await openMenuByMouse(tab);
-    await tab.click(id === 0 ? '#MeasureItem' : `#Command${id}`);
+const commandsOf = async (tab) => JSON.parse(await tab.evaluate(() => rectifier.page.layout())).commands;
+// The element id of a menu entry: the measurements' is named, the others carry their command's id.
+const itemId = (command) => command.name === 'Measurements' ? 'MeasureItem' : `Command${command.id}`;
+
+// The selector of a command's menu entry, by the name the layout gives the command.
+async function commandItem(tab, name) {
+    const command = (await commandsOf(tab)).find((c) => c.name === name);
+    if (!command)
+        throw new Error(`the layout has no chart command named ${name}`);
+    return '#' + itemId(command);
 }
 
-const commandsOf = async (tab) => JSON.parse(await tab.evaluate(() => rectifier.page.layout())).commands;
+// A command of the chart's menu, by its name in the layout, chosen with the mouse.
+async function chooseCommand(tab, name) {
+    await openMenuByMouse(tab);
+    await tab.click(await commandItem(tab, name));
+}
 
 // The panel as shown: its heading, column titles and cells; null while it is hidden.
 const panelShown = (tab) => tab.evaluate(() => {
@@ -367,7 +377,7 @@ async function pinAndChange(tab, ref, how) {
     if (how === 'F3')
         await press(tab, 'F3');
     else
-        await chooseCommand(tab, 1);
+        await chooseCommand(tab, 'Pin');
     await tab.focus(`#${ref.compare.slider}`);
     await tab.keyboard.press('End');
 }
@@ -513,10 +523,10 @@ const pinnedLook = (tab, colours) => tab.evaluate((colours) => {
 
 // A download of the chart's menu, read and taken away: the file the page names
 // <program>.<suffix> in `folder`, once the browser has written it whole.
-async function downloaded(tab, id, file, folder) {
+async function downloaded(tab, name, file, folder) {
     const path = join(folder, file);
     rmSync(path, { force: true });
-    await chooseCommand(tab, id);
+    await chooseCommand(tab, name);
     const until = Date.now() + DownloadTimeout;
     while (Date.now() < until) {
         const names = readdirSync(folder);
@@ -744,8 +754,8 @@ async function testProgram(program) {
             const plain = await measure();
             if (!(plain.contrasts[2] < 1.5))
                 fail(`at ratio ${ratio}: the yellow curve measures ${plain.contrasts[2].toFixed(2)}:1 without contrast lines`);
-            await chooseCommand(tab, 8);
-            const checked = await tab.$eval('#Command8', (e) => [e.getAttribute('role'), e.getAttribute('aria-checked')]);
+            await chooseCommand(tab, 'ContrastLines');
+            const checked = await tab.$eval(await commandItem(tab, 'ContrastLines'), (e) => [e.getAttribute('role'), e.getAttribute('aria-checked')]);
             if (checked.join() !== 'menuitemcheckbox,true')
                 fail(`at ratio ${ratio}: the menu's contrast lines are ${checked.join(' ')} once chosen`);
             const contrasted = await measure();
@@ -949,7 +959,8 @@ async function testProgram(program) {
         await check(program, `a run pinned by ${pin} drawn dashed under the live one and unpinned by ${unpin}, at pixel ratio ${ratio}`,
                     async (open, fail) => {
             const tab = await open({ ratio });
-            const unpinDisabled = () => tab.$eval('#Command2', (e) => e.getAttribute('aria-disabled'));
+            const unpinItem = await commandItem(tab, 'Unpin');
+            const unpinDisabled = () => tab.$eval(unpinItem, (e) => e.getAttribute('aria-disabled'));
             if (await unpinDisabled() !== 'true')
                 fail(`at start-up the unpin command has aria-disabled ${await unpinDisabled()}, expected true`);
             await pinAndChange(tab, ref, pin);
@@ -975,7 +986,7 @@ async function testProgram(program) {
 
             await capturePinned(tab);
             if (unpin === 'menu')
-                await chooseCommand(tab, 2);
+                await chooseCommand(tab, 'Unpin');
             else
                 await press(tab, unpin);
             if ((await tab.evaluate(() => rectifier.state())).pinned)
@@ -1009,7 +1020,7 @@ async function testProgram(program) {
                 fail(`${look.changed} of ${look.points} points of the live curves look different with the pinned run: it is not under them`);
 
             // Nothing pinned now: the disabled command does nothing.
-            await chooseCommand(tab, 2);
+            await chooseCommand(tab, 'Unpin');
             if ((await tab.evaluate(() => rectifier.state())).pinned)
                 fail('the disabled unpin command pinned a run');
         });
@@ -1237,7 +1248,7 @@ async function testProgram(program) {
             const bySuffix = Object.fromEntries(commands.filter((c) => c.suffix).map((c) => [c.suffix, c]));
             if (JSON.stringify(Object.keys(bySuffix).sort()) !== JSON.stringify(['cir', 'csv', 'png', 'svg']))
                 fail(`the exports are ${Object.keys(bySuffix).join(', ')}`);
-            const save = async (suffix) => downloaded(tab, bySuffix[suffix].id, `${program}.${suffix}`, folder);
+            const save = async (suffix) => downloaded(tab, bySuffix[suffix].name, `${program}.${suffix}`, folder);
 
             await pinAndChange(tab, ref, 'F3');
             const csv = (await save('csv')).toString('utf8');
@@ -1345,7 +1356,7 @@ async function testProgram(program) {
         await tab.focus(`#${sliders[0]}`);
         await press(tab, 'Shift+F10');
         const items = await tab.$$eval('#ChartMenu [role^=menuitem]', (all) => all.map((e) => ({ id: e.id, name: e.firstChild.textContent })));
-        const expected = commands.map((c) => ({ id: c.id === 0 ? 'MeasureItem' : `Command${c.id}`, name: c.text }));
+        const expected = commands.map((c) => ({ id: itemId(c), name: c.text }));
         if (JSON.stringify(items) !== JSON.stringify(expected))
             fail(`the menu's items are ${JSON.stringify(items)}, expected ${JSON.stringify(expected)}`);
         const separators = await tab.$$eval('#ChartMenu > *', (all) => all.map((e) => e.getAttribute('role') === 'separator'));
@@ -1408,7 +1419,7 @@ async function testProgram(program) {
                     const peak = await open({ ...options, dark });
                     await setOffScale(peak, OffScale[program]);
                     await peak.screenshot({ path: join(shots, `${program}-off-scale-${size}-${scheme}.png`), fullPage: true });
-                    await chooseCommand(peak, 8);
+                    await chooseCommand(peak, 'ContrastLines');
                     await peak.screenshot({ path: join(shots, `${program}-contrast-lines-${size}-${scheme}.png`), fullPage: true });
                     await peak.close();
                 }

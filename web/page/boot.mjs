@@ -1,0 +1,174 @@
+// The browser page: loads the C++ program, builds the window's controls from its layout and
+// routes the mouse and keys to it as the desktop window does; the drawing is the chart's and
+// the diagram's.
+import { buildControls, wireControls, showState } from './controls.mjs';
+import { chartView } from './chart.mjs';
+import { drawDiagram } from './diagram.mjs';
+import { measurementsPanel } from './panel.mjs';
+import { chartMenu, shortcut } from './menu.mjs';
+import { exporter } from './exports.mjs';
+import { chartCommands } from './commands.mjs';
+import { showMessage } from './dom.mjs';
+
+// At most this wide, the controls stand in one column.
+const PhoneWidth = 599;
+const MaxScale = 2.5;
+
+const form = document.getElementById('Form1');
+const program = form.dataset.program;
+
+// The browser's regional number signs, as the desktop takes the user's locale.
+const parts = new Intl.NumberFormat(undefined, { useGrouping: true }).formatToParts(-12345.5);
+const sign = (type, fallback) => (parts.find((p) => p.type === type) || { value: fallback }).value;
+
+const module = await RectifierModule();
+const page = new module.Page(program, sign('decimal', '.'), sign('group', ''), sign('minusSign', '-'));
+const layout = JSON.parse(page.layout());
+
+const controls = buildControls(form, layout, JSON.parse(page.state()));
+const { chart: canvas, picture, cursorText, shrink, grow } = controls;
+const chart = chartView(page, layout, canvas);
+// A menu entry runs only once the page is up, when run is there.
+const menu = chartMenu(layout, (command) => run(command));
+const panel = measurementsPanel(page, menu.item('Measurements'));
+const outputs = exporter(page, layout, program, canvas);
+const run = chartCommands(page, layout, { chart, menu, panel, outputs });
+const readout = document.getElementById('Readout');
+
+const isPhone = () => window.innerWidth <= PhoneWidth;
+
+function fit() {
+    const [cw, ch] = layout.client;
+    const scale = isPhone() ? 1 : Math.min(MaxScale, (window.innerWidth - 16) / cw, Math.max(1, (window.innerHeight - 16) / ch));
+    form.style.setProperty('--k', scale);
+    // At a phone's width the chart keeps the desktop's proportions at the column's width.
+    canvas.style.height = isPhone() ? Math.round(canvas.getBoundingClientRect().width * 0.62) + 'px' : '';
+    chart.layOut(scale);
+    chart.draw();
+    drawDiagram(layout, picture);
+}
+
+function describeCursor() {
+    cursorText.textContent = document.activeElement === canvas ? JSON.parse(page.cursor()).a.text : '';
+}
+
+function afterRun() {
+    showState(page, controls);
+    panel.refresh();
+    chart.draw();
+    describeCursor();
+}
+
+function showCursors() {
+    chart.draw();
+    describeCursor();
+}
+
+wireControls(page, controls, afterRun, chart.draw);
+
+const showReadout = (hit) => showMessage(hit.title, hit.text);
+
+// The menu opens where the plot begins when asked for from the keyboard.
+function openMenuAtChart() {
+    const [x, y] = chart.frame.plot;
+    const at = chart.clientPoint(x, y);
+    menu.open(at.x, at.y);
+}
+
+// Where the right press that asks for the menu was.
+let menuAt = null;
+canvas.addEventListener('mousedown', (event) => {
+    // The chart takes the keyboard by Tab only, as on the desktop.
+    event.preventDefault();
+    const reply = page.press(...chart.chartPoint(event.clientX, event.clientY));
+    if (reply)
+        showReadout(JSON.parse(reply));
+    else if (event.button === 2)
+        menuAt = [event.clientX, event.clientY];
+});
+canvas.addEventListener('keydown', (event) => {
+    // Combinations with Ctrl, Alt or Meta stay the browser's and the page's.
+    if (event.ctrlKey || event.altKey || event.metaKey || !page.cursorKey(event.key, event.shiftKey))
+        return;
+    event.preventDefault();
+    if (event.key === ' ' || event.key === 'Enter' && !event.shiftKey) {
+        showReadout(JSON.parse(page.cursorReadout()));
+        return;
+    }
+    showCursors();
+    panel.refresh();
+    // Enter puts B to read the differences, which the panel shows.
+    if (event.key === 'Enter')
+        panel.toggle(true);
+});
+// A shows while the chart has the keyboard.
+canvas.addEventListener('focus', showCursors);
+canvas.addEventListener('blur', showCursors);
+document.addEventListener('contextmenu', (event) => {
+    event.preventDefault();
+    if (event.target === canvas && menuAt) {
+        menu.open(...menuAt);
+        menuAt = null;
+    } else if (event.button !== 2 || event.target !== canvas && form.contains(document.activeElement)) {
+        // The Menu key or Shift+F10, from any control of the window.
+        if (event.button !== 2)
+            openMenuAtChart();
+    }
+});
+
+// The commands' keys work wherever the page has the keyboard, as the window's do, but not
+// behind the readout, which is modal.
+const shortcuts = layout.commands.filter((c) => c.key).map((c) => ({ command: c, matches: shortcut(c.key) }));
+const sweepKeys = [[layout.sweep.shrink.key, shrink], [layout.sweep.grow.key, grow]]
+    .map(([key, button]) => ({ matches: shortcut(key), button }));
+document.addEventListener('keydown', (event) => {
+    const sweepKey = readout.open ? null : sweepKeys.find((s) => s.matches(event));
+    if (sweepKey) {
+        // Not a slider's step as well.
+        event.preventDefault();
+        if (!sweepKey.button.disabled)
+            sweepKey.button.click();
+        return;
+    }
+    const found = readout.open ? null : shortcuts.find((s) => s.matches(event));
+    if (!found)
+        return;
+    event.preventDefault();
+    if (menu.enabled(found.command))
+        run(found.command);
+});
+
+let resizing = 0;
+window.addEventListener('resize', () => {
+    cancelAnimationFrame(resizing);
+    resizing = requestAnimationFrame(fit);
+});
+// A move to a screen of another pixel ratio draws everything again for its pixels.
+const watchRatio = () => {
+    matchMedia(`(resolution: ${window.devicePixelRatio}dppx)`).addEventListener('change', () => {
+        fit();
+        watchRatio();
+    }, { once: true });
+};
+watchRatio();
+matchMedia('(prefers-color-scheme: dark)').addEventListener('change', () => {
+    chart.draw();
+    drawDiagram(layout, picture);
+});
+
+showState(page, controls);
+fit();
+
+// For the tests and the benchmark: the program, its state and where samples are drawn.
+window.rectifier = {
+    page,
+    state: () => JSON.parse(page.state()),
+    samplePoint(series, index) {
+        const p = page.samplePoint(series, index);
+        return this.clientPoint(p.x, p.y);
+    },
+    // A point of the chart in its CSS pixels, as the window's client coordinates.
+    clientPoint: chart.clientPoint,
+    get redraws() { return chart.redraws; },
+};
+document.documentElement.dataset.ready = 'true';

@@ -1,0 +1,37 @@
+// What each of the chart's commands does, by the name the layout gives it; the rest are the
+// exports, which go by their file's suffix.
+import { commandNamed } from './menu.mjs';
+
+export function chartCommands(page, layout, { chart, menu, panel, outputs }) {
+    const unpinItem = menu.item('Unpin');
+    const contrastItem = menu.item('ContrastLines');
+    const showPinned = () => unpinItem.setAttribute('aria-disabled', String(!JSON.parse(page.state()).pinned));
+    showPinned();
+
+    function setPinned(pinned) {
+        if (pinned)
+            page.pin();
+        else
+            page.unpin();
+        showPinned();
+        chart.draw();
+        panel.refresh();
+    }
+
+    const byName = {
+        Measurements: () => panel.toggle(),
+        Pin: () => setPinned(true),
+        Unpin: () => setPinned(false),
+        CopyImage: () => outputs.copy(),
+        ContrastLines: () => {
+            const on = contrastItem.getAttribute('aria-checked') !== 'true';
+            contrastItem.setAttribute('aria-checked', String(on));
+            page.setContrastLines(on);
+            chart.draw();
+        },
+    };
+    // A name the layout lacks would have its command saved as a file instead.
+    for (const name of Object.keys(byName))
+        commandNamed(layout, name);
+    return (command) => (byName[command.name] ?? outputs.save)(command);
+}

@@ -1,0 +1,123 @@
+// The window's controls, built from the program's layout, and the program's state shown on
+// them.
+import { element, place } from './dom.mjs';
+
+// In the phone's column order: captions and sliders, groups, diagram; the chart comes last,
+// as in the desktop's tab order, and the phone's style puts it at the top.
+export function buildControls(form, layout, state) {
+    const captionBox = element('div', { class: 'captions' }, form);
+    const captions = new Map();
+    for (const c of layout.captions) {
+        const e = element('span', { id: c.name, class: 'caption' + (c.transparent ? ' transparent' : ''),
+                                    'aria-live': 'off' }, captionBox);
+        e.style.setProperty('--x', c.at[0]);
+        e.style.setProperty('--y', c.at[1]);
+        captions.set(c.name, e);
+    }
+
+    const sliders = new Map();
+    for (const s of layout.sliders) {
+        const box = element('div', { class: 'slider' }, form);
+        element('label', { for: s.name }, box).textContent = s.label;
+        const input = element('input', { type: 'range', id: s.name, min: s.min, max: s.max, step: 1 }, box);
+        place(input, s.box);
+        input.value = state.positions[s.name];
+        sliders.set(s.name, { input, param: s });
+    }
+    for (const t of layout.sliderTexts) {
+        const e = element('span', { id: t.name, class: 'fixed-text slider-text', 'aria-hidden': 'true' }, form);
+        e.textContent = t.text;
+        place(e, t.box);
+    }
+
+    const radioGroup = (id, group, checked) => {
+        const set = element('fieldset', { id }, form);
+        place(set, group.box);
+        set.style.setProperty('--rows', Math.ceil(group.items.length / group.columns));
+        element('legend', {}, set).textContent = group.title;
+        group.items.forEach((text, i) => {
+            const label = element('label', {}, set);
+            const input = element('input', { type: 'radio', name: id, value: i }, label);
+            input.checked = i === checked;
+            label.append(text);
+        });
+        return set;
+    };
+    const imaxGroup = radioGroup('ImaxGroup', layout.imax, state.imax);
+    const cfGroup = radioGroup('CFGroup', layout.cf, state.positions.CFGroup);
+
+    const sweep = element('fieldset', { id: 'GroupBox1' }, form);
+    place(sweep, layout.sweep.box);
+    element('legend', {}, sweep).textContent = layout.sweep.title;
+    const sweepButton = (id, b) => {
+        // Out of the tab chain, as on the desktop.
+        // Its key reaches it from anywhere, named in its tooltip and to a screen reader.
+        const e = element('button', { id, type: 'button', tabindex: '-1', 'aria-label': b.name,
+                                      'aria-keyshortcuts': b.key.replace('Ctrl', 'Control').replace(/\+(Left|Right)$/, '+Arrow$1'),
+                                      title: `${b.name} (${b.key})` }, sweep);
+        e.textContent = b.text;
+        e.style.setProperty('--x', b.box[0]);
+        e.style.setProperty('--y', b.box[1]);
+        e.style.setProperty('--w', b.box[2]);
+        e.style.setProperty('--h', b.box[3]);
+        return e;
+    };
+    const shrink = sweepButton('ShrinkButton', layout.sweep.shrink);
+    const grow = sweepButton('GrowButton', layout.sweep.grow);
+
+    const diagram = element('div', { class: 'diagram' }, form);
+    place(diagram, layout.image1);
+    const picture = element('canvas', { id: 'Image1', role: 'img', 'aria-label': layout.diagramName }, diagram);
+
+    // The cursor's values are the chart's description, spoken as the cursor moves.
+    const chart = element('canvas', { id: 'Chart1', role: 'img', tabindex: '0', 'aria-label': layout.chartName,
+                                      'aria-describedby': 'ChartCursor', title: layout.chartTip + '\n' + layout.cursorKeys }, form);
+    place(chart, layout.chart);
+    const cursorText = element('p', { id: 'ChartCursor', class: 'hidden-text', 'aria-live': 'polite' }, form);
+
+    return { captions, sliders, imaxGroup, cfGroup, shrink, grow, picture, chart, cursorText };
+}
+
+// A change on a control goes to the program; afterRun shows the new run, redraw the chart
+// alone where only its scale changed.
+export function wireControls(page, { sliders, imaxGroup, cfGroup, shrink, grow }, afterRun, redraw) {
+    for (const [name, { input, param }] of sliders) {
+        input.addEventListener('input', () => {
+            // The program keeps a slider at its lower limit; showState puts the kept position back.
+            page.setControl(name, Number(input.value));
+            afterRun();
+        });
+        input.addEventListener('keydown', (event) => {
+            // The desktop's page step is two positions.
+            const step = { PageUp: 2, PageDown: -2 }[event.key];
+            if (!step)
+                return;
+            event.preventDefault();
+            input.value = Math.min(param.max, Math.max(param.min, Number(input.value) + step));
+            input.dispatchEvent(new Event('input'));
+        });
+    }
+    cfGroup.addEventListener('change', (event) => {
+        page.setControl('CFGroup', Number(event.target.value));
+        afterRun();
+    });
+    imaxGroup.addEventListener('change', (event) => {
+        page.setImax(Number(event.target.value));
+        redraw();
+    });
+    shrink.addEventListener('click', () => { page.sweep(-1); afterRun(); });
+    grow.addEventListener('click', () => { page.sweep(1); afterRun(); });
+}
+
+// The captions, the sliders' positions and the sweep buttons as the program has them now.
+export function showState(page, { captions, sliders, shrink, grow }) {
+    const state = JSON.parse(page.state());
+    for (const [name, e] of captions)
+        e.textContent = state.captions[name];
+    for (const [name, { input, param }] of sliders) {
+        input.value = state.positions[name];
+        input.setAttribute('aria-valuetext', state.captions[param.caption] || String(input.value));
+    }
+    shrink.disabled = !state.shrinkEnabled;
+    grow.disabled = !state.growEnabled;
+}
