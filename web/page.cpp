@@ -53,22 +53,6 @@ const char* KindName(SchematicShape::Kind kind)
     return "";
 }
 
-void WriteTicks(JsonWriter& j, const char* key, const Ticks& ticks, const AxisMap& map, const NumberSymbols& symbols)
-{
-    j.Key(key).BeginArray();
-    for (const double v : ticks.values)
-        j.BeginArray().Int(map.PixelOf(v)).String(AxisLabel(v, symbols)).EndArray();
-    j.EndArray();
-}
-
-void WriteMinor(JsonWriter& j, const char* key, const std::vector<double>& values, const AxisMap& map)
-{
-    j.Key(key).BeginArray();
-    for (const double v : values)
-        j.Int(map.PixelOf(v));
-    j.EndArray();
-}
-
 // Scene items as the page's canvas player reads them: a kind, then the item's fields, inks,
 // dashes and anchors by name.
 void WriteScene(JsonWriter& j, std::span<const SceneItem> items)
@@ -448,15 +432,6 @@ std::string Page::FrameJson() const
     j.Key("ratio").Number(device_.ratio).Key("stroke").Int(device_.Stroke());
     j.Key("contrast").Bool(device_.contrast).Key("edge").Int(EdgeWidth(device_.ratio));
     j.Key("textHeight").Int(metrics_.height);
-    WriteTicks(j, "bottom", f.bottomTicks, f.bottom, symbols_);
-    WriteTicks(j, "left", f.leftTicks, f.left, symbols_);
-    WriteTicks(j, "right", f.rightTicks, f.right, symbols_);
-    WriteMinor(j, "bottomMinor", f.bottomMinor, f.bottom);
-    WriteMinor(j, "leftMinor", f.leftMinor, f.left);
-    WriteMinor(j, "rightMinor", f.rightMinor, f.right);
-    j.Key("constants").BeginObject();
-    j.Key("bevel").Int(ChartFrame::Bevel).Key("pad").Int(ChartFrame::Pad);
-    j.Key("majorTick").Int(ChartFrame::MajorTick).Key("minorTick").Int(ChartFrame::MinorTick).EndObject();
     j.Key("marks").BeginArray();
     for (const OffScaleMark& m : marks_) {
         const MarkTriangle t = TriangleOf(m);
@@ -468,9 +443,6 @@ std::string Page::FrameJson() const
         j.EndObject();
     }
     j.EndArray();
-    j.Key("titles").BeginObject();
-    j.Key("bottom").String(ChartFrame::BottomTitle).Key("left").String(ChartFrame::LeftTitle);
-    j.Key("right").String(ChartFrame::RightTitle).EndObject();
     j.EndObject();
     return j.Text();
 }

@@ -39,8 +39,9 @@ public:
 
     // The chart's size in CSS pixels, its device pixel ratio and lettering; lays it out again.
     void SetChart(Size size, double ratio, TextMetrics metrics);
-    // Axes, ticks, labels and titles in CSS pixels, the plot in device pixels, and the marks
-    // where the curves leave the plot: {"series", "triangle": [x, y × 3], "text", "textBox"}.
+    // The chart's geometry: its size, plot and line height in CSS pixels, the plot in device
+    // pixels, the curves' stroke, and the marks where the curves leave the plot: {"series",
+    // "triangle": [x, y × 3], "text", "textBox"}. What is drawn comes from SceneJson.
     std::string FrameJson() const;
     // The chart's scene in CSS pixels: {"generation", "frame", "curves", "marks", "cursors"},
     // each layer a list of items ({"kind": "fill" | "line" | "text" | "polygon" | "curves" |

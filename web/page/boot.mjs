@@ -152,7 +152,7 @@ const watchRatio = () => {
 };
 watchRatio();
 matchMedia('(prefers-color-scheme: dark)').addEventListener('change', () => {
-    chart.draw();
+    chart.paletteChanged();
     drawDiagram(layout, picture);
 });
 
