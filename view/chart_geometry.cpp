@@ -461,3 +461,54 @@ std::optional<std::size_t> HitTest(std::span<const PixelPoint> samples, PixelPoi
     }
     return std::nullopt;
 }
+
+void ColumnSpans(std::span<const PixelPoint> points, std::vector<ColumnSpan>& out)
+{
+    out.clear();
+    const auto add = [&](int x, int y0, int y1) {
+        if (y0 > y1)
+            std::swap(y0, y1);
+        if (!out.empty() && out.back().x == x) {
+            out.back().top = std::min(out.back().top, y0);
+            out.back().bottom = std::max(out.back().bottom, y1);
+        } else {
+            out.push_back({x, y0, y1});
+        }
+    };
+    if (points.size() == 1)
+        add(points[0].x, points[0].y, points[0].y);
+    const auto row = [](double y) { return static_cast<int>(std::floor(y + 0.5)); };
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        PixelPoint a = points[i - 1], b = points[i];
+        if (a.x == b.x) {
+            add(a.x, a.y, b.y);
+            continue;
+        }
+        if (a.x > b.x)
+            std::swap(a, b);
+        const double slope = double(b.y - a.y) / (b.x - a.x);
+        for (int x = a.x; x <= b.x; ++x) {
+            const double from = std::max(x - 0.5, double(a.x)) - a.x, to = std::min(x + 0.5, double(b.x)) - a.x;
+            add(x, row(a.y + slope * from), row(a.y + slope * to));
+        }
+    }
+}
+
+void PaintCurve(std::span<const PixelPoint> points, int width, std::uint32_t colour, const Rect& area,
+                std::span<std::uint32_t> image)
+{
+    std::vector<ColumnSpan> spans;
+    ColumnSpans(points, spans);
+    const Band band = BandOf(width);
+    for (const ColumnSpan& s : spans) {
+        // The band swept down a column's span is a rectangle.
+        const int x0 = std::max(s.x + band.lo, area.x), x1 = std::min(s.x + band.hi, area.right());
+        const int y0 = std::max(s.top + band.lo, area.y), y1 = std::min(s.bottom + band.hi, area.bottom());
+        if (x0 > x1)
+            continue;
+        for (int y = y0; y <= y1; ++y) {
+            std::uint32_t* first = image.data() + std::size_t(y - area.y) * area.width + (x0 - area.x);
+            std::fill(first, first + (x1 - x0 + 1), colour);
+        }
+    }
+}

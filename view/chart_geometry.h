@@ -4,6 +4,7 @@
 // Pure functions on plain values: no widget needed.
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <span>
@@ -96,6 +97,25 @@ int DevicePixelAt(double logical, double ratio);
 // Sample i stands at x = i * xMultiplier.
 void ReduceColumns(std::span<const double> ys, double xMultiplier, const AxisMap& xMap, const AxisMap& yMap,
                    std::vector<PixelPoint>& out);
+
+// The rows a curve's one-pixel line covers in one device pixel column.
+struct ColumnSpan {
+    int x = 0;
+    int top = 0;
+    int bottom = 0;
+    friend bool operator==(ColumnSpan, ColumnSpan) = default;
+};
+
+// The polyline through `points` (running rightwards, as ReduceColumns gives them) as one span
+// of rows per column it crosses: each segment sampled over each column's width, from half a
+// pixel left of its middle to half a pixel right, within the segment's ends.
+void ColumnSpans(std::span<const PixelPoint> points, std::vector<ColumnSpan>& out);
+
+// The curve through `points` stroked `width` pixels wide as the band BandOf sweeps, in one
+// colour, into `image`: the pixels of `area` row by row, each a 32-bit value. Nothing is
+// painted outside `area`.
+void PaintCurve(std::span<const PixelPoint> points, int width, std::uint32_t colour, const Rect& area,
+                std::span<std::uint32_t> image);
 
 // A time cursor moved by keys over a series of `count` samples, sample i standing at
 // x = i * xMultiplier (xMultiplier > 0) on `xMap`, the chart's logical time axis

@@ -38,6 +38,18 @@ public:
         const std::vector<PixelPoint>& points = Curve(s);
         return val(emscripten::typed_memory_view(points.size() * 2, reinterpret_cast<const int*>(points.data())));
     }
+    // The device plot's pixels as bytes: the page fills the one under the live curves and
+    // puts the painted one on its canvas.
+    val underPlot()
+    {
+        std::vector<std::uint32_t>& pixels = UnderPlot();
+        return val(emscripten::typed_memory_view(pixels.size() * 4, reinterpret_cast<std::uint8_t*>(pixels.data())));
+    }
+    val plotPixels(unsigned edge, unsigned edged)
+    {
+        const std::vector<std::uint32_t>& pixels = PlotPixels(edge, edged);
+        return val(emscripten::typed_memory_view(pixels.size() * 4, reinterpret_cast<const std::uint8_t*>(pixels.data())));
+    }
     val samples(int s) const
     {
         const std::vector<double>& y = Samples(s);
@@ -95,6 +107,8 @@ EMSCRIPTEN_BINDINGS(rectifier)
         .function("frame", &WebPage::frame)
         .function("scene", &WebPage::scene)
         .function("curve", &WebPage::curve)
+        .function("underPlot", &WebPage::underPlot)
+        .function("plotPixels", &WebPage::plotPixels)
         .function("samples", &WebPage::samples)
         .function("sampleSpacing", &WebPage::sampleSpacing)
         .function("samplePoint", &WebPage::samplePoint)

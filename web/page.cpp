@@ -309,9 +309,10 @@ void Page::Rescale(bool relaidOut)
     if (!metrics_.width)
         return;
     const SampleSeries& s = run_.Series1();
-    const double oldMax = frame_.bottom.max;
-    LayOutTime(frame_, 0.0, s.Count() > 0 ? s.XValue(s.Count() - 1) : 1.0, metrics_, symbols_);
-    if (relaidOut || frame_.bottom.max != oldMax) {
+    // A run of the same length keeps the time axis, and the frame with it.
+    const double tMax = s.Count() > 0 ? s.XValue(s.Count() - 1) : 1.0;
+    if (relaidOut || tMax != frame_.bottom.max) {
+        LayOutTime(frame_, 0.0, tMax, metrics_, symbols_);
         frameScene_ = FrameScene(frame_, metrics_, symbols_);
         ++frameGeneration_;
     }
@@ -321,9 +322,11 @@ void Page::Rescale(bool relaidOut)
         ReduceSeries(series_, k, device_, reduced_[k]);
 }
 
-// Only when the pinned run or the frame changes: a slider leaves it as it is.
+// Only when the pinned run or the frame changes: a slider leaves it as it is. The page draws
+// the pinned run under the live one with the frame, which it takes again.
 void Page::ReducePinned()
 {
+    ++frameGeneration_;
     for (int k = 0; k < 3; ++k) {
         if (pinned_)
             ReduceSeries(pinnedSeries_, k, device_, reduced_[3 + k]);
@@ -355,6 +358,26 @@ void Page::Unpin()
 bool Page::CursorKey(std::string_view key, bool shift)
 {
     return ApplyCursorKey(cursors_, key, shift, run_.Series1(), frame_.bottom) != CursorAction::None;
+}
+
+std::vector<std::uint32_t>& Page::UnderPlot()
+{
+    underPlot_.resize(std::size_t(device_.plot.width) * std::max(device_.plot.height, 0));
+    return underPlot_;
+}
+
+const std::vector<std::uint32_t>& Page::PlotPixels(unsigned edge, unsigned edged)
+{
+    // As the canvas keeps its bytes: red first.
+    const auto pixel = [](unsigned rgb) { return 0xff000000u | (rgb & 0xff) << 16 | (rgb & 0xff00) | (rgb >> 16 & 0xff); };
+    plotPixels_ = UnderPlot();
+    const int width = device_.Stroke();
+    for (int s = 0; s < 3; ++s) {
+        if (contrast_ && (edged >> s & 1))
+            PaintCurve(reduced_[s], width + 2 * EdgeWidth(ratio_), pixel(edge), device_.plot, plotPixels_);
+        PaintCurve(reduced_[s], width, pixel(SeriesColours[s]), device_.plot, plotPixels_);
+    }
+    return plotPixels_;
 }
 
 std::string Page::SceneJson(bool focused, int knownFrame) const

@@ -5,6 +5,7 @@
 // texts and pixel arrays. Standard library only; bindings.cpp puts it before JavaScript.
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -49,6 +50,13 @@ public:
     // left out where the page already holds generation `knownFrame`. The cursor layer draws A
     // and the focus frame where the chart has the keyboard (`focused`).
     std::string SceneJson(bool focused, int knownFrame) const;
+    // The device plot's pixels under the live curves, RGBA row by row, for the page to fill with
+    // what it drew there (the frame and the pinned run); sized for the present layout.
+    std::vector<std::uint32_t>& UnderPlot();
+    // The device plot: UnderPlot with the live curves painted over it as the desktop paints
+    // them, each edged in `edge` (0xRRGGBB) where bit s of `edged` is set and contrast lines
+    // are on.
+    const std::vector<std::uint32_t>& PlotPixels(unsigned edge, unsigned edged);
     // Series s reduced to device pixel columns: x, y pairs in device pixels of the chart;
     // 0 to 2 the live run's, 3 to 5 the pinned run's (empty while none is pinned).
     const std::vector<PixelPoint>& Curve(int s) const { return reduced_[s]; }
@@ -115,6 +123,7 @@ private:
     std::array<std::vector<PixelPoint>, 6> reduced_;
     std::vector<OffScaleMark> marks_;
     std::vector<SceneItem> frameScene_;
+    std::vector<std::uint32_t> underPlot_, plotPixels_;
     int frameGeneration_ = 0;
     std::unique_ptr<PinnedRun> pinned_;
     ChartSeries pinnedSeries_{};

@@ -1,8 +1,10 @@
 // The chart on its canvas: laid out at the window's size and lettering, and drawn by replaying
 // the scene the program returns (view/chart_scene.h). The frame layer is drawn once into a
-// canvas of its own and kept until the layout, the time axis or the colours change; a run
-// puts back only what the last run drew over it.
-import { colour, contrast } from './colours.mjs';
+// canvas of its own, with the pinned run, and kept until the layout, the time axis, the pinned
+// run or the colours change; on a run the program paints the plot's pixels over it, as the
+// desktop paints its curves, and the rest of the frame is put back only where a cursor's name
+// lay.
+import { colour, contrast, rgbOf } from './colours.mjs';
 
 export function chartView(page, layout, chart) {
     let frame = null;
@@ -13,7 +15,8 @@ export function chartView(page, layout, chart) {
     const frameLayer = document.createElement('canvas');
     // The frame layer's generation as the program counts it; -1 asks for it anew.
     let generation = -1;
-    // Device pixel boxes the last overlay drew on, which the frame layer puts back.
+    // Device pixel boxes outside the plot that the last overlay drew on, which the frame
+    // layer puts back.
     let drawn = [];
     let inks = null;
 
@@ -27,6 +30,8 @@ export function chartView(page, layout, chart) {
         };
         layout.seriesColours.forEach((c, s) => { inks['series' + (s + 1)] = c; });
         inks.edged = layout.seriesColours.map((c) => contrast(c, face) < layout.minCurveContrast);
+        const [r, g, b] = rgbOf(text);
+        inks.edge = r << 16 | g << 8 | b;
     }
 
     // Lays the chart out at the window's own size and lettering, for device pixels that are
@@ -45,7 +50,14 @@ export function chartView(page, layout, chart) {
         ctx.font = font;
         const m = ctx.measureText('0123456789');
         const textHeight = Math.ceil(m.fontBoundingBoxAscent + m.fontBoundingBoxDescent);
-        page.setChart(width, height, ratio, textHeight, (text) => Math.ceil(ctx.measureText(text).width));
+        // The program asks for the same labels' widths at every run: each is measured once.
+        const widths = new Map();
+        page.setChart(width, height, ratio, textHeight, (text) => {
+            let w = widths.get(text);
+            if (w === undefined)
+                widths.set(text, w = Math.ceil(ctx.measureText(text).width));
+            return w;
+        });
         generation = -1;
     }
 
@@ -99,8 +111,8 @@ export function chartView(page, layout, chart) {
         ctx.restore();
     }
 
-    // The curves in device pixels, clipped to the plot: a stroke as wide as the band the
-    // desktop sweeps, laid over the same pixels; the pinned run's (3 to 5) dashed.
+    // The pinned run's curves (3 to 5) in device pixels, dashed, clipped to the plot: a stroke
+    // as wide as the band the desktop sweeps, laid over the same pixels.
     function curves(ctx, item) {
         ctx.save();
         ctx.setTransform(1, 0, 0, 1, 0, 0);
@@ -111,10 +123,10 @@ export function chartView(page, layout, chart) {
         // The band's middle from the line's pixel.
         const centre = -Math.floor(stroke / 2) + stroke / 2;
         ctx.lineJoin = 'round';
-        ctx.lineCap = item.pinned ? 'butt' : 'square';
-        ctx.setLineDash(item.pinned ? layout.referenceDash.map((v) => v * frame.ratio) : []);
+        ctx.lineCap = 'butt';
+        ctx.setLineDash(layout.referenceDash.map((v) => v * frame.ratio));
         for (let s = 0; s < 3; ++s) {
-            const points = page.curve(item.pinned ? s + 3 : s);
+            const points = page.curve(s + 3);
             if (points.length === 0)
                 continue;
             ctx.beginPath();
@@ -183,16 +195,27 @@ export function chartView(page, layout, chart) {
         const scene = JSON.parse(page.scene(document.activeElement === chart, generation));
         const ctx = chart.getContext('2d');
         ctx.setTransform(1, 0, 0, 1, 0, 0);
+        const [x, y, w, h] = frame.devicePlot;
         if (scene.frame) {
-            play(frameLayer.getContext('2d'), scene.frame);
+            const layer = frameLayer.getContext('2d');
+            play(layer, scene.frame);
+            // The pinned run, which a slider leaves alone, lies under the live one with the frame.
+            play(layer, scene.curves.filter((item) => item.pinned));
             generation = scene.generation;
+            if (w > 0 && h > 0)
+                page.underPlot().set(layer.getImageData(x, y, w, h).data);
             ctx.drawImage(frameLayer, 0, 0);
         } else {
-            for (const [x, y, w, h] of drawn)
-                ctx.drawImage(frameLayer, x, y, w, h, x, y, w, h);
+            for (const [bx, by, bw, bh] of drawn)
+                ctx.drawImage(frameLayer, bx, by, bw, bh, bx, by, bw, bh);
         }
-        drawn = [frame.devicePlot];
-        play(ctx, scene.curves);
+        drawn = [];
+        // The live curves painted by the program over what lies under them, as the desktop
+        // paints them: a copy of whole pixels, which a phone's pixel density does not slow.
+        if (w > 0 && h > 0) {
+            const pixels = page.plotPixels(inks.edge, inks.edged.reduce((bits, on, s) => bits | (on ? 1 << s : 0), 0));
+            ctx.putImageData(new ImageData(new Uint8ClampedArray(pixels.buffer, pixels.byteOffset, pixels.length), w, h), x, y);
+        }
         play(ctx, scene.marks);
         play(ctx, scene.cursors, drawn);
         ++redraws;

@@ -6,26 +6,46 @@ import { element } from './dom.mjs';
 export function measurementsPanel(page, checkItem) {
     const panel = document.getElementById('MeasurePanel');
 
-    function show() {
-        const m = JSON.parse(page.measurements());
-        document.getElementById('MeasureTitle').textContent = m.title;
-        document.getElementById('MeasureSetting').textContent = m.setting;
-        const head = panel.querySelector('thead tr');
+    const head = panel.querySelector('thead tr'), body = panel.querySelector('tbody');
+    // The table's shape (columns and row names) as last built, and its cells by row.
+    let shape = '';
+    let cells = [];
+
+    // A text put only where it changed, so that a change relays out only what it touches.
+    const setText = (e, text) => {
+        if (e.textContent !== text)
+            e.textContent = text;
+    };
+
+    function build(m) {
         head.replaceChildren(...m.columns.map((c) => {
             const th = element('th', { scope: 'col', class: c.right ? 'right' : '' });
             th.textContent = c.title;
             return th;
         }));
-        panel.querySelector('tbody').replaceChildren(...m.rows.map((row) => {
+        cells = m.rows.map(() => []);
+        body.replaceChildren(...m.rows.map((row, r) => {
             const tr = element('tr');
             row.forEach((text, i) => {
                 const cell = element(i === 0 ? 'th' : 'td', i === 0 ? { scope: 'row' } : {}, tr);
                 if (m.columns[i].right)
                     cell.className = 'right';
-                cell.textContent = text;
+                cells[r].push(cell);
             });
             return tr;
         }));
+    }
+
+    function show() {
+        const m = JSON.parse(page.measurements());
+        setText(document.getElementById('MeasureTitle'), m.title);
+        setText(document.getElementById('MeasureSetting'), m.setting);
+        const now = JSON.stringify([m.columns, m.rows.map((row) => row[0])]);
+        if (now !== shape) {
+            build(m);
+            shape = now;
+        }
+        m.rows.forEach((row, r) => row.forEach((text, i) => setText(cells[r][i], text)));
     }
 
     return {
