@@ -6,7 +6,8 @@
 //   the measurement panel open, 20 half-periods, and the page laid out after each change;
 //   beside it the desktop window's ChangeWithPanel/<program>/20 measured in the same run,
 //   where window-bench is given, and the ratio of the two.
-// Prints the mean time per change over many changes (the page's clock is coarse).
+// Prints the median over five batches of the mean time per change in a batch (the page's
+// clock is coarse).
 // usage: node bench/page_bench.mjs [BUILD_WEB_FOLDER [WINDOW_BENCH]]
 import { execFileSync } from 'node:child_process';
 import { existsSync } from 'node:fs';
@@ -18,7 +19,7 @@ import { launchChromium } from '../tests/web/chromium.mjs';
 const folder = resolve(process.argv[2] ?? new URL('../build-web', import.meta.url).pathname);
 const windowBench = resolve(process.argv[3] ?? new URL('../build/bin/window-bench', import.meta.url).pathname);
 const Changes = 400;
-const PhoneChanges = 100;
+const PhoneChanges = 200;
 
 // The mean of `changes` slider changes on a page opened at `viewport`, after it was set to
 // `halfPeriods`; with the panel open and layout forced after each change where `phone`.
@@ -48,10 +49,15 @@ async function perChange(browser, program, viewport, halfPeriods, changes, phone
         };
         for (let i = 0; i < 20; ++i)
             change(i);  // warm up
-        const start = performance.now();
-        for (let i = 0; i < changes; ++i)
-            change(i);
-        return (performance.now() - start) / changes;
+        // The median of five batches: the slowed clock is at the mercy of the machine.
+        const batches = [];
+        for (let b = 0; b < 5; ++b) {
+            const start = performance.now();
+            for (let i = 0; i < changes / 5; ++i)
+                change(i);
+            batches.push((performance.now() - start) / (changes / 5));
+        }
+        return batches.sort((x, y) => x - y)[2];
     }, halfPeriods, changes, phone);
     await page.close();
     return ms;
@@ -61,11 +67,13 @@ async function perChange(browser, program, viewport, halfPeriods, changes, phone
 function desktopChanges() {
     if (!existsSync(windowBench))
         return {};
-    const out = execFileSync(windowBench, ['--benchmark_filter=ChangeWithPanel/.*/20$', '--benchmark_format=json'],
+    const out = execFileSync(windowBench, ['--benchmark_filter=ChangeWithPanel/.*/20$', '--benchmark_format=json',
+                                           '--benchmark_repetitions=5', '--benchmark_report_aggregates_only=true'],
                              { env: { ...process.env, QT_QPA_PLATFORM: 'offscreen' }, encoding: 'utf8' });
     const found = {};
     for (const b of JSON.parse(out).benchmarks)
-        found[b.name.split('/')[1]] = b.real_time;  // in ms, the benchmark's unit
+        if (b.aggregate_name === 'median')
+            found[b.name.split('/')[1]] = b.real_time;  // in ms, the benchmark's unit
     return found;
 }
 

@@ -148,6 +148,10 @@ Stretch Record(tModel& m, Circuit circuit, const std::array<double, 2>& from, do
     Mains mains(m, phase);
     s.dFi = mains.dFi;
     s.samples.dt = m.dt;
+    const auto count = static_cast<std::size_t>(std::max(steps, 0));
+    s.states.reserve(count);
+    for (std::vector<double>* v : {&s.currents, &s.samples.source, &s.samples.line, &s.samples.load})
+        v->reserve(count);
     for (int k = 0; k < steps; ++k) {
         s.states.push_back(StateOf(m, circuit));
         const double u = mains.Next();

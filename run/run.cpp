@@ -62,9 +62,8 @@ void Run::SweepTo(int halfPeriods, const Positions& p)
 
 void Run::Recalc(const Positions& p)
 {
-    series1.Clear();
-    series2.Clear();
-    series3.Clear();
+    const std::span<double> iin = series1.Fill(StepCount), uin = series2.Fill(StepCount),
+                            uout = series3.Fill(StepCount);
 
     Fi = SetElements(Model, p);
 
@@ -87,9 +86,9 @@ void Run::Recalc(const Positions& p)
         }
         Model.Step(U);
         // Sample StepNo of each series: the series keep x as the step number.
-        series1.Add(Model.Iin);
-        series2.Add(Model.Uin);
-        series3.Add(Model.Uout);
+        iin[StepNo] = Model.Iin;
+        uin[StepNo] = Model.Uin;
+        uout[StepNo] = Model.Uout;
         Fi += dFi;  // never wrapped: the phase grows over the whole run
         ++StepNo;
     } while (StepNo % StepCount != 0);

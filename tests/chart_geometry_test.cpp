@@ -644,6 +644,58 @@ TEST(HitTest, EveryPaintedPixelAndNoMore)
     }
 }
 
+// The page paints its curves itself, into the plot's pixels: the same band as the desktop's
+// stroke within a pixel, one solid band, and nothing a press would not hit. At a phone's
+// ratio of 3 too, and on the plot's edges, where a curve runs off it.
+TEST(PaintCurve, TheDesktopsBandWithinAPixelAndEveryPaintedPixelHits)
+{
+    for (const Circuit circuit : {Circuit::Capacitor, Circuit::Choke}) {
+        const TestRun run(circuit, 1);
+        for (const double ratio : {1.0, 1.5, 2.0, 3.0}) {
+            for (int s = 0; s < 3; ++s) {
+                SCOPED_TRACE(testing::Message() << (circuit == Circuit::Choke ? "choke" : "capacitor") << " ratio " << ratio << " series "
+                                                << s);
+                const DevicePlot plot(run, s, ratio);
+                const int w = plot.size.width(), h = plot.size.height();
+                // Cut a little off the top, where the current's pulses run off it.
+                const Rect area{0, static_cast<int>(20 * ratio), w, h - static_cast<int>(20 * ratio)};
+                std::vector<std::uint32_t> pixels(std::size_t(area.width) * area.height, 0);
+                PaintCurve(plot.Reduced(), plot.width, 1, area, pixels);
+                const std::vector<bool> desktop = Painted(Draw(plot.Reduced(), plot.size, plot.width));
+                const auto paintedAt = [&](int x, int y) {
+                    return area.contains(x, y) && pixels[std::size_t(y - area.y) * area.width + x] != 0;
+                };
+                const auto nearPainted = [&](int x, int y, auto&& painted) {
+                    for (int yy = y - 1; yy <= y + 1; ++yy)
+                        for (int xx = x - 1; xx <= x + 1; ++xx)
+                            if (painted(xx, yy))
+                                return true;
+                    return false;
+                };
+                const auto desktopAt = [&](int x, int y) {
+                    return x >= 0 && y >= 0 && x < w && y < h && desktop[std::size_t(y) * w + x];
+                };
+                const std::vector<PixelPoint> every = plot.Every();
+                int missed = 0, strayed = 0, unhit = 0;
+                for (int y = area.y; y <= area.bottom(); ++y) {
+                    for (int x = 0; x < w; ++x) {
+                        missed += desktopAt(x, y) && !nearPainted(x, y, paintedAt);
+                        strayed += paintedAt(x, y) && !nearPainted(x, y, desktopAt);
+                        unhit += paintedAt(x, y) && !HitTest(every, {x, y}, plot.width).has_value();
+                    }
+                }
+                EXPECT_EQ(missed, 0) << "the desktop paints where the page paints nothing within a pixel";
+                EXPECT_EQ(strayed, 0) << "the page paints where the desktop paints nothing within a pixel";
+                EXPECT_EQ(unhit, 0) << "a press on a painted pixel would miss the curve";
+                // One solid band: no run across or down it thinner than the stroke.
+                const QImage picture(reinterpret_cast<const uchar*>(pixels.data()), area.width, area.height,
+                                     QImage::Format_RGB32);
+                EXPECT_EQ(ShortestRun(picture, picture.rect(), [](QRgb c) { return (c & 0xffffff) != 0; }), plot.width);
+            }
+        }
+    }
+}
+
 // Curves of several kinds drawn through the chart's own reduction and stroke into a
 // plain image: dense ripple, sparse steps, a spike far off the top, a flat stretch on the
 // bottom edge, one sample, and two samples on one pixel.

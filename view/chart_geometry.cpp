@@ -499,16 +499,22 @@ void PaintCurve(std::span<const PixelPoint> points, int width, std::uint32_t col
 {
     std::vector<ColumnSpan> spans;
     ColumnSpans(points, spans);
+    if (spans.empty() || area.width <= 0 || area.height <= 0)
+        return;
+    // The band swept down a column's span is a rectangle; the rectangles that cover a column
+    // overlap where the curve runs on, so each column is painted once, from the highest top
+    // to the lowest bottom of those over it.
     const Band band = BandOf(width);
+    std::vector<int> top(area.width, std::numeric_limits<int>::max()), bottom(area.width, std::numeric_limits<int>::min());
     for (const ColumnSpan& s : spans) {
-        // The band swept down a column's span is a rectangle.
-        const int x0 = std::max(s.x + band.lo, area.x), x1 = std::min(s.x + band.hi, area.right());
-        const int y0 = std::max(s.top + band.lo, area.y), y1 = std::min(s.bottom + band.hi, area.bottom());
-        if (x0 > x1)
-            continue;
-        for (int y = y0; y <= y1; ++y) {
-            std::uint32_t* first = image.data() + std::size_t(y - area.y) * area.width + (x0 - area.x);
-            std::fill(first, first + (x1 - x0 + 1), colour);
+        for (int x = std::max(s.x + band.lo, area.x); x <= std::min(s.x + band.hi, area.right()); ++x) {
+            top[x - area.x] = std::min(top[x - area.x], s.top + band.lo);
+            bottom[x - area.x] = std::max(bottom[x - area.x], s.bottom + band.hi);
         }
+    }
+    for (int column = 0; column < area.width; ++column) {
+        const int y0 = std::max(top[column], area.y), y1 = std::min(bottom[column], area.bottom());
+        for (int y = y0; y <= y1; ++y)
+            image[std::size_t(y - area.y) * area.width + column] = colour;
     }
 }

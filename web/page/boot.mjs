@@ -8,7 +8,7 @@ import { measurementsPanel } from './panel.mjs';
 import { chartMenu, shortcut } from './menu.mjs';
 import { exporter } from './exports.mjs';
 import { chartCommands } from './commands.mjs';
-import { showMessage } from './dom.mjs';
+import { setText, showMessage } from './dom.mjs';
 
 // At most this wide, the controls stand in one column.
 const PhoneWidth = 599;
@@ -49,7 +49,7 @@ function fit() {
 }
 
 function describeCursor() {
-    cursorText.textContent = document.activeElement === canvas ? JSON.parse(page.cursor()).a.text : '';
+    setText(cursorText, document.activeElement === canvas ? JSON.parse(page.cursor()).a.text : '');
 }
 
 function afterRun() {

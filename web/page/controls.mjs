@@ -1,6 +1,6 @@
 // The window's controls, built from the program's layout, and the program's state shown on
 // them.
-import { element, place } from './dom.mjs';
+import { element, place, setText } from './dom.mjs';
 
 // In the phone's column order: captions and sliders, groups, diagram; the chart comes last,
 // as in the desktop's tab order, and the phone's style puts it at the top.
@@ -112,11 +112,15 @@ export function wireControls(page, { sliders, imaxGroup, cfGroup, shrink, grow }
 // The captions, the sliders' positions and the sweep buttons as the program has them now.
 export function showState(page, { captions, sliders, shrink, grow }) {
     const state = JSON.parse(page.state());
+    // Only what changed, so that a change relays out only what it touches.
     for (const [name, e] of captions)
-        e.textContent = state.captions[name];
+        setText(e, state.captions[name]);
     for (const [name, { input, param }] of sliders) {
-        input.value = state.positions[name];
-        input.setAttribute('aria-valuetext', state.captions[param.caption] || String(input.value));
+        if (input.value !== String(state.positions[name]))
+            input.value = state.positions[name];
+        const spoken = state.captions[param.caption] || String(input.value);
+        if (input.getAttribute('aria-valuetext') !== spoken)
+            input.setAttribute('aria-valuetext', spoken);
     }
     shrink.disabled = !state.shrinkEnabled;
     grow.disabled = !state.growEnabled;

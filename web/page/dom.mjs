@@ -25,3 +25,9 @@ export function showMessage(title, text) {
     document.getElementById('ReadoutText').textContent = text;
     document.getElementById('Readout').showModal();
 }
+
+// A text put only where it changed, so that a change relays out only what it touches.
+export function setText(e, text) {
+    if (e.textContent !== text)
+        e.textContent = text;
+}

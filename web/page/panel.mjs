@@ -1,6 +1,6 @@
 // The measurement panel: the program's table of the run's values, and of the pinned run's
 // beside them, kept up to date while it is open.
-import { element } from './dom.mjs';
+import { element, setText } from './dom.mjs';
 
 // checkItem is the menu's entry that shows whether the panel is open.
 export function measurementsPanel(page, checkItem) {
@@ -10,12 +10,6 @@ export function measurementsPanel(page, checkItem) {
     // The table's shape (columns and row names) as last built, and its cells by row.
     let shape = '';
     let cells = [];
-
-    // A text put only where it changed, so that a change relays out only what it touches.
-    const setText = (e, text) => {
-        if (e.textContent !== text)
-            e.textContent = text;
-    };
 
     function build(m) {
         head.replaceChildren(...m.columns.map((c) => {
