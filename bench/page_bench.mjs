@@ -4,11 +4,11 @@
 //   at 1 and 20 half-periods.
 // - PagePhone/<program>: as on a phone: 360 x 740 at pixel ratio 3, the CPU slowed 4 times,
 //   the measurement panel open, 20 half-periods, and the page laid out after each change;
-//   beside it the desktop window's ChangeWithPanel/<program>/20 measured in the same run,
-//   where window-bench is given, and the ratio of the two.
-// Prints the median over five batches of the mean time per change in a batch (the page's
-// clock is coarse).
-// usage: node bench/page_bench.mjs [BUILD_WEB_FOLDER [WINDOW_BENCH]]
+//   beside it the desktop window's ChangeWithPanel/<program>/20 measured in the same rounds,
+//   where window-bench is there, and the ratio of the two medians.
+// Each case is measured in every round, the builds given taking turns, and the median over
+// the rounds printed for each build: the machine's noise moves single figures by a third.
+// usage: node bench/page_bench.mjs [--rounds N] [--window-bench PATH] [BUILD_WEB_FOLDER...]
 import { execFileSync } from 'node:child_process';
 import { existsSync } from 'node:fs';
 import { join, resolve } from 'node:path';
@@ -16,14 +16,29 @@ import { pathToFileURL } from 'node:url';
 
 import { launchChromium } from '../tests/web/chromium.mjs';
 
-const folder = resolve(process.argv[2] ?? new URL('../build-web', import.meta.url).pathname);
-const windowBench = resolve(process.argv[3] ?? new URL('../build/bin/window-bench', import.meta.url).pathname);
+const args = process.argv.slice(2);
+const option = (name, fallback) => {
+    const at = args.indexOf(name);
+    return at < 0 ? fallback : args.splice(at, 2)[1];
+};
+const rounds = Number(option('--rounds', 3));
+const windowBench = resolve(option('--window-bench', new URL('../build/bin/window-bench', import.meta.url).pathname));
+const folders = (args.length ? args : [new URL('../build-web', import.meta.url).pathname]).map((f) => resolve(f));
 const Changes = 400;
-const PhoneChanges = 200;
+const PhoneChanges = 100;
 
-// The mean of `changes` slider changes on a page opened at `viewport`, after it was set to
-// `halfPeriods`; with the panel open and layout forced after each change where `phone`.
-async function perChange(browser, program, viewport, halfPeriods, changes, phone) {
+const desktop = { width: 677 + 16, height: 483 + 16, deviceScaleFactor: 1 };
+const phone = { width: 360, height: 740, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+const cases = [];
+for (const program of ['pontel', 'dravik'])
+    for (const halfPeriods of [1, 20])
+        cases.push({ name: `PageChange/${program}/${halfPeriods}`, program, viewport: desktop, halfPeriods, changes: Changes });
+for (const program of ['pontel', 'dravik'])
+    cases.push({ name: `PagePhone/${program}`, program, viewport: phone, halfPeriods: 20, changes: PhoneChanges, phone: true });
+
+// The mean time of a slider change on a page opened at the case's viewport and length; with
+// the panel open, the CPU slowed and layout forced after each change where it is a phone's.
+async function perChange(browser, folder, { program, viewport, halfPeriods, changes, phone }) {
     const page = await browser.newPage();
     await page.setViewport(viewport);
     await page.goto(pathToFileURL(join(folder, program + '.html')).href);
@@ -49,50 +64,49 @@ async function perChange(browser, program, viewport, halfPeriods, changes, phone
         };
         for (let i = 0; i < 20; ++i)
             change(i);  // warm up
-        // The median of five batches: the slowed clock is at the mercy of the machine.
-        const batches = [];
-        for (let b = 0; b < 5; ++b) {
-            const start = performance.now();
-            for (let i = 0; i < changes / 5; ++i)
-                change(i);
-            batches.push((performance.now() - start) / (changes / 5));
-        }
-        return batches.sort((x, y) => x - y)[2];
-    }, halfPeriods, changes, phone);
+        const start = performance.now();
+        for (let i = 0; i < changes; ++i)
+            change(i);
+        return (performance.now() - start) / changes;
+    }, halfPeriods, changes, !!phone);
     await page.close();
     return ms;
 }
 
 // The desktop window's change with the panel open at 20 half-periods, in ms, by program.
 function desktopChanges() {
-    if (!existsSync(windowBench))
-        return {};
-    const out = execFileSync(windowBench, ['--benchmark_filter=ChangeWithPanel/.*/20$', '--benchmark_format=json',
-                                           '--benchmark_repetitions=5', '--benchmark_report_aggregates_only=true'],
+    const out = execFileSync(windowBench, ['--benchmark_filter=ChangeWithPanel/.*/20$', '--benchmark_format=json'],
                              { env: { ...process.env, QT_QPA_PLATFORM: 'offscreen' }, encoding: 'utf8' });
     const found = {};
     for (const b of JSON.parse(out).benchmarks)
-        if (b.aggregate_name === 'median')
-            found[b.name.split('/')[1]] = b.real_time;  // in ms, the benchmark's unit
+        found[b.name.split('/')[1]] = b.real_time;  // in ms, the benchmark's unit
     return found;
 }
 
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+
+const times = folders.map(() => new Map(cases.map((c) => [c.name, []])));
+const windowTimes = { pontel: [], dravik: [] };
 const { browser, close } = await launchChromium();
 try {
-    const desktop = { width: 677 + 16, height: 483 + 16, deviceScaleFactor: 1 };
-    const phone = { width: 360, height: 740, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
-    for (const program of ['pontel', 'dravik']) {
-        for (const halfPeriods of [1, 20]) {
-            const ms = await perChange(browser, program, desktop, halfPeriods, Changes, false);
-            console.log(`PageChange/${program}/${halfPeriods}\t${ms.toFixed(2)} ms`);
-        }
-    }
-    for (const program of ['pontel', 'dravik']) {
-        const ms = await perChange(browser, program, phone, 20, PhoneChanges, true);
-        const window = desktopChanges()[program];
-        const beside = window ? `\tChangeWithPanel/${program}/20 ${window.toFixed(2)} ms\t${(ms / window).toFixed(1)} x` : '';
-        console.log(`PagePhone/${program}\t${ms.toFixed(2)} ms${beside}`);
+    for (let round = 0; round < rounds; ++round) {
+        for (const c of cases)
+            for (const [k, folder] of folders.entries())
+                times[k].get(c.name).push(await perChange(browser, folder, c));
+        if (existsSync(windowBench))
+            for (const [program, ms] of Object.entries(desktopChanges()))
+                windowTimes[program].push(ms);
     }
 } finally {
     await close();
+}
+for (const [k, folder] of folders.entries()) {
+    if (folders.length > 1)
+        console.log(folder);
+    for (const c of cases) {
+        const ms = median(times[k].get(c.name));
+        const window = c.phone && windowTimes[c.program].length ? median(windowTimes[c.program]) : 0;
+        const beside = window ? `\tChangeWithPanel/${c.program}/20 ${window.toFixed(2)} ms\t${(ms / window).toFixed(1)} x` : '';
+        console.log(`${c.name}\t${ms.toFixed(2)} ms${beside}`);
+    }
 }
