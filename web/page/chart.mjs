@@ -163,6 +163,9 @@ export function chartView(page, layout, chart) {
 
     // Replays items in CSS pixels; texts that may fall outside the plot are noted in `boxes`.
     function play(ctx, items, boxes = null) {
+        // Nothing to set up for nothing: setting the font resolves the page's style.
+        if (items.length === 0)
+            return;
         const r = frame.ratio;
         ctx.setTransform(r, 0, 0, r, 0, 0);
         ctx.font = font;
