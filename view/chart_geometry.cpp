@@ -494,13 +494,14 @@ void ColumnSpans(std::span<const PixelPoint> points, std::vector<ColumnSpan>& ou
     }
 }
 
-void PaintCurve(std::span<const PixelPoint> points, int width, std::uint32_t colour, const Rect& area,
+Rows PaintCurve(std::span<const PixelPoint> points, int width, std::uint32_t colour, const Rect& area,
                 std::span<std::uint32_t> image)
 {
     std::vector<ColumnSpan> spans;
     ColumnSpans(points, spans);
+    Rows painted{area.bottom() + 1, area.y - 1};
     if (spans.empty() || area.width <= 0 || area.height <= 0)
-        return;
+        return painted;
     // The band swept down a column's span is a rectangle; the rectangles that cover a column
     // overlap where the curve runs on, so each column is painted once, from the highest top
     // to the lowest bottom of those over it.
@@ -514,7 +515,11 @@ void PaintCurve(std::span<const PixelPoint> points, int width, std::uint32_t col
     }
     for (int column = 0; column < area.width; ++column) {
         const int y0 = std::max(top[column], area.y), y1 = std::min(bottom[column], area.bottom());
+        if (y0 > y1)
+            continue;
+        painted = {std::min(painted.first, y0), std::max(painted.last, y1)};
         for (int y = y0; y <= y1; ++y)
             image[std::size_t(y - area.y) * area.width + column] = colour;
     }
+    return painted;
 }

@@ -113,8 +113,12 @@ void ColumnSpans(std::span<const PixelPoint> points, std::vector<ColumnSpan>& ou
 
 // The curve through `points` stroked `width` pixels wide as the band BandOf sweeps, in one
 // colour, into `image`: the pixels of `area` row by row, each a 32-bit value. Nothing is
-// painted outside `area`.
-void PaintCurve(std::span<const PixelPoint> points, int width, std::uint32_t colour, const Rect& area,
+// painted outside `area`. Returns the rows it painted, first to last (none: last < first).
+struct Rows {
+    int first = 0;
+    int last = -1;
+};
+Rows PaintCurve(std::span<const PixelPoint> points, int width, std::uint32_t colour, const Rect& area,
                 std::span<std::uint32_t> image);
 
 // A time cursor moved by keys over a series of `count` samples, sample i standing at

@@ -50,6 +50,14 @@ public:
         const std::vector<std::uint32_t>& pixels = PlotPixels(edge, edged);
         return val(emscripten::typed_memory_view(pixels.size() * 4, reinterpret_cast<const std::uint8_t*>(pixels.data())));
     }
+    val changedRows() const
+    {
+        const Rows rows = ChangedRows();
+        val out = val::array();
+        out.set(0, rows.first);
+        out.set(1, rows.last - rows.first + 1);
+        return out;
+    }
     val samples(int s) const
     {
         const std::vector<double>& y = Samples(s);
@@ -109,6 +117,7 @@ EMSCRIPTEN_BINDINGS(rectifier)
         .function("curve", &WebPage::curve)
         .function("underPlot", &WebPage::underPlot)
         .function("plotPixels", &WebPage::plotPixels)
+        .function("changedRows", &WebPage::changedRows)
         .function("samples", &WebPage::samples)
         .function("sampleSpacing", &WebPage::sampleSpacing)
         .function("samplePoint", &WebPage::samplePoint)

@@ -362,7 +362,8 @@ bool Page::CursorKey(std::string_view key, bool shift)
 
 std::vector<std::uint32_t>& Page::UnderPlot()
 {
-    underPlot_.resize(std::size_t(device_.plot.width) * std::max(device_.plot.height, 0));
+    underPlot_.resize(std::size_t(std::max(device_.plot.width, 0)) * std::max(device_.plot.height, 0));
+    underFilled_ = true;
     return underPlot_;
 }
 
@@ -370,13 +371,33 @@ const std::vector<std::uint32_t>& Page::PlotPixels(unsigned edge, unsigned edged
 {
     // As the canvas keeps its bytes: red first.
     const auto pixel = [](unsigned rgb) { return 0xff000000u | (rgb & 0xff) << 16 | (rgb & 0xff00) | (rgb >> 16 & 0xff); };
-    plotPixels_ = UnderPlot();
+    const Rect& area = device_.plot;
+    if (underPlot_.size() != std::size_t(std::max(area.width, 0)) * std::max(area.height, 0))
+        UnderPlot();  // not filled for this layout: the ground shows through
+    Rows restored = painted_;
+    if (underFilled_ || plotPixels_.size() != underPlot_.size()) {
+        plotPixels_ = underPlot_;
+        restored = {area.y, area.bottom()};
+        underFilled_ = false;
+    } else if (painted_.first <= painted_.last) {
+        // Only the rows the last curves took go back to what lies under them.
+        const auto row = [&](int y) { return std::ptrdiff_t(y - area.y) * area.width; };
+        std::copy(underPlot_.begin() + row(painted_.first), underPlot_.begin() + row(painted_.last + 1),
+                  plotPixels_.begin() + row(painted_.first));
+    }
+    painted_ = {area.bottom() + 1, area.y - 1};
+    const auto paint = [&](int s, int width, unsigned rgb) {
+        const Rows rows = PaintCurve(reduced_[s], width, pixel(rgb), area, plotPixels_);
+        painted_ = {std::min(painted_.first, rows.first), std::max(painted_.last, rows.last)};
+    };
     const int width = device_.Stroke();
     for (int s = 0; s < 3; ++s) {
         if (contrast_ && (edged >> s & 1))
-            PaintCurve(reduced_[s], width + 2 * EdgeWidth(ratio_), pixel(edge), device_.plot, plotPixels_);
-        PaintCurve(reduced_[s], width, pixel(SeriesColours[s]), device_.plot, plotPixels_);
+            paint(s, width + 2 * EdgeWidth(ratio_), edge);
+        paint(s, width, SeriesColours[s]);
     }
+    const Rows both{std::min(restored.first, painted_.first), std::max(restored.last, painted_.last)};
+    changed_ = both.first <= both.last ? Rows{both.first - area.y, both.last - area.y} : Rows{};
     return plotPixels_;
 }
 
@@ -511,6 +532,6 @@ std::string Page::MeasurementsJson() const
             j.String(r.*column.text);
         j.EndArray();
     }
-    j.EndArray().Key("text").String(PanelText(c.rows, c.heading, c.columns)).EndObject();
+    j.EndArray().EndObject();
     return j.Text();
 }

@@ -57,6 +57,9 @@ public:
     // them, each edged in `edge` (0xRRGGBB) where bit s of `edged` is set and contrast lines
     // are on.
     const std::vector<std::uint32_t>& PlotPixels(unsigned edge, unsigned edged);
+    // The rows of the device plot, from its top, that the last PlotPixels changed: the page
+    // puts only those on its canvas.
+    Rows ChangedRows() const { return changed_; }
     // Series s reduced to device pixel columns: x, y pairs in device pixels of the chart;
     // 0 to 2 the live run's, 3 to 5 the pinned run's (empty while none is pinned).
     const std::vector<PixelPoint>& Curve(int s) const { return reduced_[s]; }
@@ -124,6 +127,8 @@ private:
     std::vector<OffScaleMark> marks_;
     std::vector<SceneItem> frameScene_;
     std::vector<std::uint32_t> underPlot_, plotPixels_;
+    bool underFilled_ = false;  // the page filled UnderPlot since PlotPixels last read it
+    Rows painted_, changed_;    // the rows the last curves took, and those the last PlotPixels changed
     int frameGeneration_ = 0;
     std::unique_ptr<PinnedRun> pinned_;
     ChartSeries pinnedSeries_{};

@@ -836,6 +836,52 @@ async function testProgram(program) {
         compareSamples(await pageSamples(tab), ref.samples, fail, 'at start-up');
     });
 
+    // A change draws only what it must (the plot's changed rows over the kept frame and pinned
+    // run): after changes with peaks beyond the scale, cursors and contrast lines, the chart
+    // must equal one drawn afresh at a phone's ratio of 3 and at the desktop's 1.
+    for (const options of [{}, { width: 360, height: 740, ratio: 3 }]) {
+        await check(program, `the chart after changes equals one drawn afresh, at pixel ratio ${options.ratio ?? 1}`, async (open, fail) => {
+            const tab = await open(options);
+            const pixels = () => tab.evaluate(() => {
+                const c = document.getElementById('Chart1');
+                return Array.from(c.getContext('2d').getImageData(0, 0, c.width, c.height).data);
+            });
+            // Past any fitting the page has queued for the next frame (the panel's opening may
+            // bring a scroll bar).
+            const settled = () => tab.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+            const afresh = async () => {
+                await tab.evaluate(() => window.dispatchEvent(new Event('resize')));
+                await settled();
+                return pixels();
+            };
+            const compare = async (what) => {
+                await settled();
+                const drawn = await pixels(), fresh = await afresh();
+                const at = drawn.findIndex((v, i) => v !== fresh[i]);
+                if (drawn.length !== fresh.length || at >= 0)
+                    fail(`${what}: the chart differs from one drawn afresh, first at byte ${at} of ${fresh.length}`);
+            };
+            const slider = (await tab.evaluate(() => JSON.parse(rectifier.page.layout()).sliders.map((s) => s.name)))[0];
+            await tab.focus(`#${slider}`);
+            for (const key of ['Home', 'ArrowRight', 'ArrowRight', 'End', 'ArrowLeft'])
+                await tab.keyboard.press(key);
+            await compare('after the first slider to both ends');
+            await chooseCommand(tab, 'ContrastLines');
+            await tab.focus(`#${slider}`);
+            await tab.keyboard.press('Home');
+            await tab.keyboard.press('ArrowRight');
+            await compare('with contrast lines, after a slider change');
+            await tab.focus('#Chart1');
+            await tab.keyboard.press('ArrowRight');
+            await tab.keyboard.down('Shift');
+            await tab.keyboard.press('Enter');
+            await tab.keyboard.up('Shift');
+            await tab.focus(`#${slider}`);
+            await tab.keyboard.press('ArrowRight');
+            await compare('with cursor B put, after a slider change');
+        });
+    }
+
     await check(program, 'the sweep buttons', async (open, fail) => {
         const tab = await open();
         const expectSweep = async (halfPeriods, what) => {

@@ -15,9 +15,11 @@ export function chartView(page, layout, chart) {
     const frameLayer = document.createElement('canvas');
     // The frame layer's generation as the program counts it; -1 asks for it anew.
     let generation = -1;
-    // Device pixel boxes outside the plot that the last overlay drew on, which the frame
-    // layer puts back.
+    // Device pixel boxes that the last marks and cursors' names drew on, where the frame
+    // layer puts back what may lie outside the plot.
     let drawn = [];
+    // Whether marks or cursors lie over the plot, which the next run's pixels must cover.
+    let overlaid = true;
     let inks = null;
 
     // The scene's inks in the style's colours, read once per scheme: reading them forces a
@@ -96,6 +98,14 @@ export function chartView(page, layout, chart) {
         return [Math.floor(x * r) - 1, Math.floor(y * r) - 1, Math.ceil(w * r) + 3, Math.ceil(h * r) + 3];
     }
 
+    // The box of the given points, a logical pixel more each side for edges and line ends, in
+    // device pixels.
+    function cornersBox(corners, r) {
+        const xs = corners.map(([x]) => x), ys = corners.map(([, y]) => y);
+        const [x0, y0] = [Math.floor((Math.min(...xs) - 1) * r), Math.floor((Math.min(...ys) - 1) * r)];
+        return [x0, y0, Math.ceil((Math.max(...xs) + 1) * r) - x0 + 1, Math.ceil((Math.max(...ys) + 1) * r) - y0 + 1];
+    }
+
     function text(ctx, t) {
         ctx.fillStyle = inks[t.ink];
         ctx.textAlign = Align[t.anchor];
@@ -161,7 +171,8 @@ export function chartView(page, layout, chart) {
         ctx.stroke();
     }
 
-    // Replays items in CSS pixels; texts that may fall outside the plot are noted in `boxes`.
+    // Replays items in CSS pixels; where the frame must be put back before the next run (what
+    // lies over the plot, whose edges may fall outside it), their boxes are noted in `boxes`.
     function play(ctx, items, boxes = null) {
         // Nothing to set up for nothing: setting the font resolves the page's style.
         if (items.length === 0)
@@ -172,7 +183,14 @@ export function chartView(page, layout, chart) {
         for (let i = 0; i < items.length;) {
             const item = items[i];
             switch (item.kind) {
-            case 'line': i = lines(ctx, items, i); continue;
+            case 'line': {
+                const next = lines(ctx, items, i);
+                if (boxes)
+                    for (; i < next; ++i)
+                        boxes.push(cornersBox([items[i].from, items[i].to], r));
+                i = next;
+                continue;
+            }
             case 'fill':
                 ctx.fillStyle = inks[item.ink];
                 ctx.fillRect(...item.box);
@@ -182,7 +200,11 @@ export function chartView(page, layout, chart) {
                 if (boxes)
                     boxes.push(textBox(ctx, item, r));
                 break;
-            case 'polygon': polygon(ctx, item); break;
+            case 'polygon':
+                polygon(ctx, item);
+                if (boxes)
+                    boxes.push(cornersBox(item.corners, r));
+                break;
             case 'curves': curves(ctx, item); break;
             // The focus shows as the style's outline around the canvas.
             default: break;
@@ -200,7 +222,12 @@ export function chartView(page, layout, chart) {
         ctx.setTransform(1, 0, 0, 1, 0, 0);
         const [x, y, w, h] = frame.devicePlot;
         if (scene.frame) {
+            // Cleared first: at a ratio that is no whole number the frame's edges are partly
+            // transparent, and would darken what lay there.
             const layer = frameLayer.getContext('2d');
+            layer.setTransform(1, 0, 0, 1, 0, 0);
+            layer.clearRect(0, 0, frameLayer.width, frameLayer.height);
+            ctx.clearRect(0, 0, chart.width, chart.height);
             play(layer, scene.frame);
             // The pinned run, which a slider leaves alone, lies under the live one with the frame.
             play(layer, scene.curves.filter((item) => item.pinned));
@@ -214,13 +241,18 @@ export function chartView(page, layout, chart) {
         }
         drawn = [];
         // The live curves painted by the program over what lies under them, as the desktop
-        // paints them: a copy of whole pixels, which a phone's pixel density does not slow.
+        // paints them: a copy of whole pixels, which a phone's pixel density does not slow;
+        // only the rows the curves left or took, unless marks or cursors lay over the plot.
         if (w > 0 && h > 0) {
             const pixels = page.plotPixels(inks.edge, inks.edged.reduce((bits, on, s) => bits | (on ? 1 << s : 0), 0));
-            ctx.putImageData(new ImageData(new Uint8ClampedArray(pixels.buffer, pixels.byteOffset, pixels.length), w, h), x, y);
+            const [first, count] = scene.frame || overlaid ? [0, h] : page.changedRows();
+            if (count > 0)
+                ctx.putImageData(new ImageData(new Uint8ClampedArray(pixels.buffer, pixels.byteOffset, pixels.length), w, h),
+                                 x, y, 0, first, w, count);
         }
-        play(ctx, scene.marks);
+        play(ctx, scene.marks, drawn);
         play(ctx, scene.cursors, drawn);
+        overlaid = scene.marks.length > 0 || scene.cursors.length > 0;
         ++redraws;
     }
 
