@@ -34,7 +34,8 @@ void LayOutVertical(ChartFrame& f, Size size, const TextMetrics& metrics, const 
     const int textHeight = metrics.height;
     const auto labelWidth = [&](double v) { return metrics.width(AxisLabel(v, symbols)); };
     const int top = F::Bevel + textHeight / 2 + F::Pad;
-    const int bottom = F::Bevel + F::Pad + textHeight + 2 + textHeight + F::MajorTick + 2;
+    // The time labels and title, a pixel between them and two above the outer edges' room.
+    const int bottom = F::TitlesIn + textHeight + 2 + textHeight + F::BottomTitleBelow;
     const int verticalPixels = size.height - top - bottom - 1;
     const auto verticalExtent = [&](double) { return double(textHeight + 2); };
 
@@ -55,8 +56,8 @@ void LayOutVertical(ChartFrame& f, Size size, const TextMetrics& metrics, const 
         if (maximum != leftMax)
             roomFor(ChooseTicks(0.0, maximum, verticalPixels, verticalExtent));
     const int rightLabels = std::max(labelWidth(F::RightMin), labelWidth(F::RightMax));
-    const int left = F::Bevel + F::Pad + textHeight + F::Pad + leftLabels + F::MajorTick + 2;
-    const int right = F::Bevel + F::Pad + textHeight + F::Pad + rightLabels + F::MajorTick + 2;
+    const int left = F::TitlesIn + textHeight + F::Pad + leftLabels + F::LabelsApart;
+    const int right = F::TitlesIn + textHeight + F::Pad + rightLabels + F::LabelsApart;
     f.plot = {left, top, size.width - right - left, size.height - bottom - top};
 
     f.left = {0.0, leftMax, double(f.plot.bottom()), double(f.plot.y)};

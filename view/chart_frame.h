@@ -43,6 +43,14 @@ struct ChartFrame {
     static constexpr int MajorTick = 4;
     static constexpr int MinorTick = 2;
     static constexpr int LabelGap = 8;
+    // Where the lettering stands from the plot's edge lines, which the layout makes room for
+    // and the scene draws at: the side labels two pixels clear of the major ticks, the time
+    // labels right under them and the time title a line lower and a pixel further, the
+    // vertical titles' lines this far in from the chart's outer edges.
+    static constexpr int LabelsApart = MajorTick + 2;
+    static constexpr int BottomLabelsBelow = MajorTick + 1;
+    static constexpr int BottomTitleBelow = MajorTick + 2;
+    static constexpr int TitlesIn = Bevel + Pad;
     static constexpr const char* BottomTitle = "t, мс";
     static constexpr const char* LeftTitle = "I, А";  // Cyrillic А
     static constexpr const char* RightTitle = "U, В";

@@ -6,15 +6,6 @@ namespace {
 
 using F = ChartFrame;
 
-// Where the lettering stands from the plot's edge lines, in logical pixels.
-// Under the bottom axis: its labels right under the major ticks, the title a line lower
-// and a pixel further.
-constexpr int BottomLabelsBelow = F::MajorTick + 1;
-constexpr int BottomTitleBelow = F::MajorTick + 2;
-// Beside the vertical axes: the labels two pixels clear of the major ticks.
-constexpr int SideLabelsApart = F::MajorTick + 2;
-// The vertical titles' middles stand this far in from the chart's outer edges, plus half a line.
-constexpr int SideTitlesIn = F::Bevel + F::Pad;
 // A cursor's name at the top right of its line.
 constexpr Point CursorNameOffset{2, 1};
 
@@ -71,7 +62,7 @@ std::vector<SceneItem> FrameScene(const ChartFrame& f, const TextMetrics& metric
         // Centred on the tick's pixel in a box of whole pixels, as wide as the text.
         std::string text = label(v);
         const int w = metrics.width(text);
-        out.push_back(TextItem{{x - w / 2 + w / 2.0, plot.bottom() + BottomLabelsBelow + th / 2.0}, TextAnchor::Centre, 0,
+        out.push_back(TextItem{{x - w / 2 + w / 2.0, plot.bottom() + F::BottomLabelsBelow + th / 2.0}, TextAnchor::Centre, 0,
                                Ink::Lettering, std::move(text)});
     }
     for (const double v : f.leftMinor) {
@@ -81,7 +72,7 @@ std::vector<SceneItem> FrameScene(const ChartFrame& f, const TextMetrics& metric
     for (const double v : f.leftTicks.values) {
         const int y = f.left.PixelOf(v);
         out.push_back(LineItem{{plot.x - F::MajorTick, y}, {plot.x - 1, y}});
-        out.push_back(TextItem{{double(plot.x - SideLabelsApart), y + middle}, TextAnchor::Right, 0, Ink::Lettering,
+        out.push_back(TextItem{{double(plot.x - F::LabelsApart), y + middle}, TextAnchor::Right, 0, Ink::Lettering,
                                label(v)});
     }
     for (const double v : f.rightMinor) {
@@ -91,18 +82,18 @@ std::vector<SceneItem> FrameScene(const ChartFrame& f, const TextMetrics& metric
     for (const double v : f.rightTicks.values) {
         const int y = f.right.PixelOf(v);
         out.push_back(LineItem{{plot.right() + 1, y}, {plot.right() + F::MajorTick, y}});
-        out.push_back(TextItem{{double(plot.right() + 1 + SideLabelsApart), y + middle}, TextAnchor::Left, 0,
+        out.push_back(TextItem{{double(plot.right() + 1 + F::LabelsApart), y + middle}, TextAnchor::Left, 0,
                                Ink::Lettering, label(v)});
     }
 
     // Titles, the vertical ones reading upwards about the middle of their line.
-    out.push_back(TextItem{{plot.x + plot.width / 2.0, plot.bottom() + BottomTitleBelow + th + th / 2.0},
+    out.push_back(TextItem{{plot.x + plot.width / 2.0, plot.bottom() + F::BottomTitleBelow + th + th / 2.0},
                            TextAnchor::Centre, 0, Ink::Lettering, F::BottomTitle});
     const int middleY = (plot.y + plot.bottom()) / 2;
     const double along = plot.height / 2.0 - plot.height / 2, across = middle;
-    out.push_back(TextItem{{SideTitlesIn + th / 2 + across, middleY - along}, TextAnchor::Centre, -90, Ink::Lettering,
+    out.push_back(TextItem{{F::TitlesIn + th / 2 + across, middleY - along}, TextAnchor::Centre, -90, Ink::Lettering,
                            F::LeftTitle});
-    out.push_back(TextItem{{f.size.width - 1 - SideTitlesIn - th / 2 + across, middleY - along}, TextAnchor::Centre, -90,
+    out.push_back(TextItem{{f.size.width - 1 - F::TitlesIn - th / 2 + across, middleY - along}, TextAnchor::Centre, -90,
                            Ink::Lettering, F::RightTitle});
     return out;
 }
