@@ -2,19 +2,9 @@
 
 #include "run/decimal.h"
 #include "run/format.h"
+#include "run/table.h"
 
-namespace {
-
-constexpr bool RowsFollowInputs()
-{
-    for (int i = 0; i < static_cast<int>(std::size(Sliders)); ++i)
-        if (static_cast<int>(Sliders[i].input) != i)
-            return false;
-    return true;
-}
-static_assert(RowsFollowInputs(), "SliderOf looks a slider up by its Input");
-
-}  // namespace
+static_assert(RowsInOrder(Sliders, &SliderParam::input), "SliderOf looks a slider up by its Input");
 
 std::string CFItemText(int item)
 {

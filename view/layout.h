@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "run/params.h"
+#include "run/table.h"
 #include "view/geometry.h"
 #include "view/schematic.h"
 
@@ -115,15 +116,7 @@ constexpr const ChartCommandRow& ChartCommandOf(ChartCommand command)
 {
     return ChartCommands[static_cast<int>(command)];
 }
-// ChartCommandOf looks a command up by its place: every row stands at its command's number.
-constexpr bool CommandsInOrder()
-{
-    for (int i = 0; i < static_cast<int>(std::size(ChartCommands)); ++i)
-        if (static_cast<int>(ChartCommands[i].command) != i)
-            return false;
-    return true;
-}
-static_assert(CommandsInOrder(), "ChartCommands must list the commands in ChartCommand's order");
+static_assert(RowsInOrder(ChartCommands, &ChartCommandRow::command), "ChartCommandOf looks a command up by its place");
 
 // The chart's keys for its time cursor, as its tooltip and the page's help name them.
 inline constexpr const char* CursorKeys =
