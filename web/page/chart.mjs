@@ -2,8 +2,8 @@
 // the scene the program returns (view/chart_scene.h). The frame layer is drawn once into a
 // canvas of its own, with the pinned run, and kept until the layout, the time axis, the pinned
 // run or the colours change; on a run the program paints the plot's pixels over it, as the
-// desktop paints its curves, and the rest of the frame is put back only where a cursor's name
-// lay.
+// desktop paints its curves, and the rest of the frame is put back only where the last marks
+// and cursors lay.
 import { colour, contrast, rgbOf } from './colours.mjs';
 
 export function chartView(page, layout, chart) {
