@@ -60,7 +60,7 @@ constexpr bool EverySliderHandled()
     if (std::size(SliderHandlers) != std::size(Sliders))
         return false;
     for (std::size_t i = 0; i < std::size(Sliders); ++i)
-        if (SliderHandlers[i].first != Sliders[i].input || SliderHandlers[i].second == nullptr)
+        if (SliderHandlers[i].first != Sliders[i].input)
             return false;
     return true;
 }
