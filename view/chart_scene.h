@@ -30,7 +30,6 @@ constexpr Ink SeriesInk(int series)
 enum class Dash { Solid, Dotted, Dashed };
 inline constexpr std::array<int, 2> DottedPattern{1, 2};
 inline constexpr std::array<int, 2> DashedPattern{4, 2};
-inline constexpr const char* DashNames[] = {"solid", "dotted", "dashed"};
 
 // Which point of a text's box stands at the text's point.
 enum class TextAnchor { TopLeft, Left, Centre, Right };

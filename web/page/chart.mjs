@@ -123,7 +123,7 @@ export function chartView(page, layout, chart) {
 
     // The pinned run's curves (3 to 5) in device pixels, dashed, clipped to the plot: a stroke
     // as wide as the band the desktop sweeps, laid over the same pixels.
-    function curves(ctx, item) {
+    function pinnedCurves(ctx, item) {
         ctx.save();
         ctx.setTransform(1, 0, 0, 1, 0, 0);
         ctx.beginPath();
@@ -205,7 +205,8 @@ export function chartView(page, layout, chart) {
                 if (boxes)
                     boxes.push(cornersBox(item.corners, r));
                 break;
-            case 'curves': curves(ctx, item); break;
+            // Only the pinned run's come here: the live ones are the program's pixels.
+            case 'curves': pinnedCurves(ctx, item); break;
             // The focus shows as the style's outline around the canvas.
             default: break;
             }
