@@ -1,11 +1,12 @@
 // Writes each program's page as one self-contained file: the template with the style, the
-// compiled module (its WebAssembly inlined) and the page's script put in place.
-// usage: node assemble.mjs MODULE.js OUTPUT_FOLDER
+// compiled module, its WebAssembly gzipped, and the page's script put in place.
+// usage: node assemble.mjs MODULE.js MODULE.wasm OUTPUT_FOLDER
 import { readFileSync, writeFileSync, renameSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { constants, gzipSync } from 'node:zlib';
 
-const [modulePath, out] = process.argv.slice(2);
+const [modulePath, wasmPath, out] = process.argv.slice(2);
 const here = dirname(fileURLToPath(import.meta.url));
 const read = (name) => readFileSync(join(here, name), 'utf8');
 // "</script" inside a script would end it early.
@@ -90,10 +91,13 @@ function bundle(entry) {
 
 const template = read('page.html');
 const module = inline(readFileSync(modulePath, 'utf8'));
+// Gzip, which the browser unpacks itself, halves the WebAssembly; base64, which has no sign
+// that could end the element holding it, puts a third of that back.
+const wasm = gzipSync(readFileSync(wasmPath), { level: constants.Z_BEST_COMPRESSION }).toString('base64');
 const script = inline(bundle('page/boot.mjs'));
 const style = read('page.css');
 for (const [program, title] of [['pontel', 'Pontel'], ['dravik', 'Dravik']]) {
-    const fill = { PROGRAM: program, TITLE: title, STYLE: style, MODULE: module, SCRIPT: script };
+    const fill = { PROGRAM: program, TITLE: title, STYLE: style, MODULE: module, WASM: wasm, SCRIPT: script };
     write(program + '.html', template.replace(/\{\{(\w+)\}\}/g, (_, key) => fill[key]));
 }
 write('index.html', read('index.html'));

@@ -21,7 +21,14 @@ const program = form.dataset.program;
 const parts = new Intl.NumberFormat(undefined, { useGrouping: true }).formatToParts(-12345.5);
 const sign = (type, fallback) => (parts.find((p) => p.type === type) || { value: fallback }).value;
 
-const module = await RectifierModule();
+// The WebAssembly comes gzipped in base64, for the page's size, and is unpacked by the
+// browser itself; given it whole, the module looks for no file beside the page.
+async function unpackWasm() {
+    const gzip = Uint8Array.from(atob(document.getElementById('Wasm').textContent), (c) => c.charCodeAt(0));
+    return new Response(new Blob([gzip]).stream().pipeThrough(new DecompressionStream('gzip'))).arrayBuffer();
+}
+
+const module = await RectifierModule({ wasmBinary: await unpackWasm() });
 const page = new module.Page(program, sign('decimal', '.'), sign('group', ''), sign('minusSign', '-'));
 const layout = JSON.parse(page.layout());
 
