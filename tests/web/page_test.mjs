@@ -3,7 +3,8 @@
 // curves, presses, the sweep, the current scale, the capacitor, the measurements, a pinned
 // run beside the live one, the chart's cursor, the chart's menu and exports, accessibility,
 // a phone's width and the samples.
-// Every request that would leave the disk is refused: the pages must work offline.
+// Every request but for the page's own file and data URLs is refused: a page must work
+// offline and alone, copied anywhere without the build's other files.
 // usage: node page_test.mjs BUILD_WEB_DIR PAGE_REFERENCE RECTIFIER_TRACE [SCREENSHOT_DIR]
 // SCREENSHOT_DIR may also come from RECTIFIER_SCREENSHOTS; CHROMIUM names the browser.
 import { execFileSync, spawnSync } from 'node:child_process';
@@ -77,12 +78,13 @@ async function openPage(program, { width = Desktop.width, height = Desktop.heigh
         throw new Error(`the page did not become ready within ${ReadyTimeout / 1000} s before; not tried again`);
     const tab = await browser.newPage();
     const trouble = [];
+    const address = pathToFileURL(resolve(buildWeb, `${program}.html`)).href;
     tab.on('console', (m) => { if (m.type() === 'error') trouble.push(`console error: ${m.text()}`); });
     tab.on('pageerror', (e) => trouble.push(`uncaught exception: ${e.message}`));
     await tab.setRequestInterception(true);
     tab.on('request', (r) => {
         const url = r.url();
-        if (url.startsWith('file:') || url.startsWith('data:')) {
+        if (url === address || url.startsWith('data:')) {
             r.continue();
         } else {
             trouble.push(`refused a request for ${url}`);
@@ -98,7 +100,7 @@ async function openPage(program, { width = Desktop.width, height = Desktop.heigh
     let thrown;
     const failure = new Promise((done) => { thrown = done; });
     tab.once('pageerror', () => thrown());
-    await tab.goto(pathToFileURL(resolve(buildWeb, `${program}.html`)).href);
+    await tab.goto(address);
     const ready = await Promise.race([
         tab.waitForFunction(() => document.documentElement.dataset.ready === 'true', { timeout: ReadyTimeout })
             .then(() => true, () => false),
