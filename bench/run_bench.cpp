@@ -22,7 +22,7 @@ struct Longest {
         run.SweepTo(HalfPeriods, p);
     }
     std::unique_ptr<tModel> model;
-    Run run{*model, ","};
+    Run run{*model, Lang::Ru, ","};
 };
 
 void RecalcLongest(benchmark::State& state, const Positions& p)

@@ -14,10 +14,11 @@
 #include "window/radio_group.h"
 #include "window/tform1.h"
 
-// The window of the named program, shown (offscreen where the platform is offscreen).
-inline std::unique_ptr<TForm1> OpenProgram(std::string_view name)
+// The window of the named program, shown (offscreen where the platform is offscreen), in
+// its designed language unless told otherwise.
+inline std::unique_ptr<TForm1> OpenProgram(std::string_view name, Lang lang = Lang::Ru)
 {
-    const ProgramLayout* layout = LayoutOf(name);
+    const ProgramLayout* layout = LayoutOf(name, lang);
     if (!layout)
         return nullptr;
     auto form = std::make_unique<TForm1>(*layout);

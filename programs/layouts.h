@@ -10,7 +10,7 @@
 
 struct ProgramEntry {
     const char* name;
-    const ProgramLayout& (*layout)();
+    const ProgramLayout& (*layout)(Lang);
 };
 
 inline constexpr ProgramEntry Programs[] = {
@@ -18,11 +18,11 @@ inline constexpr ProgramEntry Programs[] = {
     {"dravik", DravikLayout},
 };
 
-// The layout of the named program, or null where there is none of that name.
-inline const ProgramLayout* LayoutOf(std::string_view name)
+// The layout of the named program in a language, or null where there is none of that name.
+inline const ProgramLayout* LayoutOf(std::string_view name, Lang lang)
 {
     for (const ProgramEntry& p : Programs)
         if (name == p.name)
-            return &p.layout();
+            return &p.layout(lang);
     return nullptr;
 }

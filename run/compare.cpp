@@ -4,11 +4,16 @@
 
 #include "run/format.h"
 
-PinnedRun::PinnedRun(const Positions& p, int halfPeriods, std::string decimalSeparator)
-    : positions_(p), model_(MakeModel(p.circuit)), run_(std::make_unique<Run>(*model_, std::move(decimalSeparator)))
+PinnedRun::PinnedRun(const Positions& p, int halfPeriods, Lang lang, std::string decimalSeparator)
+    : positions_(p), model_(MakeModel(p.circuit)), run_(std::make_unique<Run>(*model_, lang, std::move(decimalSeparator)))
 {
     run_->StartUp(positions_);
     SweepTo(halfPeriods);
+}
+
+void PinnedRun::SetLanguage(Lang lang, std::string decimalSeparator)
+{
+    run_->SetLanguage(lang, std::move(decimalSeparator), positions_);
 }
 
 void PinnedRun::SweepTo(int halfPeriods)
@@ -25,18 +30,20 @@ const Measurement& PinnedRun::measurement() const
 
 std::string PinnedReadoutText(const Run& pinned, std::size_t index)
 {
-    return "Запомненный прогон (" + SettingText(pinned.captions()) + "):\n" + ReadoutText(pinned, pinned.Series1(), index);
+    return Text(pinned.lang(), Msg::PinnedReadout,
+                {SettingText(pinned.captions()), ReadoutText(pinned, pinned.Series1(), index)});
 }
 
 namespace {
 
 struct Quantity {
-    const char* name;
-    const char* unit;
+    Msg name;
+    Msg unit;
     int decimals;  // in the panel's differences
 };
 // Series1 to Series3 as the cursor texts name them.
-constexpr Quantity Quantities[] = {{"Iвх", "А", 2}, {"Uвх", "В", 1}, {"Uн", "В", 1}};
+constexpr Quantity Quantities[] = {
+    {Msg::SymbolIin, Msg::UnitA, 2}, {Msg::SymbolUin, Msg::UnitV, 1}, {Msg::SymbolUload, Msg::UnitV, 1}};
 
 double Value(const Run& run, int series, std::size_t index)
 {
@@ -53,10 +60,11 @@ std::string CursorText(const Run& run, std::size_t index)
         return {};
     index = std::min(index, run.Series1().Count() - 1);
     const std::string& sep = run.decimalSeparator();
-    std::string text = "t " + FormatFixed(run.Series1().XValue(index), 1, sep) + " мс:";
+    const Lang lang = run.lang();
+    std::string text = Text(lang, Msg::CursorTime, {FormatFixed(run.Series1().XValue(index), 1, sep)});
     for (int s = 0; s < 3; ++s)
-        text += std::string(s ? ", " : " ") + Quantities[s].name + " " + FormatFixed(Value(run, s, index), 1, sep) +
-                " " + Quantities[s].unit;
+        text += std::string(s ? ", " : " ") + std::string(Text(lang, Quantities[s].name)) + " " +
+                FormatFixed(Value(run, s, index), 1, sep) + " " + std::string(Text(lang, Quantities[s].unit));
     return text;
 }
 
@@ -68,14 +76,15 @@ std::vector<PanelRow> CursorRows(const Run& run, const Cursors& cursors, const R
     const std::size_t last = run.Series1().Count() - 1;
     const std::size_t a = std::min(cursors.a, last), b = std::min(*cursors.b, last);
     std::vector<PanelRow> rows;
-    rows.push_back({.name = "Курсоры: Δt (A − B)",
-                    .value = FormatFixed(run.Series1().XValue(a) - run.Series1().XValue(b), 2, sep) + " мс"});
+    rows.push_back({.name = std::string(Text(run.lang(), Msg::CursorsTime)),
+                    .value = FormatFixed(run.Series1().XValue(a) - run.Series1().XValue(b), 2, sep) + " " +
+                             std::string(Text(run.lang(), Msg::UnitMs))});
     for (int s = 0; s < 3; ++s) {
         const Quantity& q = Quantities[s];
         const auto change = [&](const Run& r) {
-            return FormatFixed(Value(r, s, a) - Value(r, s, b), q.decimals, sep) + " " + q.unit;
+            return FormatFixed(Value(r, s, a) - Value(r, s, b), q.decimals, sep) + " " + std::string(Text(run.lang(), q.unit));
         };
-        PanelRow row{.name = std::string("Курсоры: Δ") + q.name + " (A − B)", .value = change(run)};
+        PanelRow row{.name = Text(run.lang(), Msg::CursorsChange, {Text(run.lang(), q.name)}), .value = change(run)};
         if (pinned && pinned->Series1().Count() > 0)
             row.reference = change(*pinned);
         rows.push_back(std::move(row));
@@ -87,12 +96,13 @@ std::string PanelHeading(const Run& run, const Run* pinned, const Cursors* curso
 {
     std::string heading = SettingText(run.captions());
     if (pinned)
-        heading += "\nСравнение: " + SettingText(pinned->captions());
+        heading += "\n" + Text(run.lang(), Msg::HeadingComparison, {SettingText(pinned->captions())});
     if (cursors && cursors->b && run.Series1().Count() > 0) {
         const std::size_t last = run.Series1().Count() - 1;
         const std::string& sep = run.decimalSeparator();
-        heading += "\nКурсор A: " + FormatFixed(run.Series1().XValue(std::min(cursors->a, last)), 2, sep) +
-                   " мс, курсор B: " + FormatFixed(run.Series1().XValue(std::min(*cursors->b, last)), 2, sep) + " мс";
+        heading += "\n" + Text(run.lang(), Msg::HeadingCursors,
+                                {FormatFixed(run.Series1().XValue(std::min(cursors->a, last)), 2, sep),
+                                 FormatFixed(run.Series1().XValue(std::min(*cursors->b, last)), 2, sep)});
     }
     return heading;
 }
@@ -101,7 +111,7 @@ PanelContent PanelContentOf(const Run& run, const Measurement& m, const PinnedRu
 {
     const Run* pinnedRun = pinned ? &pinned->run() : nullptr;
     PanelContent content{PanelHeading(run, pinnedRun, &cursors), ShownColumns(pinned != nullptr),
-                         PanelRows(m, pinned ? &pinned->measurement() : nullptr, run.decimalSeparator())};
+                         PanelRows(m, pinned ? &pinned->measurement() : nullptr, run.lang(), run.decimalSeparator())};
     for (PanelRow& r : CursorRows(run, cursors, pinnedRun))
         content.rows.push_back(std::move(r));
     return content;

@@ -18,7 +18,8 @@
 // the time axis; its figures are measured once, when it is pinned.
 class PinnedRun {
 public:
-    PinnedRun(const Positions& p, int halfPeriods, std::string decimalSeparator);
+    PinnedRun(const Positions& p, int halfPeriods, Lang lang, std::string decimalSeparator);
+    void SetLanguage(Lang lang, std::string decimalSeparator);
 
     // Runs the pinned setting again over another sweep length.
     void SweepTo(int halfPeriods);

@@ -454,15 +454,14 @@ Measurement Measure(const Positions& p)
     return result;
 }
 
-std::vector<PanelRow> PanelRows(const Measurement& m, const Measurement* reference, std::string_view sep)
+std::vector<PanelRow> PanelRows(const Measurement& m, const Measurement* reference, Lang lang, std::string_view sep)
 {
-    const auto withUnit = [](std::string number, const char* unit) {
-        return *unit ? number + " " + unit : number;
+    const auto withUnit = [lang](std::string number, std::optional<Msg> unit) {
+        return unit ? number + " " + std::string(Text(lang, *unit)) : number;
     };
     const auto shown = [&](double value, const FigureRow& f) {
-        return withUnit((std::isinf(value) ? "более " : "") +
-                            FormatFixed(std::isinf(value) ? MaxSettlingMs : value, f.decimals, sep),
-                        f.shownUnit);
+        const std::string number = FormatFixed(std::isinf(value) ? MaxSettlingMs : value, f.decimals, sep);
+        return withUnit(std::isinf(value) ? Text(lang, Msg::MoreThan, {number}) : number, f.shownUnit);
     };
     // Signed, so that the table says which way the setting moved the figure.
     const auto signedText = [&](double value, int decimals) {
@@ -472,7 +471,7 @@ std::vector<PanelRow> PanelRows(const Measurement& m, const Measurement* referen
     std::vector<PanelRow> rows;
     for (const FigureRow& f : FigureRows) {
         PanelRow row;
-        row.name = f.name;
+        row.name = Text(lang, f.name);
         const double exact = m.exact.*f.exact;
         row.value = shown(exact, f);
         if (reference) {
@@ -488,11 +487,11 @@ std::vector<PanelRow> PanelRows(const Measurement& m, const Measurement* referen
             const double approx = m.approx.*r.value;
             if (std::isnan(approx))
                 continue;
-            row.rule = std::string(r.formula) + " = " + withUnit(FormatFixed(approx, f.decimals, sep), f.shownUnit);
+            row.rule = std::string(Text(lang, r.formula)) + " = " + withUnit(FormatFixed(approx, f.decimals, sep), f.shownUnit);
             // The choke filter's formulas hold for a choke current that never stops; where it
             // stops, a difference in per cent (thousands of it) would read as a fault.
             if (m.circuit == Circuit::Choke && !m.chokeContinuous) {
-                row.difference = NotForDiscontinuous;
+                row.difference = Text(lang, NotForDiscontinuous);
                 continue;
             }
             const double difference = Percent(approx - exact, std::fabs(exact));
@@ -503,15 +502,18 @@ std::vector<PanelRow> PanelRows(const Measurement& m, const Measurement* referen
     if (m.circuit == Circuit::Choke) {
         const double critical = m.approx.l1CriticalMH;
         const bool predicted = m.l1MH > critical;
-        const auto kind = [](bool continuous) { return continuous ? "непрерывный" : "прерывистый"; };
+        const auto kind = [lang](bool continuous) {
+            return std::string(Text(lang, continuous ? Msg::Continuous : Msg::Discontinuous));
+        };
         const RuleRow& rule = *std::find_if(std::begin(RuleRows), std::end(RuleRows),
                                             [](const RuleRow& r) { return r.value == &Estimates::l1CriticalMH; });
-        rows.push_back({.name = "Ток дросселя",
+        rows.push_back({.name = std::string(Text(lang, Msg::FigureChokeCurrent)),
                         .value = kind(m.chokeContinuous),
                         .reference = reference ? kind(reference->chokeContinuous) : "",
-                        .rule = std::string(rule.formula) + " = " + FormatFixed(critical, 2, sep) + " мГн, L1 " +
-                                (predicted ? "больше" : "меньше") + ": " + kind(predicted),
-                        .difference = predicted == m.chokeContinuous ? "совпадает" : "не совпадает"});
+                        .rule = Text(lang, Msg::ChokeRule,
+                                     {Text(lang, rule.formula), FormatFixed(critical, 2, sep),
+                                      Text(lang, predicted ? Msg::Above : Msg::Below), kind(predicted)}),
+                        .difference = std::string(Text(lang, predicted == m.chokeContinuous ? Msg::Agrees : Msg::Disagrees))});
     }
     return rows;
 }
@@ -525,7 +527,7 @@ std::vector<PanelColumn> ShownColumns(bool withReference)
     return columns;
 }
 
-std::string PanelText(const std::vector<PanelRow>& rows, const std::string& setting,
+std::string PanelText(Lang lang, const std::vector<PanelRow>& rows, const std::string& setting,
                       const std::vector<PanelColumn>& columns)
 {
     std::string text = setting;
@@ -537,7 +539,7 @@ std::string PanelText(const std::vector<PanelRow>& rows, const std::string& sett
             text += cell(columns[c]);
         }
     };
-    line([](const PanelColumn& c) { return c.title; });
+    line([lang](const PanelColumn& c) { return std::string(Text(lang, c.title)); });
     for (const PanelRow& r : rows)
         line([&r](const PanelColumn& c) { return r.*c.text; });
     return text + '\n';

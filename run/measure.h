@@ -1,6 +1,7 @@
 #pragma once
 
 #include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -63,36 +64,36 @@ struct FigureRow {
     const char* key;
     const char* unit;  // as the key names it; empty for a ratio
     double Figures::*exact;
-    const char* name;
-    const char* shownUnit;
+    Msg name;
+    std::optional<Msg> shownUnit;  // none for a ratio
     int decimals;
 };
 
 inline constexpr FigureRow FigureRows[] = {
-    {"uout_avg_V", "V", &Figures::uoutAvg, "Среднее напряжение Ud", "В", 1},
-    {"uout_rms_V", "V", &Figures::uoutRms, "Действующее напряжение", "В", 1},
-    {"uout_min_V", "V", &Figures::uoutMin, "Наименьшее напряжение", "В", 1},
-    {"uout_max_V", "V", &Figures::uoutMax, "Наибольшее напряжение", "В", 1},
-    {"uout_ripple_pp_V", "V", &Figures::uoutRipplePp, "Размах пульсаций", "В", 2},
-    {"ripple_factor", "", &Figures::rippleFactor, "Коэффициент пульсаций", "", 4},
-    {"iload_avg_A", "A", &Figures::iloadAvg, "Средний ток нагрузки Id", "А", 3},
-    {"iline_rms_A", "A", &Figures::ilineRms, "Действующий ток сети", "А", 2},
-    {"iline_peak_A", "A", &Figures::ilinePeak, "Амплитуда тока сети", "А", 2},
-    {"crest_factor", "", &Figures::crestFactor, "Коэффициент амплитуды тока", "", 2},
-    {"conduction_deg", "deg", &Figures::conductionDeg, "Угол проводимости моста", "град.", 0},
-    {"thd_percent", "%", &Figures::thdPercent, "Коэффициент гармоник тока THD", "%", 1},
-    {"displacement_factor", "", &Figures::displacementFactor, "Коэффициент сдвига cos φ", "", 3},
-    {"power_factor", "", &Figures::powerFactor, "Коэффициент мощности", "", 3},
-    {"pin_W", "W", &Figures::pinW, "Мощность из сети", "Вт", 1},
-    {"pload_W", "W", &Figures::ploadW, "Мощность в нагрузке", "Вт", 1},
-    {"efficiency_percent", "%", &Figures::efficiencyPercent, "КПД", "%", 1},
-    {"inrush_peak_A", "A", &Figures::inrushPeakA, "Бросок тока при включении", "А", 1},
-    {"settling_ms", "ms", &Figures::settlingMs, "Время установления (2 %)", "мс", 0},
+    {"uout_avg_V", "V", &Figures::uoutAvg, Msg::FigureUoutAvg, Msg::UnitV, 1},
+    {"uout_rms_V", "V", &Figures::uoutRms, Msg::FigureUoutRms, Msg::UnitV, 1},
+    {"uout_min_V", "V", &Figures::uoutMin, Msg::FigureUoutMin, Msg::UnitV, 1},
+    {"uout_max_V", "V", &Figures::uoutMax, Msg::FigureUoutMax, Msg::UnitV, 1},
+    {"uout_ripple_pp_V", "V", &Figures::uoutRipplePp, Msg::FigureRipplePp, Msg::UnitV, 2},
+    {"ripple_factor", "", &Figures::rippleFactor, Msg::FigureRippleFactor, std::nullopt, 4},
+    {"iload_avg_A", "A", &Figures::iloadAvg, Msg::FigureIloadAvg, Msg::UnitA, 3},
+    {"iline_rms_A", "A", &Figures::ilineRms, Msg::FigureIlineRms, Msg::UnitA, 2},
+    {"iline_peak_A", "A", &Figures::ilinePeak, Msg::FigureIlinePeak, Msg::UnitA, 2},
+    {"crest_factor", "", &Figures::crestFactor, Msg::FigureCrestFactor, std::nullopt, 2},
+    {"conduction_deg", "deg", &Figures::conductionDeg, Msg::FigureConduction, Msg::UnitDegrees, 0},
+    {"thd_percent", "%", &Figures::thdPercent, Msg::FigureThd, Msg::UnitPercent, 1},
+    {"displacement_factor", "", &Figures::displacementFactor, Msg::FigureDisplacement, std::nullopt, 3},
+    {"power_factor", "", &Figures::powerFactor, Msg::FigurePowerFactor, std::nullopt, 3},
+    {"pin_W", "W", &Figures::pinW, Msg::FigurePin, Msg::UnitW, 1},
+    {"pload_W", "W", &Figures::ploadW, Msg::FigurePload, Msg::UnitW, 1},
+    {"efficiency_percent", "%", &Figures::efficiencyPercent, Msg::FigureEfficiency, Msg::UnitPercent, 1},
+    {"inrush_peak_A", "A", &Figures::inrushPeakA, Msg::FigureInrush, Msg::UnitA, 1},
+    {"settling_ms", "ms", &Figures::settlingMs, Msg::FigureSettling, Msg::UnitMs, 0},
 };
 
 // What the panel says instead of a difference where a rule of the choke filter, which assumes
 // a choke current that never stops, meets one that stops.
-inline constexpr const char* NotForDiscontinuous = "не для прерывистого тока";
+inline constexpr Msg NotForDiscontinuous = Msg::NotForDiscontinuous;
 
 // A rule of thumb of one filter: its key on the command line ("approx_" and the key of the
 // figure it estimates, if any) and its formula in the panel.
@@ -101,15 +102,15 @@ struct RuleRow {
     const char* key;
     const char* unit;
     double Estimates::*value;
-    const char* formula;
+    Msg formula;
 };
 
 inline constexpr RuleRow RuleRows[] = {
-    {Circuit::Capacitor, "approx_uout_avg_V", "V", &Estimates::uoutAvg, "Um − Uмоста − ΔU/2"},
-    {Circuit::Capacitor, "approx_uout_ripple_pp_V", "V", &Estimates::uoutRipplePp, "Id/(2fC1)"},
-    {Circuit::Choke, "approx_uout_avg_V", "V", &Estimates::uoutAvg, "2Um/π · Rн/(Rн+R1)"},
-    {Circuit::Choke, "approx_ripple_factor", "", &Estimates::rippleFactor, "√2/(12ω²L1C1)"},
-    {Circuit::Choke, "approx_l1_critical_mH", "mH", &Estimates::l1CriticalMH, "Lкр = Rн/(3ω)"},
+    {Circuit::Capacitor, "approx_uout_avg_V", "V", &Estimates::uoutAvg, Msg::RuleUoutAvgCapacitor},
+    {Circuit::Capacitor, "approx_uout_ripple_pp_V", "V", &Estimates::uoutRipplePp, Msg::RuleRippleCapacitor},
+    {Circuit::Choke, "approx_uout_avg_V", "V", &Estimates::uoutAvg, Msg::RuleUoutAvgChoke},
+    {Circuit::Choke, "approx_ripple_factor", "", &Estimates::rippleFactor, Msg::RuleRippleFactorChoke},
+    {Circuit::Choke, "approx_l1_critical_mH", "mH", &Estimates::l1CriticalMH, Msg::RuleL1Critical},
 };
 
 // One mains period on a uniform grid, from the start of a half-period of the steady state:
@@ -164,28 +165,29 @@ struct PanelRow {
     std::string difference{};  // the rule's difference from the figure, or empty
 };
 // The rows of m, and beside them those of a pinned run's measurement where one is given.
-std::vector<PanelRow> PanelRows(const Measurement& m, const Measurement* reference, std::string_view decimalSeparator);
+std::vector<PanelRow> PanelRows(const Measurement& m, const Measurement* reference, Lang lang,
+                                std::string_view decimalSeparator);
 
 // The table's columns; figures and differences line up on their last digit. The pinned
 // run's columns stand only while one is pinned.
 struct PanelColumn {
-    const char* title;
+    Msg title;
     std::string PanelRow::*text;
     bool rightAligned;
     bool referenceOnly = false;
 };
 inline constexpr PanelColumn PanelColumns[] = {
-    {"Величина", &PanelRow::name, false},
-    {"Значение", &PanelRow::value, true},
-    {"Сравнение", &PanelRow::reference, true, true},
-    {"Разница", &PanelRow::change, true, true},
-    {"Оценка по формуле", &PanelRow::rule, false},
-    {"Отличие", &PanelRow::difference, true},
+    {Msg::ColumnQuantity, &PanelRow::name, false},
+    {Msg::ColumnValue, &PanelRow::value, true},
+    {Msg::ColumnReference, &PanelRow::reference, true, true},
+    {Msg::ColumnChange, &PanelRow::change, true, true},
+    {Msg::ColumnRule, &PanelRow::rule, false},
+    {Msg::ColumnDifference, &PanelRow::difference, true},
 };
 
 // The columns shown with or without a pinned run.
 std::vector<PanelColumn> ShownColumns(bool withReference);
 
 // The table in the given columns as tab-separated text, headed by the setting.
-std::string PanelText(const std::vector<PanelRow>& rows, const std::string& setting,
+std::string PanelText(Lang lang, const std::vector<PanelRow>& rows, const std::string& setting,
                       const std::vector<PanelColumn>& columns = ShownColumns(false));

@@ -24,11 +24,12 @@ std::string Netlist(const Run& run, const Positions& p)
     const bool choke = p.circuit == Circuit::Choke;
     const int phaseDegrees = p.Fi0;
     const Captions& c = run.captions();
+    const std::string rp(Text(run.lang(), Msg::SymbolRp)), rload(Text(run.lang(), Msg::SymbolRload));
     const double length = run.stepCount() * m.dt;
 
     // The first line names the setting as the window's captions show it.
     std::string n = std::string("* ") + (choke ? "Dravik" : "Pontel") + ": " + SettingText(c) + ", t 0-" +
-                    Number(length, 1e-3) + " мс\n";
+                    Number(length, 1e-3) + " " + std::string(Text(run.lang(), Msg::UnitMs)) + "\n";
 
     n += "* Written by rectifier-trace --netlist. Uin is v(l,n), Iin is i(Viin), Uout is v(out).\n"
          "* The mains, " + Number(run.urms()) + " V rms, from the initial phase\n"
@@ -68,14 +69,14 @@ std::string Netlist(const Run& run, const Positions& p)
              "* L1 with the " + Number(tLCRect::ExtraInductance, 1e-6) +
              " uH that the program always adds to it, so that SPICE sees the program's choke\n"
              "L1 a out " + Number(m.GetL(1) + tLCRect::ExtraInductance, 1e-6, "u") + " ic=0\n"
-             "* C1 in series with Rп, and the load Rн\n";
+             "* C1 in series with " + rp + ", and the load " + rload + "\n";
         // ngspice makes a resistor of 0 ohm 1 mohm: at Rп 0 the capacitor sits on out itself.
         if (m.GetR(3) > 0) {
             n += "Rp out c " + Number(m.GetR(3)) + "\n";
             capacitorNode = "c";
         }
     } else {
-        n += "* C1 and the load Rн\n";
+        n += "* C1 and the load " + rload + "\n";
     }
     n += "C1 " + capacitorNode + " 0 " + Number(m.GetC(1), 1e-6, "u") + " ic=0\n"
          "Rload out 0 " + Number(m.GetR(2)) + "\n"

@@ -8,11 +8,12 @@
 #include "models/lcrect.h"
 #include "run/format.h"
 
-Run::Run(tModel& model, std::string decimalSeparator)
+Run::Run(tModel& model, Lang lang, std::string decimalSeparator)
     : Model(model),
       Umax(std::sqrt(2.0) * Urms),
       dFi(2 * std::numbers::pi * Freq * model.dt),
       StepCount(StepCountFor(StartHalfPeriods)),
+      lang_(lang),
       separator(std::move(decimalSeparator))
 {
     // Room for the longest run, so that no run reallocates while it appends.
@@ -20,6 +21,13 @@ Run::Run(tModel& model, std::string decimalSeparator)
     series1.Reserve(most);
     series2.Reserve(most);
     series3.Reserve(most);
+}
+
+void Run::SetLanguage(Lang lang, std::string decimalSeparator, const Positions& p)
+{
+    lang_ = lang;
+    separator = std::move(decimalSeparator);
+    WriteCaptions(p);
 }
 
 int Run::StepCountFor(int halfPeriods) const
@@ -96,11 +104,13 @@ void Run::Recalc(const Positions& p)
 
 void Run::WriteCaptions(const Positions& p)
 {
-    captions_.Label2 = "C1 " + FormatFixed(Model.GetC(1) * 1000000, 0, separator) + " мк";
+    captions_.Label2 = Text(lang_, Msg::CaptionC1, {FormatFixed(Model.GetC(1) * 1000000, 0, separator)});
     for (const SliderParam& s : Sliders) {
         std::string& text = captions_.*s.caption;
         if (s.In(p.circuit))
-            text = s.prefix + FormatFixed(s.value(p.*s.position) * s.captionScale, s.decimals, separator) + s.suffix;
+            text = std::string(Text(lang_, s.prefix)) +
+                   FormatFixed(s.value(p.*s.position) * s.captionScale, s.decimals, separator) +
+                   std::string(s.suffix ? Text(lang_, *s.suffix) : "");
         else
             text.clear();
     }
@@ -138,9 +148,7 @@ int StepsPerHalfPeriod(const tModel& model)
 std::string ReadoutText(const Run& run, const SampleSeries& hit, std::size_t index)
 {
     const std::string& sep = run.decimalSeparator();
-    // Latin "c" after the Cyrillic "м" and a Latin "A", as the program has always shown them.
-    return "t=" + FormatFixed(hit.XValue(index), 1, sep) + " мc, " +
-           " Iвх=" + FormatFixed(run.Series1().YValue(index), 1, sep) + " A, " +
-           " Uвх=" + FormatFixed(run.Series2().YValue(index), 1, sep) + " В, " +
-           " Uн=" + FormatFixed(run.Series3().YValue(index), 1, sep) + " В";
+    return Text(run.lang(), Msg::Readout,
+                {FormatFixed(hit.XValue(index), 1, sep), FormatFixed(run.Series1().YValue(index), 1, sep),
+                 FormatFixed(run.Series2().YValue(index), 1, sep), FormatFixed(run.Series3().YValue(index), 1, sep)});
 }

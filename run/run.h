@@ -9,6 +9,7 @@
 #include "models/model.h"
 #include "run/params.h"
 #include "run/series.h"
+#include "run/texts.h"
 
 // The mains source and the run: steps the model from rest over HalfPeriods mains
 // half-periods and keeps the three sample series of the last run.
@@ -20,9 +21,12 @@ public:
     static constexpr double Freq = 50.0;   // mains frequency, Hz
     static constexpr double Urms = 220.0;  // mains voltage, V rms
 
-    // Sets the mains constants and the start-up sweep length. decimalSeparator is the
-    // user's regional one, used by the captions.
-    Run(tModel& model, std::string decimalSeparator);
+    // Sets the mains constants and the start-up sweep length. The captions and texts are in
+    // lang, their numbers with its decimalSeparator.
+    Run(tModel& model, Lang lang, std::string decimalSeparator);
+
+    // Another language for the texts: the captions of p written again, the run kept.
+    void SetLanguage(Lang lang, std::string decimalSeparator, const Positions& p);
 
     // The first run: from rest, then the series read back in milliseconds.
     void StartUp(const Positions& p);
@@ -53,6 +57,7 @@ public:
     const SampleSeries& Series3() const { return series3; }  // load voltage, V
     const Captions& captions() const { return captions_; }
     const std::string& decimalSeparator() const { return separator; }
+    Lang lang() const { return lang_; }
 
 private:
     // Steps per run for a sweep length, rounded to the nearest integer.
@@ -73,6 +78,7 @@ private:
     std::vector<double> mains;  // the source at each step of the last run, from mainsPhase
     double mainsPhase = std::numeric_limits<double>::quiet_NaN();
     Captions captions_;
+    Lang lang_;
     std::string separator;
 };
 

@@ -26,21 +26,21 @@ SHARED = {
 }
 
 # Per program: the names by role, then the slider to move (one step right), its caption's
-# first word, and the caption before and after (the C locale's decimal point).
+# first word, and the caption before and after (Russian's decimal comma, whatever the locale).
 PROGRAMS = {
     "pontel": (
         {
             "slider": ["R1, Ом", "Rн, Ом", "Начальная фаза, град."],
             "panel": ["Предел измерения I, A", "Развертка", "C1, мкФ"],
         },
-        "R1, Ом", "R1 ", "R1 0.5", "R1 0.6",
+        "R1, Ом", "R1 ", "R1 0,5", "R1 0,6",
     ),
     "dravik": (
         {
             "slider": ["Rд, Ом", "Rп, Ом", "L1, мГн", "Rн, Ом", "Начальная фаза, град."],
             "panel": ["Шкала I, A", "Развертка", "C1, мкФ"],
         },
-        "L1, мГн", "L1 ", "L1 0.1 мГн", "L1 0.2 мГн",
+        "L1, мГн", "L1 ", "L1 0,1 мГн", "L1 0,2 мГн",
     ),
 }
 

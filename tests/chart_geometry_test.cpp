@@ -274,7 +274,7 @@ TEST(HitTest, Table)
 
 // A run of either circuit from phase 90, over some half-periods.
 struct TestRun {
-    TestRun(Circuit circuit, int halfPeriods) : model(MakeModel(circuit)), run(*model, ",")
+    TestRun(Circuit circuit, int halfPeriods) : model(MakeModel(circuit)), run(*model, Lang::Ru, ",")
     {
         Positions p = DesignedPositions(circuit);
         p.Fi0 = 90;

@@ -16,7 +16,7 @@ int main(int argc, char** argv)
     Positions smallest = DesignedPositions(Circuit::Capacitor);
     smallest.CF = static_cast<int>(CValues.size()) - 1;
     const auto liveModel = MakeModel(Circuit::Capacitor), referenceModel = MakeModel(Circuit::Capacitor);
-    Run live(*liveModel, ","), reference(*referenceModel, ",");
+    Run live(*liveModel, Lang::Ru, ","), reference(*referenceModel, Lang::Ru, ",");
     live.StartUp(DesignedPositions(Circuit::Capacitor));
     reference.StartUp(smallest);
 

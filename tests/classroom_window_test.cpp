@@ -176,7 +176,7 @@ private slots:
         for (const OutlinedLabel* l : labels)
             if (l->edge().isValid())
                 edged << l->text();
-        QCOMPARE(edged, QStringList{QString::fromUtf8(SeriesNames[2])});  // the only text that stands out little
+        QCOMPARE(edged, QStringList{QString::fromUtf8(Text(Lang::Ru, SeriesNames[2]))});  // the only text that stands out little
 
         choice->trigger();
         QVERIFY(!chart->contrastLines());
@@ -246,7 +246,7 @@ private slots:
             QCOMPARE(form->zoom(), percent);
             const double zoom = percent / 100.0;
             QCOMPARE(form->size(), QSize(qRound(TForm1::ClientWidth * zoom), qRound(TForm1::ClientHeight * zoom)));
-            const Rect designedChart = LayoutOf(program.toStdString())->chart;
+            const Rect designedChart = LayoutOf(program.toStdString(), Lang::Ru)->chart;
             QCOMPARE(chart->geometry().topLeft(), QPoint(qRound(designedChart.x * zoom), qRound(designedChart.y * zoom)));
             for (const QString& t : wholeAtDesign) if (!whole().contains(t)) qDebug() << "clipped" << t;
             QCOMPARE(whole(), wholeAtDesign);

@@ -11,7 +11,7 @@
 namespace {
 
 struct LiveRun {
-    explicit LiveRun(const Positions& p) : model(MakeModel(p.circuit)), run(*model, ",") { run.StartUp(p); }
+    explicit LiveRun(const Positions& p) : model(MakeModel(p.circuit)), run(*model, Lang::Ru, ",") { run.StartUp(p); }
     std::unique_ptr<tModel> model;
     Run run;
 };
@@ -19,7 +19,7 @@ struct LiveRun {
 TEST(PinnedRun, KeepsItsSettingAndFollowsTheSweep)
 {
     Positions p = DesignedPositions(Circuit::Capacitor);
-    PinnedRun pinned(p, 7, ",");
+    PinnedRun pinned(p, 7, Lang::Ru, ",");
     const LiveRun same(p);
     EXPECT_EQ(pinned.run().halfPeriods(), 7);
     EXPECT_EQ(pinned.run().Series1().Count(), 7u * 500u);
@@ -59,7 +59,7 @@ TEST(CursorRows, DifferencesFromBToAForTheRunAndThePinnedRun)
     Positions p = DesignedPositions(Circuit::Capacitor);
     const LiveRun live(p);
     p.CF = 0;
-    const PinnedRun pinned(p, Run::StartHalfPeriods, ",");
+    const PinnedRun pinned(p, Run::StartHalfPeriods, Lang::Ru, ",");
     const ::Run& r = live.run;
 
     EXPECT_TRUE(CursorRows(r, Cursors{.a = 10}, nullptr).empty());  // no B, nothing to compare
@@ -90,14 +90,14 @@ TEST(PanelRows, ThePinnedRunsFiguresBesideWithTheirChange)
     pinned.exact.uoutAvg = 280.0;
     live.exact.settlingMs = 120;
     pinned.exact.settlingMs = INFINITY;
-    const std::vector<PanelRow> rows = PanelRows(live, &pinned, ",");
+    const std::vector<PanelRow> rows = PanelRows(live, &pinned, Lang::Ru, ",");
     EXPECT_EQ(rows[0].reference, "280,0 В");
     EXPECT_EQ(rows[0].change, "+19,5 В");
     EXPECT_EQ(rows.back().reference, "более 2000 мс");
     EXPECT_EQ(rows.back().change, "");  // no number for "more than" less a figure
 
     // The pinned columns stand second and third, and only while a run is pinned.
-    const std::string text = PanelText(rows, "heading", ShownColumns(true));
+    const std::string text = PanelText(Lang::Ru, rows, "heading", ShownColumns(true));
     EXPECT_TRUE(text.starts_with("heading\nВеличина\tЗначение\tСравнение\tРазница\tОценка по формуле\tОтличие\n"));
     EXPECT_NE(text.find("Среднее напряжение Ud\t299,5 В\t280,0 В\t+19,5 В\t"), std::string::npos);
     EXPECT_EQ(ShownColumns(false).size(), std::size(PanelColumns) - 2);

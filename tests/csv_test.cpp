@@ -125,7 +125,7 @@ TEST(AppendShortest, RunSamplesAsToChars)
     Comparison c;
     for (const Circuit circuit : {Circuit::Capacitor, Circuit::Choke}) {
         const std::unique_ptr<tModel> model = MakeModel(circuit);
-        ::Run run(*model, ".");
+        ::Run run(*model, Lang::Ru, ".");
         run.StartUp(DesignedPositions(circuit));
         for (const SampleSeries* s : {&run.Series1(), &run.Series2(), &run.Series3()})
             for (std::size_t i = 0; i < s->Count(); ++i)
@@ -247,7 +247,7 @@ TEST(CsvWriters, PointWhateverTheLocale)
 }
 
 struct TestRun {
-    TestRun(Positions p, int halfPeriods) : model(MakeModel(p.circuit)), run(*model, ".")
+    TestRun(Positions p, int halfPeriods) : model(MakeModel(p.circuit)), run(*model, Lang::Ru, ".")
     {
         run.StartUp(p);
         run.SweepTo(halfPeriods, p);

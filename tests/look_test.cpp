@@ -370,7 +370,7 @@ private slots:
         const double ratio = form->devicePixelRatioF();
         const QRgb ground = form->palette().color(QPalette::Window).rgb();
         const QWidget* image1 = Child<QWidget>(*form, "Image1");
-        const Size size = LayoutOf(program.toStdString())->schematic.size;
+        const Size size = LayoutOf(program.toStdString(), Lang::Ru)->schematic.size;
         const double sx = double(image1->width()) / size.width, sy = double(image1->height()) / size.height;
 
         for (const Anchor& a : AnchorsOf(program)) {

@@ -18,6 +18,7 @@
 #include "tests/widget_helpers.h"
 #include "window/chart.h"
 #include "window/measure_panel.h"
+#include "window/texts.h"
 #include "window/radio_group.h"
 #include "window/tform1.h"
 
@@ -46,7 +47,7 @@ QList<QStringList> Shown(const MeasurePanel& panel)
 QList<QStringList> Expected(const Positions& p)
 {
     QList<QStringList> rows;
-    for (const PanelRow& r : PanelRows(Measure(p), nullptr, ","))
+    for (const PanelRow& r : PanelRows(Measure(p), nullptr, Lang::Ru, ","))
         rows << QStringList{QString::fromStdString(r.name), QString::fromStdString(r.value),
                             QString::fromStdString(r.rule), QString::fromStdString(r.difference)};
     return rows;
@@ -274,7 +275,8 @@ private slots:
             entries << (a->isSeparator() ? QStringLiteral("-") : a->text());
         QStringList expected;
         for (const ChartCommandRow& row : ChartCommands)
-            expected << (row.separatorBefore ? QStringList{"-", QString::fromUtf8(row.text)} : QStringList{QString::fromUtf8(row.text)});
+            expected << (row.separatorBefore ? QStringList{"-", QText(Lang::Ru, row.text)} : QStringList{QText(Lang::Ru, row.text)});
+        expected << "-" << QText(Lang::Ru, Msg::LanguageMenu);
         QCOMPARE(entries, expected);
         QAction* item = popup->actions().front();
         QCOMPARE(item->text(), QStringLiteral("Измерения"));

@@ -262,7 +262,7 @@ TEST(PanelRows, TextsInTheProgramsFormat)
     m.exact.uoutRipplePp = 18.28;
     m.approx.uoutRipplePp = 21.214;
     m.exact.settlingMs = INFINITY;
-    const std::vector<PanelRow> rows = PanelRows(m, nullptr, ",");
+    const std::vector<PanelRow> rows = PanelRows(m, nullptr, Lang::Ru, ",");
     ASSERT_EQ(rows.size(), std::size(FigureRows));
     EXPECT_EQ(rows[0].value, "299,5 В");
     EXPECT_EQ(rows[0].difference, "-0,1 %");
@@ -271,7 +271,7 @@ TEST(PanelRows, TextsInTheProgramsFormat)
     EXPECT_EQ(rows[5].rule, "");  // no rule of the capacitor filter estimates the ripple factor
     EXPECT_EQ(rows.back().value, "более 2000 мс");
 
-    const std::string text = PanelText(rows, "R1 0,5, C1 470 мк");
+    const std::string text = PanelText(Lang::Ru, rows, "R1 0,5, C1 470 мк");
     EXPECT_TRUE(text.starts_with("R1 0,5, C1 470 мк\nВеличина\tЗначение\tОценка по формуле\tОтличие\n"));
     EXPECT_NE(text.find("Среднее напряжение Ud\t299,5 В\tUm − Uмоста − ΔU/2 = 299,1 В\t-0,1 %\n"), std::string::npos);
 
@@ -279,7 +279,7 @@ TEST(PanelRows, TextsInTheProgramsFormat)
     m.l1MH = 0.1;
     m.approx.l1CriticalMH = 0.95;
     m.chokeContinuous = true;
-    const PanelRow choke = PanelRows(m, nullptr, ".").back();
+    const PanelRow choke = PanelRows(m, nullptr, Lang::Ru, ".").back();
     EXPECT_EQ(choke.value, "непрерывный");
     EXPECT_EQ(choke.rule, "Lкр = Rн/(3ω) = 0.95 мГн, L1 меньше: прерывистый");
     EXPECT_EQ(choke.difference, "не совпадает");
@@ -290,10 +290,10 @@ TEST(PanelRows, TextsInTheProgramsFormat)
     m.approx.uoutAvg = 197.7;
     for (const bool continuous : {true, false}) {
         m.chokeContinuous = continuous;
-        const std::vector<PanelRow> lc = PanelRows(m, nullptr, ",");
+        const std::vector<PanelRow> lc = PanelRows(m, nullptr, Lang::Ru, ",");
         EXPECT_EQ(lc[5].rule, "√2/(12ω²L1C1) = 25,4060");
-        EXPECT_EQ(lc[5].difference, continuous ? "+137229,7 %" : NotForDiscontinuous);
-        EXPECT_EQ(lc[0].difference, continuous ? "-34,0 %" : NotForDiscontinuous);
+        EXPECT_EQ(lc[5].difference, continuous ? "+137229,7 %" : Text(Lang::Ru, NotForDiscontinuous));
+        EXPECT_EQ(lc[0].difference, continuous ? "-34,0 %" : Text(Lang::Ru, NotForDiscontinuous));
     }
 }
 

@@ -79,7 +79,7 @@ TEST_P(NetlistTable, ElementValuesSourceAndLength)
 {
     const NetlistCase& c = GetParam();
     const std::unique_ptr<tModel> model = MakeModel(c.positions.circuit);
-    ::Run run(*model, ".");
+    ::Run run(*model, Lang::Ru, ".");
     run.StartUp(c.positions);
     run.SweepTo(c.halfPeriods, c.positions);
     const std::string netlist = Netlist(run, c.positions);

@@ -27,7 +27,7 @@ const CircuitCase Circuits[] = {
 // A run state on its own model, started up at the designed positions.
 struct Started {
     explicit Started(Circuit circuit, std::string sep = ",")
-        : model(MakeModel(circuit)), run(*model, std::move(sep)), positions(DesignedPositions(circuit))
+        : model(MakeModel(circuit)), run(*model, Lang::Ru, std::move(sep)), positions(DesignedPositions(circuit))
     {
         run.StartUp(positions);
     }

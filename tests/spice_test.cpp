@@ -38,7 +38,7 @@ Positions At(Circuit circuit, std::initializer_list<std::pair<int Positions::*, 
 std::string LibraryNetlist(const Positions& p, int halfPeriods, const std::string& args)
 {
     const std::unique_ptr<tModel> model = MakeModel(p.circuit);
-    Run run(*model, ".");
+    Run run(*model, Lang::Ru, ".");
     run.StartUp(p);
     run.SweepTo(halfPeriods, p);
     const std::string netlist = Netlist(run, p);

@@ -23,7 +23,7 @@ namespace {
 void ExpectSameAsLibrary(const Result& r, const Positions& p, int halfPeriods)
 {
     const std::unique_ptr<tModel> model = MakeModel(p.circuit);
-    Run run(*model, ".");
+    Run run(*model, Lang::Ru, ".");
     run.StartUp(p);
     run.SweepTo(halfPeriods, p);
 

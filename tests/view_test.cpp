@@ -346,8 +346,8 @@ struct ChartRuns {
     static constexpr ChartPalette Palette{0xefefef, 0x000000, 0xa0a0a4, 0xffffff, 0x767676, 0xb8b8b8};
     std::unique_ptr<tModel> liveModel = MakeModel(Circuit::Capacitor);
     std::unique_ptr<tModel> referenceModel = MakeModel(Circuit::Capacitor);
-    ::Run live{*liveModel, ","};
-    ::Run reference{*referenceModel, ","};
+    ::Run live{*liveModel, Lang::Ru, ","};
+    ::Run reference{*referenceModel, Lang::Ru, ","};
     ChartFrame frame;
 };
 
@@ -386,7 +386,7 @@ TEST(ChartSvg, EachSeriesIsOnePathInItsColourThroughEverySampleInsideThePlot)
                     return e.name == "title" && &(*doc)[e.parent] == &path;
                 });
                 ASSERT_NE(title, doc->end());
-                EXPECT_EQ(title->text, std::string(isReference ? "сравнение: " : "") + SeriesNames[s]);
+                EXPECT_EQ(title->text, std::string(isReference ? "сравнение: " : "") + std::string(Text(Lang::Ru, SeriesNames[s])));
 
                 // Clipped to the plot area.
                 const Element& group = (*doc)[path.parent];
@@ -454,9 +454,9 @@ TEST(ChartSvg, LabelsAreTheAxisLabelsInTheGivenSignsOutsideTheirTicks)
             EXPECT_EQ(Attribute(*middle[k], "y"), bottomLabelsY);
         }
         const Element* const* titles = &middle[f.bottomTicks.values.size()];
-        EXPECT_EQ(titles[0]->text, ChartFrame::BottomTitle);
-        EXPECT_EQ(titles[1]->text, ChartFrame::LeftTitle);
-        EXPECT_EQ(titles[2]->text, ChartFrame::RightTitle);
+        EXPECT_EQ(titles[0]->text, "t, мс");
+        EXPECT_EQ(titles[1]->text, "I, А");
+        EXPECT_EQ(titles[2]->text, "U, В");
         for (const Element* upright : {titles[1], titles[2]})
             EXPECT_NE(upright->attributes.at("transform").find("rotate(-90)"), std::string::npos);
 
@@ -512,7 +512,7 @@ TEST(JsonWriter, NestingSeparatorsAndEscapes)
 
 TEST(Page, ControlsKeepTheirLimitsAndRefuseWhatTheyAreNot)
 {
-    Page page(*LayoutOf("dravik"), Russian);
+    Page page(*LayoutOf("dravik", Lang::Ru), Russian);
     const struct {
         const char* control;
         int position;
@@ -531,14 +531,14 @@ TEST(Page, ControlsKeepTheirLimitsAndRefuseWhatTheyAreNot)
         EXPECT_EQ(page.SetControl(c.control, c.position), c.accepted) << c.control << " " << c.position;
         EXPECT_NE(page.StateJson().find(c.stateHas), std::string::npos) << c.control << " " << c.position;
     }
-    Page pontel(*LayoutOf("pontel"), Russian);
+    Page pontel(*LayoutOf("pontel", Lang::Ru), Russian);
     EXPECT_FALSE(pontel.SetControl("L1track", 5));  // only the choke program has a choke
     EXPECT_NE(pontel.StateJson().find(R"("Label1":"R1 0,5")"), std::string::npos);
 }
 
 TEST(Page, SweepStopsAtItsBoundsAndAPressOpensTheDesktopsReadout)
 {
-    Page page(*LayoutOf("pontel"), Russian);
+    Page page(*LayoutOf("pontel", Lang::Ru), Russian);
     for (int i = 0; i < 30; ++i)
         page.Sweep(+1);
     EXPECT_NE(page.StateJson().find(R"("halfPeriods":20,"shrinkEnabled":true,"growEnabled":false)"), std::string::npos);
@@ -553,7 +553,7 @@ TEST(Page, SweepStopsAtItsBoundsAndAPressOpensTheDesktopsReadout)
     const auto [x, y] = page.SamplePoint(2, last);
     const std::string reply = page.PressJson(x, y);
     const auto model = MakeModel(Circuit::Capacitor);
-    ::Run run(*model, ",");
+    ::Run run(*model, Lang::Ru, ",");
     const Positions designed = DesignedPositions(Circuit::Capacitor);
     run.StartUp(designed);
     run.SweepTo(1, designed);

@@ -9,9 +9,9 @@
 
 #include "programs/catalogue.h"
 
-inline std::unique_ptr<TForm1> MakeForm(const QString& program)
+inline std::unique_ptr<TForm1> MakeForm(const QString& program, Lang lang = Lang::Ru)
 {
-    return OpenProgram(program.toStdString());
+    return OpenProgram(program.toStdString(), lang);
 }
 
 template <class T>

@@ -287,24 +287,28 @@ private slots:
         QCOMPARE(shrink->focusPolicy(), Qt::NoFocus);
     }
 
-    void captionsFollowTheLocale_data()
+    // The numbers take the window's language's decimal sign, whatever the desktop's locale.
+    void captionsFollowTheLanguage_data()
     {
         QTest::addColumn<QString>("locale");
+        QTest::addColumn<Lang>("lang");
         QTest::addColumn<QString>("r1");
         QTest::addColumn<QString>("rp");
         QTest::addColumn<QString>("axis");
-        QTest::newRow("ru_RU") << "ru_RU" << "R1 0,5" << "Rп 0,01" << "0,5";
-        QTest::newRow("de_DE") << "de_DE" << "R1 0,5" << "Rп 0,01" << "0,5";
-        QTest::newRow("en_US") << "en_US" << "R1 0.5" << "Rп 0.01" << "0.5";
+        QTest::newRow("ru_RU") << "ru_RU" << Lang::Ru << "R1 0,5" << "Rп 0,01" << "0,5";
+        QTest::newRow("de_DE") << "de_DE" << Lang::Ru << "R1 0,5" << "Rп 0,01" << "0,5";
+        QTest::newRow("en_US") << "en_US" << Lang::Ru << "R1 0,5" << "Rп 0,01" << "0.5";
+        QTest::newRow("ru_RU, English") << "ru_RU" << Lang::En << "R1 0.5" << "Rc 0.01" << "0,5";
     }
-    void captionsFollowTheLocale()
+    void captionsFollowTheLanguage()
     {
         QFETCH(QString, locale);
+        QFETCH(Lang, lang);
         QFETCH(QString, r1);
         QFETCH(QString, rp);
         QFETCH(QString, axis);
         QLocale::setDefault(QLocale(locale));
-        const auto form = MakeForm("dravik");
+        const auto form = MakeForm("dravik", lang);
         QCOMPARE(Text(*form, "Label1"), r1);
         QCOMPARE(Text(*form, "Label5"), rp);
         QCOMPARE(AxisLabel(QLocale(locale), 0.5), axis);

@@ -6,6 +6,9 @@ packages=(
     build-essential cmake
     libgtest-dev libbenchmark-dev
     qt6-base-dev libqt6gui6 libx11-dev
+    # Qt's own texts (file dialogs, standard buttons) in the window's language; Python makes
+    # the texts' catalogue into code.
+    qt6-translations-l10n python3
     fontconfig fonts-liberation fonts-dejavu-core
     xvfb xauth xdotool desktop-file-utils
     dpkg-dev file lintian appstream

@@ -3,6 +3,7 @@
 // Page::StateJson writes, so that the test can compare the page's own texts byte for byte.
 // usage: page-reference PROGRAM DECIMAL_SEPARATOR
 #include <cstdio>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -231,11 +232,12 @@ std::string Reference(const ProgramLayout& layout, const NumberSymbols& symbols)
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: page-reference PROGRAM DECIMAL_SEPARATOR\n");
+    const std::optional<Lang> lang = argc == 4 ? LangOf(argv[3]) : Lang::Ru;
+    if ((argc != 3 && argc != 4) || !lang) {
+        std::fprintf(stderr, "usage: page-reference PROGRAM DECIMAL_SEPARATOR [LANGUAGE]\n");
         return 2;
     }
-    const ProgramLayout* layout = LayoutOf(argv[1]);
+    const ProgramLayout* layout = LayoutOf(argv[1], *lang);
     if (!layout) {
         std::string names;
         for (const ProgramEntry& p : Programs)

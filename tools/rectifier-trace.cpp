@@ -237,7 +237,7 @@ int main(int argc, char** argv)
         out = MeasurementCsv(Measure(request.positions));
     } else {
         const std::unique_ptr<tModel> model = MakeModel(request.positions.circuit);
-        Run run(*model, ".");
+        Run run(*model, Lang::Ru, ".");
         run.StartUp(request.positions);
         run.SweepTo(request.halfPeriods, request.positions);
         out = request.netlist ? Netlist(run, request.positions) : TraceCsv(run);

@@ -252,7 +252,7 @@ int main(int argc, char** argv)
         const auto form = OpenProgram(program.name);
         const Run& run = form->run();
         const std::string text = ReadoutText(run, run.Series2(), run.Series2().Count() / 30);
-        const auto box = TForm1::MakeMessageBox(form.get(), QString::fromStdString(program.layout().programName), QString::fromStdString(text));
+        const auto box = TForm1::MakeMessageBox(form.get(), QString::fromStdString(program.layout(Lang::Ru).programName), QString::fromStdString(text));
         box->show();
         if (!Save(*box, dir, program.name, "readout"))
             return 1;

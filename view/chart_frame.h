@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "run/series.h"
+#include "run/texts.h"
 #include "view/chart_geometry.h"
 #include "view/geometry.h"
 
@@ -51,10 +52,8 @@ struct ChartFrame {
     static constexpr int BottomLabelsBelow = MajorTick + 1;
     static constexpr int BottomTitleBelow = MajorTick + 2;
     static constexpr int TitlesIn = Bevel + Pad;
-    static constexpr const char* BottomTitle = "t, мс";
-    static constexpr const char* LeftTitle = "I, А";  // Cyrillic А
-    static constexpr const char* RightTitle = "U, В";
 
+    Lang lang = Lang::Ru;  // of the axis titles and the units
     Size size;
     int textHeight = 0;  // the line height it was laid out for, which places its lettering
     Rect plot;

@@ -1,18 +1,10 @@
 #include "view/chart_marks.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "run/format.h"
 
 namespace {
-
-// The unit an axis title names after its comma: "I, А" gives "А".
-std::string UnitOf(const char* title)
-{
-    const char* comma = std::strchr(title, ',');
-    return comma ? std::string(comma + 2) : std::string();
-}
 
 // Whether two boxes come closer than a pixel's gap.
 bool Crowds(const Rect& a, const Rect& b)
@@ -98,7 +90,7 @@ std::vector<OffScaleMark> PlaceOffScaleMarks(const ChartFrame& frame, const Char
         taken.push_back(m.box);
 
         const std::string text =
-            FormatFixed(m.extreme, 0, decimal) + " " + UnitOf(m.series == 0 ? ChartFrame::LeftTitle : ChartFrame::RightTitle);
+            FormatFixed(m.extreme, 0, decimal) + " " + std::string(Text(frame.lang, m.series == 0 ? Msg::UnitA : Msg::UnitV));
         const int width = metrics.width ? metrics.width(text) : 0;
         const int y = m.above ? plot.y : plot.bottom() - textHeight;  // above the bottom axis line
         for (const int x : {m.box.right() + 2, m.box.x - 2 - width}) {

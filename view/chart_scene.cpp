@@ -88,13 +88,13 @@ std::vector<SceneItem> FrameScene(const ChartFrame& f, const TextMetrics& metric
 
     // Titles, the vertical ones reading upwards about the middle of their line.
     out.push_back(TextItem{{plot.x + plot.width / 2.0, plot.bottom() + F::BottomTitleBelow + th + th / 2.0},
-                           TextAnchor::Centre, 0, Ink::Lettering, F::BottomTitle});
+                           TextAnchor::Centre, 0, Ink::Lettering, std::string(Text(f.lang, Msg::AxisTime))});
     const int middleY = (plot.y + plot.bottom()) / 2;
     const double along = plot.height / 2.0 - plot.height / 2, across = middle;
     out.push_back(TextItem{{F::TitlesIn + th / 2 + across, middleY - along}, TextAnchor::Centre, -90, Ink::Lettering,
-                           F::LeftTitle});
+                           std::string(Text(f.lang, Msg::AxisCurrent))});
     out.push_back(TextItem{{f.size.width - 1 - F::TitlesIn - th / 2 + across, middleY - along}, TextAnchor::Centre, -90,
-                           Ink::Lettering, F::RightTitle});
+                           Ink::Lettering, std::string(Text(f.lang, Msg::AxisVoltage))});
     return out;
 }
 

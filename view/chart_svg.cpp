@@ -269,8 +269,8 @@ private:
         }
         out_ += "><title>";
         if (pinned)
-            out_ += "сравнение: ";
-        out_ += SeriesNames[s];
+            out_ += ::Text(frame_.lang, Msg::SvgComparison);
+        out_ += ::Text(frame_.lang, SeriesNames[s]);
         out_ += "</title></path>\n";
     }
 
@@ -298,7 +298,7 @@ std::string ChartSvg(const ChartFrame& frame, const ChartScene& scene, int fontP
     out += "\" font-family=\"sans-serif\" font-size=\"";
     AppendInt(out, fontPixels);
     out += "\">\n<title>";
-    AppendEscaped(out, window_texts::ChartName);
+    AppendEscaped(out, std::string(Text(frame.lang, Msg::ChartName)));
     out += "</title>\n";
 
     const Rect& plot = scene.plot;

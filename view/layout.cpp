@@ -5,7 +5,7 @@ std::string ImaxItemText(int item)
     return std::to_string(static_cast<int>(ImaxValues[item]));
 }
 
-std::string PanelTitle(const std::string& programName)
+std::string PanelTitle(Lang lang, const std::string& programName)
 {
-    return std::string(window_texts::Measurements) + " — " + programName;
+    return Text(lang, Msg::PanelTitle, {programName});
 }

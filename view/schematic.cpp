@@ -41,21 +41,21 @@ SchematicShape CurrentArrow(int x0, int x1)
             {{x0, 127}, {neck, 127}, {neck, 122}, {x1, 129}, {neck, 136}, {neck, 131}, {x0, 131}}};
 }
 
-void AddBridgeAndMains(std::vector<SchematicShape>& shapes, int railY, int railEnd)
+void AddBridgeAndMains(std::vector<SchematicShape>& shapes, Lang lang, int railY, int railEnd)
 {
     // The bridge: a square on its corner with a diode pointing right inside.
     shapes.push_back({SchematicShape::Outline, {{289, 70}, {369, TopRail}, {289, 229}, {209, TopRail}}});
     shapes.push_back(Line({{248, TopRail}, {330, TopRail}}));
     shapes.push_back({SchematicShape::Outline, {{272, 128}, {272, 170}, {306, TopRail}}});
     shapes.push_back(Line({{306, 128}, {306, 170}}));
-    shapes.push_back({SchematicShape::Text, {{304, 42}, {368, 68}}, "VD1"});
+    shapes.push_back({SchematicShape::Text, {{304, 42}, {368, 68}}, std::string(Text(lang, Msg::SymbolVD1))});
 
     // Mains leads from the top and bottom corners, ending in arrowheads.
     shapes.push_back(Line({{289, 70}, {289, 29}, {120, 29}}));
     shapes.push_back(LeftArrowhead(90, 29));
     shapes.push_back(Line({{289, 229}, {289, 269}, {120, 269}}));
     shapes.push_back(LeftArrowhead(90, 269));
-    shapes.push_back({SchematicShape::Text, {{38, 154}, {155, 187}}, "(220 В)"});
+    shapes.push_back({SchematicShape::Text, {{38, 154}, {155, 187}}, std::string(Text(lang, Msg::MainsVoltage))});
 
     // Return path; the lower lead crosses its vertical without a junction.
     shapes.push_back(Line({{209, TopRail}, {169, TopRail}, {169, railY}, {railEnd, railY}}));

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "run/texts.h"
+
 #include "view/geometry.h"
 
 // One element of a circuit picture, in the picture's own pixels (line centres).
@@ -39,7 +41,7 @@ namespace schematic {
 // The bridge VD1 with its diode, the mains leads with their arrowheads and texts, the
 // series resistance right of the bridge, and the return path from the bridge's left
 // corner down to the bottom rail at railY, which runs right to railEnd.
-void AddBridgeAndMains(std::vector<SchematicShape>& shapes, int railY, int railEnd);
+void AddBridgeAndMains(std::vector<SchematicShape>& shapes, Lang lang, int railY, int railEnd);
 
 // A filled current arrow pointing right between x0 and x1, just above the top rail.
 SchematicShape CurrentArrow(int x0, int x1);

@@ -4,25 +4,51 @@
 #include <stdexcept>
 
 #include "programs/layouts.h"
+#include "web/json.h"
 #include "web/page.h"
 
 namespace {
 
 using emscripten::val;
 
-const ProgramLayout& Named(const std::string& program)
+Lang LangNamed(const std::string& code)
 {
-    if (const ProgramLayout* layout = LayoutOf(program))
+    if (const auto lang = LangOf(code))
+        return *lang;
+    throw std::invalid_argument("no language " + code);
+}
+
+const ProgramLayout& Named(const std::string& program, const std::string& lang)
+{
+    if (const ProgramLayout* layout = LayoutOf(program, LangNamed(lang)))
         return *layout;
     throw std::invalid_argument("no program named " + program);
+}
+
+// The page's language: the one its address asks for (#lang=en), else the first of the
+// browser's (a comma-separated list) that the catalogue has, else English. {"lang", "message"},
+// the message saying what in the address was not a language.
+std::string ChooseLanguage(const std::string& address, const std::string& browserLanguages)
+{
+    const LangChoice choice = ChooseLang(address, LangFromList(browserLanguages));
+    JsonWriter j;
+    j.BeginObject().Key("lang").String(CodeOf(choice.lang)).Key("message").String(choice.message).EndObject();
+    return j.Text();
 }
 
 // Page with the calls that take or give JavaScript values.
 class WebPage : public Page {
 public:
-    WebPage(const std::string& program, const std::string& decimal, const std::string& group, const std::string& minus)
-        : Page(Named(program), NumberSymbols{decimal, group, minus})
+    WebPage(const std::string& program, const std::string& lang, const std::string& decimal, const std::string& group,
+            const std::string& minus)
+        : Page(Named(program, lang), NumberSymbols{decimal, group, minus})
     {
+    }
+
+    void setLanguage(const std::string& lang, const std::string& decimal, const std::string& group,
+                     const std::string& minus)
+    {
+        SetLanguage(LangNamed(lang), NumberSymbols{decimal, group, minus});
     }
 
     // textWidth(text) gives a text's width in CSS pixels, as the page letters the chart.
@@ -105,7 +131,8 @@ static_assert(sizeof(PixelPoint) == 2 * sizeof(int), "curves are handed over as 
 EMSCRIPTEN_BINDINGS(rectifier)
 {
     emscripten::class_<WebPage>("Page")
-        .constructor<std::string, std::string, std::string, std::string>()
+        .constructor<std::string, std::string, std::string, std::string, std::string>()
+        .function("setLanguage", &WebPage::setLanguage)
         .function("layout", &WebPage::layout)
         .function("state", &WebPage::state)
         .function("setControl", &WebPage::setControl)
@@ -132,4 +159,5 @@ EMSCRIPTEN_BINDINGS(rectifier)
         .function("csv", &WebPage::csv)
         .function("netlist", &WebPage::netlist)
         .function("svg", &WebPage::svg);
+    emscripten::function("chooseLanguage", &ChooseLanguage);
 }

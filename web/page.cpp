@@ -102,28 +102,51 @@ void WriteScene(JsonWriter& j, std::span<const SceneItem> items)
 }  // namespace
 
 Page::Page(const ProgramLayout& layout, NumberSymbols symbols)
-    : layout_(layout),
+    : layout_(&layout),
       symbols_(std::move(symbols)),
       model_(MakeModel(layout.circuit)),
-      run_(*model_, symbols_.decimal),
+      run_(*model_, layout.lang, symbols_.decimal),
       positions_(DesignedPositions(layout.circuit)),
       series_{&run_.Series1(), &run_.Series2(), &run_.Series3()}
 {
+    frame_.lang = layout.lang;
     run_.StartUp(positions_);
+}
+
+void Page::SetLanguage(Lang lang, NumberSymbols symbols)
+{
+    layout_ = &layout_->inLanguage(lang);
+    symbols_ = std::move(symbols);
+    run_.SetLanguage(lang, symbols_.decimal, positions_);
+    if (pinned_)
+        pinned_->SetLanguage(lang, symbols_.decimal);
+    frame_.lang = lang;
+    Relayout();
 }
 
 std::string Page::LayoutJson() const
 {
     namespace t = window_texts;
-    const ProgramLayout& l = layout_;
+    const ProgramLayout& l = *layout_;
+    const auto text = [&l](Msg key) { return Text(l.lang, key); };
     JsonWriter j;
     j.BeginObject();
     j.Key("programName").String(l.programName);
-    j.Key("title").String(t::Title);
+    j.Key("lang").String(CodeOf(l.lang));
+    j.Key("languages").BeginArray();
+    for (int code = 0; code < LanguageCount; ++code)
+        j.BeginObject().Key("code").String(LanguageCodes[code]).Key("name").String(Text(static_cast<Lang>(code), Msg::LanguageName)).EndObject();
+    j.EndArray();
+    // Every text of the catalogue by its key, for what the page's script writes itself.
+    j.Key("texts").BeginObject();
+    for (int key = 0; key < MessageCount; ++key)
+        j.Key(MessageKeys[key]).String(text(static_cast<Msg>(key)));
+    j.EndObject();
+    j.Key("title").String(text(Msg::Title));
     j.Key("client").BeginArray().Int(t::Client.width).Int(t::Client.height).EndArray();
     j.Key("chart");
     WriteRect(j, l.chart);
-    j.Key("chartName").String(t::ChartName).Key("chartTip").String(t::ChartTip);
+    j.Key("chartName").String(text(Msg::ChartName)).Key("chartTip").String(text(Msg::ChartTip));
 
     j.Key("imax").BeginObject().Key("box");
     WriteRect(j, l.imaxGroup);
@@ -133,19 +156,19 @@ std::string Page::LayoutJson() const
 
     j.Key("cf").BeginObject().Key("box");
     WriteRect(j, l.cfGroup);
-    j.Key("title").String(t::CFTitle).Key("items");
+    j.Key("title").String(text(Msg::CFTitle)).Key("items");
     WriteItems(j, static_cast<int>(CValues.size()), CFItemText);
     j.Key("columns").Int(t::CFColumns).EndObject();
 
     j.Key("sweep").BeginObject().Key("box");
     WriteRect(j, l.groupBox1);
-    j.Key("title").String(t::SweepTitle);
+    j.Key("title").String(text(Msg::SweepTitle));
     j.Key("shrink").BeginObject().Key("box");
     WriteRect(j, l.shrinkButton);
-    j.Key("text").String(t::ShrinkText).Key("name").String(t::ShrinkName).Key("key").String(t::ShrinkKey).EndObject();
+    j.Key("text").String(t::ShrinkText).Key("name").String(text(Msg::ShrinkName)).Key("key").String(t::ShrinkKey).EndObject();
     j.Key("grow").BeginObject().Key("box");
     WriteRect(j, l.growButton);
-    j.Key("text").String(t::GrowText).Key("name").String(t::GrowName).Key("key").String(t::GrowKey).EndObject();
+    j.Key("text").String(t::GrowText).Key("name").String(text(Msg::GrowName)).Key("key").String(t::GrowKey).EndObject();
     j.EndObject();
 
     j.Key("sliders").BeginArray();
@@ -181,7 +204,7 @@ std::string Page::LayoutJson() const
 
     j.Key("image1");
     WriteRect(j, l.image1);
-    j.Key("diagramName").String(t::DiagramName);
+    j.Key("diagramName").String(text(Msg::DiagramName));
     j.Key("schematic").BeginObject();
     j.Key("size").BeginArray().Int(l.schematic.size.width).Int(l.schematic.size.height).EndArray();
     j.Key("lineWidth").Int(Schematic::LineWidth).Key("textPixels").Int(Schematic::TextPixels);
@@ -208,11 +231,11 @@ std::string Page::LayoutJson() const
     j.EndArray();
     j.Key("commands").BeginArray();
     for (const ChartCommandRow& c : ChartCommands) {
-        j.BeginObject().Key("id").Int(static_cast<int>(c.command)).Key("name").String(c.name).Key("text").String(c.text).Key("key").String(c.key);
+        j.BeginObject().Key("id").Int(static_cast<int>(c.command)).Key("name").String(c.name).Key("text").String(text(c.text)).Key("key").String(c.key);
         j.Key("suffix").String(c.suffix).Key("type").String(c.mimeType).Key("separator").Bool(c.separatorBefore);
         j.EndObject();
     }
-    j.EndArray().Key("cursorKeys").String(CursorKeys);
+    j.EndArray().Key("cursorKeys").String(text(Msg::CursorKeys));
     j.Key("minCurveContrast").Number(MinCurveContrast);
     j.Key("referenceDash").BeginArray();
     for (const int length : ReferenceDash)
@@ -226,13 +249,13 @@ std::string Page::StateJson() const
 {
     JsonWriter j;
     j.BeginObject().Key("positions").BeginObject();
-    for (const SliderPlace& place : layout_.sliders) {
+    for (const SliderPlace& place : layout_->sliders) {
         const SliderParam& p = SliderOf(place.input);
         j.Key(p.name).Int(positions_.*p.position);
     }
     j.Key("CFGroup").Int(positions_.CF).EndObject();
     j.Key("captions").BeginObject();
-    for (const CaptionPlace& c : layout_.captions)
+    for (const CaptionPlace& c : layout_->captions)
         j.Key(c.name).String(run_.captions().*c.text);
     j.EndObject();
     j.Key("halfPeriods").Int(run_.halfPeriods());
@@ -250,7 +273,7 @@ bool Page::SetControl(std::string_view name, int position)
         Rerun();
         return true;
     }
-    for (const SliderPlace& place : layout_.sliders) {
+    for (const SliderPlace& place : layout_->sliders) {
         const SliderParam& p = SliderOf(place.input);
         if (name == p.name) {
             positions_.*p.position = p.Clamp(std::min(std::max(position, p.minimum), p.maximum));
@@ -343,7 +366,7 @@ void Page::SetContrastLines(bool on)
 
 void Page::Pin()
 {
-    pinned_ = std::make_unique<PinnedRun>(positions_, run_.halfPeriods(), symbols_.decimal);
+    pinned_ = std::make_unique<PinnedRun>(positions_, run_.halfPeriods(), run_.lang(), symbols_.decimal);
     pinnedSeries_ = {&pinned_->run().Series1(), &pinned_->run().Series2(), &pinned_->run().Series3()};
     ReducePinned();
 }
@@ -509,7 +532,7 @@ std::string Page::ReadoutJson(const CurveHit& hit, bool pinned) const
 {
     JsonWriter j;
     j.BeginObject().Key("series").Int(hit.series).Key("index").Int(static_cast<long long>(hit.index));
-    j.Key("pinned").Bool(pinned).Key("title").String(layout_.programName);
+    j.Key("pinned").Bool(pinned).Key("title").String(layout_->programName);
     j.Key("text").String(pinned ? PinnedReadoutText(pinned_->run(), hit.index)
                                 : ReadoutText(run_, *series_[hit.series], hit.index));
     j.EndObject();
@@ -520,11 +543,11 @@ std::string Page::MeasurementsJson() const
 {
     const PanelContent c = PanelContentOf(run_, Measure(positions_), pinned_.get(), cursors_);
     JsonWriter j;
-    j.BeginObject().Key("title").String(PanelTitle(layout_.programName));
+    j.BeginObject().Key("title").String(PanelTitle(layout_->lang, layout_->programName));
     j.Key("setting").String(c.heading);
     j.Key("columns").BeginArray();
     for (const PanelColumn& column : c.columns)
-        j.BeginObject().Key("title").String(column.title).Key("right").Bool(column.rightAligned).EndObject();
+        j.BeginObject().Key("title").String(Text(layout_->lang, column.title)).Key("right").Bool(column.rightAligned).EndObject();
     j.EndArray().Key("rows").BeginArray();
     for (const PanelRow& r : c.rows) {
         j.BeginArray();

@@ -24,6 +24,9 @@
 class Page {
 public:
     Page(const ProgramLayout& layout, NumberSymbols symbols);
+    // Every text in another language, numbers with its signs; the run, the pinned run and the
+    // cursors stay. The page builds its controls again from LayoutJson.
+    void SetLanguage(Lang lang, NumberSymbols symbols);
 
     // Every control, text and the circuit picture, for the page to build itself from.
     std::string LayoutJson() const;
@@ -110,7 +113,7 @@ private:
     void ReducePinned();
     std::string ReadoutJson(const CurveHit& hit, bool pinned) const;
 
-    const ProgramLayout& layout_;
+    const ProgramLayout* layout_;  // in the page's present language
     NumberSymbols symbols_;
     std::unique_ptr<tModel> model_;
     Run run_;

@@ -3,8 +3,12 @@
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QFont>
+#include <QLibraryInfo>
 #include <QStyleFactory>
+#include <QTranslator>
 
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 
 #include "window/tform1.h"
@@ -46,11 +50,35 @@ void SetUpApplication()
     QApplication::setFont(font);
 }
 
-int RunProgram(int argc, char** argv, const ProgramLayout& layout)
+void UseQtTranslations(Lang lang)
+{
+    static QTranslator* translator = nullptr;
+    if (translator) {
+        QCoreApplication::removeTranslator(translator);
+        delete translator;
+        translator = nullptr;
+    }
+    auto next = std::make_unique<QTranslator>();
+    if (next->load(QLocale(QString::fromLatin1(CodeOf(lang))), QStringLiteral("qt"), QStringLiteral("_"),
+                   QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        translator = next.release();
+        QCoreApplication::installTranslator(translator);
+    }
+}
+
+int RunProgram(int argc, char** argv, const ProgramLayout& (*layout)(Lang))
 {
     QApplication app(argc, argv);
     SetUpApplication();
-    TForm1 form(layout);
+    Lang lang = LangFromEnvironment([](const char* name) -> const char* { return std::getenv(name); });
+    for (int i = 1; i < argc; ++i) {
+        const LangChoice choice = ChooseLang(argv[i], lang);
+        if (!choice.message.empty())
+            std::fprintf(stderr, "%s\n", choice.message.c_str());
+        lang = choice.lang;
+    }
+    UseQtTranslations(lang);
+    TForm1 form(layout(lang));
     form.show();
     return app.exec();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "run/texts.h"
+
 class QStyle;
 struct ProgramLayout;
 
@@ -10,5 +12,10 @@ QStyle* NewWindowStyle(double zoom = 1.0);
 // "MS Sans Serif" at 11 pixels, through a face with Cyrillic where it is missing.
 void SetUpApplication();
 
-// The whole program: application, its one window, the event loop.
-int RunProgram(int argc, char** argv, const ProgramLayout& layout);
+// Qt's own texts (the file dialog, the standard buttons) in a language, from the
+// translations Qt is installed with; English, Qt's own, where it has none.
+void UseQtTranslations(Lang lang);
+
+// The whole program: application, its one window, the event loop. The window's language is
+// the one the arguments name (lang=en, #lang=ru, or a link ending in one), else the user's.
+int RunProgram(int argc, char** argv, const ProgramLayout& (*layout)(Lang));

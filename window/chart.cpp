@@ -121,6 +121,13 @@ QRect Chart::devicePlotRect() const
     return ToQRect(device_.plot);
 }
 
+void Chart::setLanguage(Lang lang)
+{
+    frame_.lang = lang;
+    Relayout();
+    update();
+}
+
 void Chart::Relayout()
 {
     lettering_ = DesignedFont(font(), zoom_);

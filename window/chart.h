@@ -74,6 +74,8 @@ public:
     // and drawn that many times larger, its curves in device pixels of the zoom times the
     // screen's ratio.
     void setZoom(double zoom);
+    // The axis titles and units in a language, the labels with the widget's present locale.
+    void setLanguage(Lang lang);
     double zoom() const { return zoom_; }
     bool contrastLines() const { return contrast_; }
 

@@ -1,4 +1,5 @@
 #include "window/measure_panel.h"
+#include "window/texts.h"
 
 #include <QAction>
 #include <QApplication>
@@ -75,10 +76,10 @@ private:
 
 }  // namespace
 
-MeasurePanel::MeasurePanel(const QString& programName, QWidget* parent) : QWidget(parent, Qt::Tool)
+MeasurePanel::MeasurePanel(const QString& programName, Lang lang, QWidget* parent)
+    : QWidget(parent, Qt::Tool), programName_(programName), lang_(lang)
 {
     setObjectName(QStringLiteral("MeasurePanel"));
-    setWindowTitle(QString::fromStdString(PanelTitle(programName.toStdString())));
     // The person goes on moving the main window's sliders and watches the figures follow.
     setAttribute(Qt::WA_ShowWithoutActivating);
 
@@ -87,7 +88,6 @@ MeasurePanel::MeasurePanel(const QString& programName, QWidget* parent) : QWidge
 
     table_ = new QTableWidget(0, 0, this);
     table_->setObjectName(QStringLiteral("Figures"));
-    table_->setAccessibleName(QStringLiteral("Результаты измерений"));
     table_->verticalHeader()->hide();
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setWordWrap(false);
@@ -100,16 +100,26 @@ MeasurePanel::MeasurePanel(const QString& programName, QWidget* parent) : QWidge
     table_->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Minimum);
 
     // Ctrl+C copies the whole table, not the one cell the view itself would copy.
-    auto* copyAction = new QAction(QStringLiteral("Копировать таблицу"), this);
-    copyAction->setShortcut(QKeySequence::Copy);
-    connect(copyAction, &QAction::triggered, this, &MeasurePanel::copy);
-    table_->addAction(copyAction);
+    copyAction_ = new QAction(this);
+    copyAction_->setShortcut(QKeySequence::Copy);
+    connect(copyAction_, &QAction::triggered, this, &MeasurePanel::copy);
+    table_->addAction(copyAction_);
     table_->setContextMenuPolicy(Qt::ActionsContextMenu);
 
     auto* layout = new QVBoxLayout(this);
     layout->setSizeConstraint(QLayout::SetMinimumSize);
     layout->addWidget(settingLabel_);
     layout->addWidget(table_);
+    setLanguage(lang);
+}
+
+void MeasurePanel::setLanguage(Lang lang)
+{
+    lang_ = lang;
+    setWindowTitle(QString::fromStdString(PanelTitle(lang, programName_.toStdString())));
+    table_->setAccessibleName(QText(lang, Msg::PanelTableName));
+    copyAction_->setText(QText(lang, Msg::CopyTable));
+    columns_.clear();  // so that the next rows come under titles in this language
 }
 
 void MeasurePanel::setRows(const std::string& setting, std::vector<PanelRow> rows, std::vector<PanelColumn> columns)
@@ -119,7 +129,8 @@ void MeasurePanel::setRows(const std::string& setting, std::vector<PanelRow> row
     settingLabel_->setText(QString::fromStdString(setting_));
     const auto sameColumns = [&] {
         return std::equal(columns.begin(), columns.end(), columns_.begin(), columns_.end(),
-                          [](const PanelColumn& a, const PanelColumn& b) { return a.text == b.text; });
+                          [](const PanelColumn& a, const PanelColumn& b) { return a.text == b.text; }) &&
+               !columns_.empty();
     };
     if (!sameColumns()) {
         // A comparison pinned or let go: the table starts again with its new columns.
@@ -129,7 +140,7 @@ void MeasurePanel::setRows(const std::string& setting, std::vector<PanelRow> row
         table_->setColumnCount(static_cast<int>(columns_.size()));
         QStringList titles;
         for (const PanelColumn& column : columns_)
-            titles << QString::fromUtf8(column.title);
+            titles << QText(lang_, column.title);
         table_->setHorizontalHeaderLabels(titles);
         widest_.assign(columns_.size(), 0);
     }
@@ -173,7 +184,7 @@ void MeasurePanel::setRows(const std::string& setting, std::vector<PanelRow> row
 
 void MeasurePanel::copy() const
 {
-    QGuiApplication::clipboard()->setText(QString::fromStdString(PanelText(rows_, setting_, columns_)));
+    QGuiApplication::clipboard()->setText(QString::fromStdString(PanelText(lang_, rows_, setting_, columns_)));
 }
 
 void MeasurePanel::showEvent(QShowEvent* event)

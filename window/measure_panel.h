@@ -19,7 +19,9 @@ class MeasurePanel : public QWidget {
     Q_OBJECT
 
 public:
-    MeasurePanel(const QString& programName, QWidget* parent);
+    MeasurePanel(const QString& programName, Lang lang, QWidget* parent);
+    // Its own texts and the columns' titles in another language; the rows come with setRows.
+    void setLanguage(Lang lang);
 
     // Shows the rows under the setting, as the window's captions name it, in the columns given.
     void setRows(const std::string& setting, std::vector<PanelRow> rows,
@@ -41,6 +43,9 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    QString programName_;
+    Lang lang_;
+    QAction* copyAction_ = nullptr;
     QLabel* settingLabel_ = nullptr;
     QTableWidget* table_ = nullptr;
     std::string setting_;

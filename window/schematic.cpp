@@ -8,10 +8,16 @@
 
 #include <cmath>
 
-SchematicView::SchematicView(const Schematic& schematic, QWidget* parent) : QWidget(parent), schematic_(schematic)
+SchematicView::SchematicView(const Schematic& schematic, QWidget* parent) : QWidget(parent), schematic_(&schematic)
 {
     setObjectName(QStringLiteral("Image1"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void SchematicView::setSchematic(const Schematic& schematic)
+{
+    schematic_ = &schematic;
+    update();
 }
 
 void SchematicView::paintEvent(QPaintEvent*)
@@ -19,14 +25,14 @@ void SchematicView::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     // Stretched into the box: the picture's pixels scale to the widget's.
-    p.scale(double(width()) / schematic_.size.width, double(height()) / schematic_.size.height);
+    p.scale(double(width()) / schematic_->size.width, double(height()) / schematic_->size.height);
     const QColor ink = palette().color(QPalette::WindowText);
     const QPen pen(ink, Schematic::LineWidth, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
     QFont font = p.font();
     font.setPixelSize(Schematic::TextPixels);
     p.setFont(font);
 
-    for (const SchematicShape& s : schematic_.shapes) {
+    for (const SchematicShape& s : schematic_->shapes) {
         p.setPen(pen);
         p.setBrush(Qt::NoBrush);
         switch (s.kind) {

@@ -11,10 +11,11 @@ class SchematicView : public QWidget {
 
 public:
     SchematicView(const Schematic& schematic, QWidget* parent = nullptr);
+    void setSchematic(const Schematic& schematic);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    const Schematic& schematic_;
+    const Schematic* schematic_;
 };

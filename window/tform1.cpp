@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QContextMenuEvent>
@@ -11,6 +12,7 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QLocale>
+#include <QActionGroup>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
@@ -33,6 +35,7 @@
 #include "window/radio_group.h"
 #include "window/qt_geometry.h"
 #include "window/schematic.h"
+#include "window/texts.h"
 
 namespace {
 
@@ -79,7 +82,7 @@ QMargins FrameOf(const QWidget* window)
 TForm1::TForm1(const ProgramLayout& layout, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      layout_(layout)
+      layout_(&layout)
 {
     FormCreate();
 }
@@ -94,7 +97,7 @@ TForm1::~TForm1()
 void TForm1::FormCreate()
 {
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QString::fromUtf8(window_texts::Title));
+    setLocale(QLocale(QString::fromLatin1(CodeOf(layout_->lang))));
     setPalette(ButtonFaceGround(palette()));
     setAutoFillBackground(true);
     // Fixed, so that a window manager offers no maximising (a double click on the title bar).
@@ -103,8 +106,8 @@ void TForm1::FormCreate()
 
     // Controls at their designed positions first; handlers only once the run stands.
     BuildControls();
-    Model = MakeModel(layout_.circuit);
-    run_ = std::make_unique<Run>(*Model, locale().decimalPoint().toStdString());
+    Model = MakeModel(layout_->circuit);
+    run_ = std::make_unique<Run>(*Model, layout_->lang, locale().decimalPoint().toStdString());
     run_->StartUp(CurrentPositions());
     Chart1->setSeries(&run_->Series1(), &run_->Series2(), &run_->Series3());
     ShowRun();
@@ -131,35 +134,28 @@ void TForm1::showEvent(QShowEvent* event)
 
 void TForm1::BuildControls()
 {
-    const ProgramLayout& l = layout_;
+    const ProgramLayout& l = *layout_;
 
     Chart1 = new Chart(this);
     Chart1->setLeftMaxima(ImaxValues);
     Chart1->setGeometry(ToQRect(l.chart));
-    Chart1->setAccessibleName(QString::fromUtf8(window_texts::ChartName));
-    Chart1->setToolTip(QString::fromUtf8(window_texts::ChartTip));
+    Chart1->setLanguage(l.lang);
 
-    ImaxGroup = new RadioGroup(QString::fromStdString(l.imaxTitle), Items(ImaxValues.size(), ImaxItemText),
+    ImaxGroup = new RadioGroup(QString(), Items(ImaxValues.size(), ImaxItemText),
                                ImaxValues.size(), 0, this);
     ImaxGroup->setObjectName(QStringLiteral("ImaxGroup"));
     ImaxGroup->setGeometry(ToQRect(l.imaxGroup));
 
-    auto* group = new QGroupBox(QString::fromUtf8(window_texts::SweepTitle), this);
+    auto* group = sweepGroup_ = new QGroupBox(this);
     group->setObjectName(QStringLiteral("GroupBox1"));
     group->setGeometry(ToQRect(l.groupBox1));
-    const auto arrow = [group](const char* name, const char* utf8Text, const char* spoken, const char* key,
-                               const Rect& place) {
+    const auto arrow = [group](const char* name, const char* utf8Text, const char* key, const Rect& place) {
         const QString text = QString::fromUtf8(utf8Text);
         const QRect box = ToQRect(place);
         auto* b = new QToolButton(group);
         b->setObjectName(QLatin1String(name));
         b->setText(text);
-        b->setAccessibleName(QString::fromUtf8(spoken));
-        // The key in the tooltip and the description, in the words the desktop shows keys in.
         const QKeySequence sequence(QString::fromLatin1(key));
-        const QString keyText = sequence.toString(QKeySequence::NativeText);
-        b->setToolTip(QString::fromUtf8(spoken) + " (" + keyText + ")");
-        b->setAccessibleDescription(keyText);
         b->setShortcut(sequence);
         b->setGeometry(box);
         b->setFocusPolicy(Qt::NoFocus);
@@ -172,15 +168,13 @@ void TForm1::BuildControls()
         b->setFont(font);
         return b;
     };
-    ShrinkButton = arrow("ShrinkButton", window_texts::ShrinkText, window_texts::ShrinkName, window_texts::ShrinkKey,
-                         l.shrinkButton);
-    GrowButton = arrow("GrowButton", window_texts::GrowText, window_texts::GrowName, window_texts::GrowKey, l.growButton);
+    ShrinkButton = arrow("ShrinkButton", window_texts::ShrinkText, window_texts::ShrinkKey, l.shrinkButton);
+    GrowButton = arrow("GrowButton", window_texts::GrowText, window_texts::GrowKey, l.growButton);
 
     for (const SliderPlace& place : l.sliders) {
         const SliderParam& param = SliderOf(place.input);
         auto* s = new QSlider(Qt::Horizontal, this);
         s->setObjectName(QLatin1String(param.name));
-        s->setAccessibleName(QString::fromStdString(place.accessibleName));
         s->setGeometry(ToQRect(place.box));
         s->setRange(param.minimum, param.maximum);
         s->setValue(param.designed);
@@ -192,16 +186,15 @@ void TForm1::BuildControls()
     }
     // Created after the sliders, so that each lies over the slider it names.
     for (const FixedText& t : l.sliderTexts)
-        AddFixedText(t);
+        sliderTexts_.push_back(AddFixedText(t));
 
-    CFGroup = new RadioGroup(QString::fromUtf8(window_texts::CFTitle), Items(CValues.size(), CFItemText),
+    CFGroup = new RadioGroup(QString(), Items(CValues.size(), CFItemText),
                              window_texts::CFColumns, CFDesignedItem, this);
     CFGroup->setObjectName(QStringLiteral("CFGroup"));
     CFGroup->setGeometry(ToQRect(l.cfGroup));
 
-    auto* picture = new SchematicView(l.schematic, this);
-    picture->setGeometry(ToQRect(l.image1));
-    picture->setAccessibleName(QString::fromUtf8(window_texts::DiagramName));
+    picture_ = new SchematicView(l.schematic, this);
+    picture_->setGeometry(ToQRect(l.image1));
     for (const Annotation& a : l.annotations) {
         OutlinedLabel* label = AddFixedText(a.text);
         annotations_.emplace_back(label, a.curve);
@@ -222,7 +215,74 @@ void TForm1::BuildControls()
     }
 
     BuildChartMenu();
+    BuildLanguageMenu();
     AddZoomKeys();
+    ApplyTexts();
+}
+
+void TForm1::ApplyTexts()
+{
+    const ProgramLayout& l = *layout_;
+    const Lang lang = l.lang;
+    setWindowTitle(QText(lang, Msg::Title));
+    Chart1->setAccessibleName(QText(lang, Msg::ChartName));
+    Chart1->setToolTip(QText(lang, Msg::ChartTip));
+    ImaxGroup->setTitle(QString::fromStdString(l.imaxTitle));
+    sweepGroup_->setTitle(QText(lang, Msg::SweepTitle));
+    for (const auto& [button, spoken] : {std::pair{ShrinkButton, Msg::ShrinkName}, std::pair{GrowButton, Msg::GrowName}}) {
+        button->setAccessibleName(QText(lang, spoken));
+        // The key in the tooltip and the description, in the words the desktop shows keys in.
+        const QString keyText = button->shortcut().toString(QKeySequence::NativeText);
+        button->setToolTip(QText(lang, spoken) + " (" + keyText + ")");
+        button->setAccessibleDescription(keyText);
+    }
+    for (const SliderPlace& place : l.sliders)
+        sliders_.at(place.input)->setAccessibleName(QString::fromStdString(place.accessibleName));
+    for (std::size_t i = 0; i < sliderTexts_.size(); ++i)
+        sliderTexts_[i]->setText(QString::fromStdString(l.sliderTexts[i].text));
+    CFGroup->setTitle(QText(lang, Msg::CFTitle));
+    picture_->setSchematic(l.schematic);
+    picture_->setAccessibleName(QText(lang, Msg::DiagramName));
+    for (std::size_t i = 0; i < annotations_.size(); ++i)
+        annotations_[i].first->setText(QString::fromStdString(l.annotations[i].text.text));
+    for (const ChartCommandRow& row : ChartCommands)
+        commands_.at(row.command)->setText(QText(lang, row.text));
+    languageActions_[static_cast<int>(lang)]->setChecked(true);
+}
+
+void TForm1::BuildLanguageMenu()
+{
+    // Named alike in every language, and each language in itself, so that it is found by
+    // someone who reads none of the window's present texts.
+    chartMenu_->addSeparator();
+    languageMenu_ = chartMenu_->addMenu(QText(Lang::Ru, Msg::LanguageMenu));
+    auto* group = new QActionGroup(this);
+    for (int l = 0; l < LanguageCount; ++l) {
+        const Lang lang = static_cast<Lang>(l);
+        QAction* action = languageMenu_->addAction(QText(lang, Msg::LanguageName));
+        action->setCheckable(true);
+        group->addAction(action);
+        connect(action, &QAction::triggered, this, [this, lang] { SetLanguage(lang); });
+        languageActions_.push_back(action);
+    }
+}
+
+void TForm1::SetLanguage(Lang lang)
+{
+    if (lang == layout_->lang)
+        return;
+    layout_ = &layout_->inLanguage(lang);
+    UseQtTranslations(lang);
+    setLocale(QLocale(QString::fromLatin1(CodeOf(lang))));
+    const std::string decimal = locale().decimalPoint().toStdString();
+    run_->SetLanguage(lang, decimal, CurrentPositions());
+    if (pinned_)
+        pinned_->SetLanguage(lang, decimal);
+    Chart1->setLanguage(lang);
+    if (panel_)
+        panel_->setLanguage(lang);
+    ApplyTexts();
+    ShowRun();
 }
 
 void TForm1::AddZoomKeys()
@@ -285,7 +345,7 @@ void TForm1::SetZoom(int percent)
         w->setGeometry(scaled(box.x()), scaled(box.y()), scaled(box.right() + 1) - scaled(box.x()),
                        scaled(box.bottom() + 1) - scaled(box.y()));
     for (std::size_t i = 0; i < captions_.size(); ++i) {
-        captions_[i].first->move(scaled(layout_.captions[i].at.x), scaled(layout_.captions[i].at.y));
+        captions_[i].first->move(scaled(layout_->captions[i].at.x), scaled(layout_->captions[i].at.y));
         captions_[i].first->adjustSize();
     }
     Chart1->setZoom(zoom);
@@ -308,7 +368,7 @@ void TForm1::BuildChartMenu()
 {
     chartMenu_ = new QMenu(this);
     for (const ChartCommandRow& row : ChartCommands) {
-        auto* action = new QAction(QString::fromUtf8(row.text), this);
+        auto* action = new QAction(this);
         if (*row.key)
             action->setShortcut(QKeySequence(QString::fromLatin1(row.key)));
         addAction(action);  // the keys work wherever the window has the keyboard
@@ -381,7 +441,7 @@ void TForm1::ConnectHandlers()
 
 Positions TForm1::CurrentPositions() const
 {
-    Positions p{.circuit = layout_.circuit, .CF = CFGroup->itemIndex()};
+    Positions p{.circuit = layout_->circuit, .CF = CFGroup->itemIndex()};
     for (const auto& [input, slider] : sliders_)
         p.*SliderOf(input).position = slider->value();
     return p;
@@ -424,7 +484,7 @@ void TForm1::MeasurementsToggle(bool open)
     }
     const bool first = !panel_;
     if (first) {
-        panel_ = new MeasurePanel(QString::fromStdString(layout_.programName), this);
+        panel_ = new MeasurePanel(QString::fromStdString(layout_->programName), layout_->lang, this);
         panel_->addAction(measureAction_);  // F2 closes it from there too
         connect(panel_, &MeasurePanel::visibilityChanged, measureAction_, &QAction::setChecked);
     }
@@ -505,7 +565,7 @@ void TForm1::GrowButtonClick()
 void TForm1::PinRun()
 {
     BeforeNumericWork();
-    pinned_ = std::make_unique<PinnedRun>(CurrentPositions(), run_->halfPeriods(), run_->decimalSeparator());
+    pinned_ = std::make_unique<PinnedRun>(CurrentPositions(), run_->halfPeriods(), run_->lang(), run_->decimalSeparator());
     ShowPinned();
 }
 
@@ -528,7 +588,7 @@ void TForm1::Chart1ClickPinned(int, int index)
 {
     // Like the live readout, it gives all three values at the time pressed.
     const std::string text = PinnedReadoutText(pinned_->run(), static_cast<std::size_t>(index));
-    showMessage_(this, QString::fromStdString(layout_.programName), QString::fromStdString(text));
+    showMessage_(this, QString::fromStdString(layout_->programName), QString::fromStdString(text));
 }
 
 void TForm1::Chart1CursorReadout(int index)
@@ -577,8 +637,9 @@ void TForm1::SaveExport(ChartCommand command)
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (folder.isEmpty())
         folder = QDir::homePath();
-    const QString suggested = folder + '/' + QString::fromStdString(layout_.programName).toLower() + '.' + suffix;
-    const QString filter = suffix.toUpper() + " (*." + suffix + ")";
+    const QString suggested = folder + '/' + QString::fromStdString(layout_->programName).toLower() + '.' + suffix;
+    const QString filter =
+        QString::fromStdString(Text(language(), Msg::FileFilter, {suffix.toUpper().toStdString(), row.suffix}));
     const QString path = chooseFile_(this, suggested, filter);
     if (!path.isEmpty())
         WriteExport(command, path);
@@ -589,8 +650,12 @@ bool TForm1::WriteExport(ChartCommand command, const QString& path)
     // QSaveFile writes beside the file and renames only a whole one into place, so a failure
     // leaves any earlier file as it was.
     QSaveFile file(path);
+    const QFileInfo old(path);
+    // The reason in the window's language and the user's terms, not the system's message.
+    Msg reason = old.exists() && !old.isWritable() ? Msg::ReasonReplace : Msg::ReasonOpen;
     bool written = file.open(QIODevice::WriteOnly);
     if (written) {
+        reason = Msg::ReasonWrite;
         const Run* pinned = pinned_ ? &pinned_->run() : nullptr;
         std::string text;
         switch (command) {
@@ -602,11 +667,18 @@ bool TForm1::WriteExport(ChartCommand command, const QString& path)
         }
         if (command != ChartCommand::SavePng)
             written = file.write(text.data(), static_cast<qint64>(text.size())) == static_cast<qint64>(text.size());
-        written = written ? file.commit() : (file.cancelWriting(), false);
+        if (written && !file.commit()) {
+            written = false;
+            if (file.error() == QFileDevice::RenameError || file.error() == QFileDevice::RemoveError)
+                reason = Msg::ReasonReplace;
+        } else if (!written) {
+            file.cancelWriting();
+        }
     }
     if (!written)
-        showError_(this, QString::fromStdString(layout_.programName),
-                   QStringLiteral("Не удалось сохранить файл «%1»: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
+        showError_(this, QString::fromStdString(layout_->programName),
+                   QString::fromStdString(Text(language(), Msg::SaveFailed,
+                                               {QDir::toNativeSeparators(path).toStdString(), Text(language(), reason)})));
     return written;
 }
 
@@ -614,7 +686,7 @@ void TForm1::Chart1ClickSeries(int series, int index)
 {
     const SampleSeries* hit[] = {&run_->Series1(), &run_->Series2(), &run_->Series3()};
     const std::string text = ReadoutText(*run_, *hit[series], static_cast<std::size_t>(index));
-    showMessage_(this, QString::fromStdString(layout_.programName), QString::fromStdString(text));
+    showMessage_(this, QString::fromStdString(layout_->programName), QString::fromStdString(text));
 }
 
 std::unique_ptr<QMessageBox> TForm1::MakeMessageBox(QWidget* parent, const QString& title, const QString& text)

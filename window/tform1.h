@@ -16,6 +16,8 @@
 class Chart;
 class MeasurePanel;
 class QAction;
+class QGroupBox;
+class SchematicView;
 class OutlinedLabel;
 class QStyle;
 class QLabel;
@@ -84,6 +86,10 @@ public slots:
     // Contrast lines for a projector: the chart's curves wider, and a curve (and the diagram's
     // text naming it) that stands out little from the ground edged in the lettering's colour.
     void ContrastLinesToggle(bool on);
+    // Every text of the window, its panel and Qt's own dialogs in another language, and numbers
+    // with its decimal sign; the run, the pinned run, the cursors, the panel and the zoom stay.
+    void SetLanguage(Lang lang);
+    Lang language() const { return layout_->lang; }
     // The window, every control, text and the diagram `percent` % of the designed size
     // (one of window_texts::ZoomSteps), placed on the screen again.
     void SetZoom(int percent);
@@ -105,6 +111,9 @@ private:
     void PlaceOnScreen();
     void BuildControls();
     OutlinedLabel* AddFixedText(const FixedText& t);
+    // The layout's texts and the shared ones onto the controls, in the layout's language.
+    void ApplyTexts();
+    void BuildLanguageMenu();
     void ConnectHandlers();
     void SetTabOrder();
     Positions CurrentPositions() const;
@@ -120,7 +129,7 @@ private:
     void ShowPinned();
     void DescribeCursor();
 
-    const ProgramLayout& layout_;
+    const ProgramLayout* layout_;  // in the window's present language
     std::unique_ptr<tModel> Model;
     std::unique_ptr<Run> run_;
     MessageSink showMessage_ = ShowMessageBox;
@@ -136,6 +145,11 @@ private:
     std::map<Input, QSlider*> sliders_;
     std::vector<std::pair<QLabel*, std::string Captions::*>> captions_;
     std::vector<std::pair<OutlinedLabel*, Curve>> annotations_;
+    std::vector<OutlinedLabel*> sliderTexts_;
+    QGroupBox* sweepGroup_ = nullptr;
+    SchematicView* picture_ = nullptr;
+    QMenu* languageMenu_ = nullptr;
+    std::vector<QAction*> languageActions_;  // in the catalogue's order
     QAction* measureAction_ = nullptr;
     std::map<ChartCommand, QAction*> commands_;
     QMenu* chartMenu_ = nullptr;

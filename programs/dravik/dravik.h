@@ -3,5 +3,5 @@
 #include "view/layout.h"
 
 // What the Dravik program sets apart from the shared window: its circuit and its layout.
-const ProgramLayout& DravikLayout();
-Schematic DravikSchematic();
+const ProgramLayout& DravikLayout(Lang lang);
+Schematic DravikSchematic(Lang lang);

@@ -1,12 +1,12 @@
 #include "programs/dravik/dravik.h"
 
 // The choke-filter circuit, in the picture's own pixels.
-Schematic DravikSchematic()
+Schematic DravikSchematic(Lang lang)
 {
     using namespace schematic;
     Schematic s{{1500, 480}, {}};
     auto& shapes = s.shapes;
-    AddBridgeAndMains(shapes, 429, 1260);
+    AddBridgeAndMains(shapes, lang, 429, 1260);
 
     // Series resistance to node A, with the input current arrow I1.
     shapes.push_back({SchematicShape::Line, {{490, 149}, {630, 149}}});
@@ -18,7 +18,7 @@ Schematic DravikSchematic()
     shapes.push_back({SchematicShape::Line, {{568, 272}, {610, 272}}});
     shapes.push_back({SchematicShape::Outline, {{568, 306}, {610, 306}, {589, 272}}});
     shapes.push_back(Dot(589, 429));
-    shapes.push_back({SchematicShape::Text, {{630, 276}, {699, 302}}, "VD2"});
+    shapes.push_back({SchematicShape::Text, {{630, 276}, {699, 302}}, std::string(Text(lang, Msg::SymbolVD2))});
 
     // Choke L1: four loops standing on the rail.
     constexpr int ChokeFrom = 630, ChokeTo = 787, Loops = 4;

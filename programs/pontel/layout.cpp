@@ -1,27 +1,32 @@
 #include "programs/pontel/pontel.h"
 
-const ProgramLayout& PontelLayout()
+namespace {
+
+ProgramLayout Layout(Lang lang)
 {
-    static const ProgramLayout layout{
+    const auto text = [lang](Msg key) { return std::string(Text(lang, key)); };
+    return {
+        .lang = lang,
+        .inLanguage = PontelLayout,
         .programName = "Pontel",
         .circuit = Circuit::Capacitor,
         .chart = {4, 0, 505, 250},
         .imaxGroup = {4, 256, 401, 41},
-        .imaxTitle = "Предел измерения I, A",  // Latin A
+        .imaxTitle = text(Msg::ImaxTitlePontel),
         .groupBox1 = {400, 256, 73, 41},
         .shrinkButton = {8, 16, 23, 22},
         .growButton = {40, 16, 23, 22},
         .cfGroup = {510, 183, 163, 66},
         .sliders =
             {
-                {Input::R1, {510, 0, 163, 27}, "R1, Ом"},
-                {Input::R2, {510, 56, 163, 27}, "Rн, Ом"},
-                {Input::Fi0, {510, 112, 163, 27}, "Начальная фаза, град."},
+                {Input::R1, {510, 0, 163, 27}, text(Msg::NameR1)},
+                {Input::R2, {510, 56, 163, 27}, text(Msg::NameRload)},
+                {Input::Fi0, {510, 112, 163, 27}, text(Msg::NamePhase)},
             },
         .sliderTexts =
             {
-                {"StaticText4", {584, 32, 18, 17}, "R1"},
-                {"StaticText5", {584, 88, 18, 17}, "Rн"},
+                {"StaticText4", {584, 32, 18, 17}, text(Msg::SymbolR1)},
+                {"StaticText5", {584, 88, 18, 17}, text(Msg::SymbolRload)},
             },
         .captions =
             {
@@ -31,13 +36,20 @@ const ProgramLayout& PontelLayout()
                 {"Label3", {512, 390}, &Captions::Label3, false},
             },
         .image1 = {160, 320, 401, 120},
-        .schematic = PontelSchematic(),
+        .schematic = PontelSchematic(lang),
         .annotations =
             {
-                {{"StaticText1", {184, 344, 27, 17}, "Uвх"}, Curve::Series2},
-                {{"StaticText2", {344, 340, 22, 17}, "Iвх"}, Curve::Series1},
-                {{"StaticText3", {464, 392, 21, 17}, "Uн"}, Curve::Series3},
+                {{"StaticText1", {184, 344, 27, 17}, text(Msg::SymbolUin)}, Curve::Series2},
+                {{"StaticText2", {344, 340, 22, 17}, text(Msg::SymbolIin)}, Curve::Series1},
+                {{"StaticText3", {464, 392, 21, 17}, text(Msg::SymbolUload)}, Curve::Series3},
             },
     };
-    return layout;
+}
+
+}  // namespace
+
+const ProgramLayout& PontelLayout(Lang lang)
+{
+    static const auto layouts = EveryLanguage(Layout);
+    return layouts[static_cast<int>(lang)];
 }

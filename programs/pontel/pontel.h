@@ -3,5 +3,5 @@
 #include "view/layout.h"
 
 // What the Pontel program sets apart from the shared window: its circuit and its layout.
-const ProgramLayout& PontelLayout();
-Schematic PontelSchematic();
+const ProgramLayout& PontelLayout(Lang lang);
+Schematic PontelSchematic(Lang lang);

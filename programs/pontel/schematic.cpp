@@ -1,12 +1,12 @@
 #include "programs/pontel/pontel.h"
 
 // The capacitor-filter circuit, in the picture's own pixels.
-Schematic PontelSchematic()
+Schematic PontelSchematic(Lang lang)
 {
     using namespace schematic;
     Schematic s{{1200, 360}, {}};
     auto& shapes = s.shapes;
-    AddBridgeAndMains(shapes, 309, 1010);
+    AddBridgeAndMains(shapes, lang, 309, 1010);
 
     // Series resistance to the node, with the input current arrow before it.
     shapes.push_back({SchematicShape::Line, {{490, 149}, {1009, 149}, {1009, 188}}});
