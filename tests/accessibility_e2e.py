@@ -3,7 +3,8 @@
 name, the groups, arrow buttons and chart named, one slider moved with the keyboard and
 its caption's new text read back; then the measurement panel opened with F2, a figure read
 from its table, the load moved and the figure read again; then the chart's time cursor
-moved with the keys and its values read from the chart's description.
+moved with the keys and its values read from the chart's description. Then each program
+opened with the argument #lang=en: every name and description it gives in English.
 
 usage: accessibility_e2e.py PROGRAM_BINARY...
 Runs inside a session bus and under an X server (accessibility_e2e.sh sets them up)."""
@@ -114,7 +115,11 @@ def check_panel(program, frame):
     print(f"{program}: F2 opened {title!r}; {quantity} read {before!r}, after End on 'Rн, Ом' {after!r}")
 
 
-CURSOR = re.compile(r"^t (\d+\.\d) мс: Iвх -?\d+\.\d А, Uвх -?\d+\.\d В, Uн -?\d+\.\d В$")
+CURSOR = re.compile(r"^t (\d+,\d) мс: Iвх -?\d+,\d А, Uвх -?\d+,\d В, Uн -?\d+,\d В$")
+
+
+def ms(match):
+    return float(match.group(1).replace(",", "."))
 
 
 def check_cursor(program, frame):
@@ -123,15 +128,15 @@ def check_cursor(program, frame):
     if not wait_for(lambda: chart.getState().contains(pyatspi.STATE_FOCUSED)):
         fail(program, "the chart did not take the focus")
     start = wait_for(lambda: CURSOR.match(chart.description))
-    if not start or start.group(1) != "0.0":
+    if not start or ms(start) != 0:
         fail(program, f"the chart's description reads {chart.description!r} with the cursor at the start")
     # One column, then 1 ms further: the description follows each key.
     subprocess.run(["xdotool", "key", "Right", "shift+Right"], check=True, timeout=10)
-    moved = wait_for(lambda: (lambda m: m if m and m.group(1) != "0.0" else None)(CURSOR.match(chart.description)))
-    if not moved or not 1.0 <= float(moved.group(1)) <= 1.2:
+    moved = wait_for(lambda: (lambda m: m if m and ms(m) != 0 else None)(CURSOR.match(chart.description)))
+    if not moved or not 1.0 <= ms(moved) <= 1.2:
         fail(program, f"after Right and Shift+Right the description reads {chart.description!r}")
     subprocess.run(["xdotool", "key", "End"], check=True, timeout=10)
-    end = wait_for(lambda: (lambda m: m if m and float(m.group(1)) > 29 else None)(CURSOR.match(chart.description)))
+    end = wait_for(lambda: (lambda m: m if m and ms(m) > 29 else None)(CURSOR.match(chart.description)))
     if not end:
         fail(program, f"after End the description reads {chart.description!r}")
     print(f"{program}: the chart's cursor read {start.group(0)!r}, then {moved.group(0)!r}, then {end.group(0)!r}")
@@ -179,5 +184,28 @@ def check(binary):
         app.wait(timeout=10)
 
 
+CYRILLIC = re.compile("[\u0400-\u04ff]")
+
+
+def check_english(binary):
+    program = os.path.basename(binary)
+    env = dict(os.environ, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", LC_ALL="C.UTF-8")
+    app = subprocess.Popen([binary, "#lang=en"], env=env)
+    try:
+        frame = wait_for(lambda: next(iter(application(program) or []), None), 20)
+        if not frame or frame.name != "Rectifier model":
+            fail(program, f"with #lang=en the top level is named {frame and frame.name!r}")
+        spoken = [t for n in nodes(frame) for t in (n.name, n.description) if t]
+        russian = [t for t in spoken if CYRILLIC.search(t)]
+        if russian:
+            fail(program, f"with #lang=en it still says {russian}")
+        print(f"{program}: with #lang=en, {len(spoken)} names and descriptions, all in English")
+    finally:
+        app.terminate()
+        app.wait(timeout=10)
+
+
 for binary in sys.argv[1:]:
     check(binary)
+for binary in sys.argv[1:]:
+    check_english(binary)

@@ -41,7 +41,7 @@ export QT_QPA_PLATFORM=xcb  # a real X client, whatever the test environment say
 start_xvfb
 "$program" &
 app=$!
-window=$(wait_for_window "Модель выпрямителя" 20) || fail "no window titled Модель выпрямителя"
+window=$(wait_for_window "$(program_titles)" 20) || fail "no window with the program's title"
 xdotool windowfocus --sync "$window"
 wait_for_curves "$probe" "$window" "$work/now.png" 10 || fail "the window did not draw its curves"
 

@@ -49,6 +49,6 @@ start_xvfb
 export QT_QPA_PLATFORM=xcb
 "$root/usr/bin/pontel" &
 app=$!
-wait_for_window "Модель выпрямителя" 20 >/dev/null || fail "pontel from the unpacked package opened no window"
+wait_for_window "$(program_titles)" 20 >/dev/null || fail "pontel from the unpacked package opened no window"
 kill -0 "$app" 2>/dev/null || fail "pontel from the unpacked package ended by itself"
 echo "pontel from the unpacked package opened its window"

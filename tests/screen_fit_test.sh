@@ -19,7 +19,7 @@ fail() {
 for scale in 1 1.25; do
     QT_SCALE_FACTOR=$scale "$program" &
     app=$!
-    window=$(wait_for_window "Модель выпрямителя" 20) || fail "no window at scale $scale"
+    window=$(wait_for_window "$(program_titles)" 20) || fail "no window at scale $scale"
     # The program places the window again once it has shown it; wait until it stands still.
     previous=
     for _ in $(seq 50); do

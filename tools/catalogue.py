@@ -6,6 +6,7 @@ as JSON ({language: {key: text}}) for the browser page's assembly.
 
 usage: catalogue.py check PO_FOLDER
        catalogue.py generate PO_FOLDER OUTPUT_FOLDER
+       catalogue.py text PO_FOLDER KEY   (the key's text in every language, a line each)
 A fault is printed one per line as FILE:LINE: what, and the exit status is 1.
 """
 import json
@@ -190,7 +191,7 @@ def generate(source, languages, out):
 
 
 def main(argv):
-    if len(argv) < 3 or argv[1] not in ('check', 'generate') or (argv[1] == 'generate') != (len(argv) == 4):
+    if len(argv) < 3 or argv[1] not in ('check', 'generate', 'text') or (argv[1] != 'check') != (len(argv) == 4):
         print(__doc__.strip().split('\n\n')[1], file=sys.stderr)
         return 2
     try:
@@ -203,6 +204,11 @@ def main(argv):
         return 1
     if argv[1] == 'generate':
         generate(source, languages, argv[3])
+    elif argv[1] == 'text':
+        if argv[3] not in source:
+            print(f'no key {argv[3]} in the catalogue', file=sys.stderr)
+            return 1
+        print('\n'.join(texts[argv[3]] for texts in languages.values()))
     return 0
 
 

@@ -46,7 +46,7 @@ start_xvfb
 export QT_QPA_PLATFORM=xcb
 "build/bin/$program" &
 app=$!
-window=$(wait_for_window "Модель выпрямителя" 20) || { echo "$program did not open its window" >&2; exit 1; }
+window=$(wait_for_window "$(program_titles)" 20) || { echo "$program did not open its window" >&2; exit 1; }
 mkdir -p build/screenshots
 shot="build/screenshots/$program.png"
 wait_for_curves build/bin/x-probe "$window" "$shot" 10 || echo "$program did not draw its curves in time" >&2

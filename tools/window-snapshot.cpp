@@ -113,9 +113,9 @@ QPixmap SideBySide(const std::vector<QWidget*>& windows)
 }
 
 // The program's window at start-up with its measurement panel open beside it.
-bool SaveWithPanel(const ProgramEntry& program, const QString& dir, const char* state)
+bool SaveWithPanel(const ProgramEntry& program, Lang lang, const QString& dir, const char* state)
 {
-    const auto form = OpenProgram(program.name);
+    const auto form = OpenProgram(program.name, lang);
     form->MeasurementsToggle(true);
     auto* panel = form->findChild<QWidget*>(QStringLiteral("MeasurePanel"));
     return Save(SideBySide({form.get(), panel}), dir, QStringLiteral("%1-%2").arg(program.name, state));
@@ -123,9 +123,9 @@ bool SaveWithPanel(const ProgramEntry& program, const QString& dir, const char* 
 
 // A comparison as a lab makes it: the designed setting pinned, 2200 uF live, cursor B at
 // 5 ms and A on the keyboard at 15 ms, and the panel with both runs and the cursors.
-bool SaveCompare(const ProgramEntry& program, const QString& dir, const char* state)
+bool SaveCompare(const ProgramEntry& program, Lang lang, const QString& dir, const char* state)
 {
-    const auto form = OpenProgram(program.name);
+    const auto form = OpenProgram(program.name, lang);
     form->show();
     form->activateWindow();
     // The cursor shows only while the chart has the keyboard, which takes an active window.
@@ -163,9 +163,18 @@ std::string ProgramNames()
     return names;
 }
 
+// The catalogue's languages, as the usage lists them: "ru|en".
+std::string LanguageList()
+{
+    std::string codes;
+    for (const char* code : LanguageCodes)
+        codes.append(codes.empty() ? "" : "|").append(code);
+    return codes;
+}
+
 std::string Usage()
 {
-    return "usage: window-snapshot [DIR]\n"
+    return "usage: window-snapshot [--lang CODE] [DIR]\n"
            "       window-snapshot --geometry " + ProgramNames() + " CONTROL...\n"
            "\n"
            "Renders both windows offscreen as PNG files into DIR (default: snapshots/ beside the\n"
@@ -175,6 +184,7 @@ std::string Usage()
            "comparing with a pinned run (cursors and panel beside), "
            "on a dark palette, and both windows side by side; prints each file's path.\n"
            "\n"
+           "  --lang CODE  in that language (" + LanguageList() + "; default ru)\n"
            "  --geometry   print instead where each named control (an object name such as R1track\n"
            "               or Label1) sits in the program's window at start-up, \"x y width height\"\n"
            "               a line\n"
@@ -226,7 +236,15 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     SetUpApplication();
     // Without the options Qt takes for itself (-platform, -style …).
-    const QStringList args = QApplication::arguments().mid(1);
+    QStringList args = QApplication::arguments().mid(1);
+    Lang lang = Lang::Ru;
+    if (args.size() >= 2 && args[0] == "--lang") {
+        const auto chosen = LangOf(args[1].toStdString());
+        if (!chosen || args[1].toStdString() != CodeOf(*chosen))
+            return Refuse("no language '" + args[1].toStdString() + "'; --lang takes " + LanguageList());
+        lang = *chosen;
+        args = args.mid(2);
+    }
     if (!args.isEmpty() && args[0] == "--geometry")
         return PrintGeometry(args.mid(1));
     if (args.size() > 1)
@@ -242,30 +260,30 @@ int main(int argc, char** argv)
 
     for (const ProgramEntry& program : Programs) {
         for (const State& state : States) {
-            const auto form = OpenProgram(program.name);
+            const auto form = OpenProgram(program.name, lang);
             state.apply(*form, program.name);
             if (!Save(*form, dir, program.name, state.name))
                 return 1;
         }
 
         // The readout of the sample at 1 ms, as its message box shows it.
-        const auto form = OpenProgram(program.name);
+        const auto form = OpenProgram(program.name, lang);
         const Run& run = form->run();
         const std::string text = ReadoutText(run, run.Series2(), run.Series2().Count() / 30);
-        const auto box = TForm1::MakeMessageBox(form.get(), QString::fromStdString(program.layout(Lang::Ru).programName), QString::fromStdString(text));
+        const auto box = TForm1::MakeMessageBox(form.get(), QString::fromStdString(program.layout(lang).programName), QString::fromStdString(text));
         box->show();
         if (!Save(*box, dir, program.name, "readout"))
             return 1;
 
-        if (!SaveWithPanel(program, dir, "measurements") || !SaveCompare(program, dir, "compare"))
+        if (!SaveWithPanel(program, lang, dir, "measurements") || !SaveCompare(program, lang, dir, "compare"))
             return 1;
 
         // At start-up on a dark desktop, alone and with the measurement panel.
         const QPalette normal = QApplication::palette();
         QApplication::setPalette(DarkPalette());
-        const auto dark = OpenProgram(program.name);
-        const bool saved = Save(*dark, dir, program.name, "dark") && SaveWithPanel(program, dir, "measurements-dark") &&
-                           SaveCompare(program, dir, "compare-dark");
+        const auto dark = OpenProgram(program.name, lang);
+        const bool saved = Save(*dark, dir, program.name, "dark") && SaveWithPanel(program, lang, dir, "measurements-dark") &&
+                           SaveCompare(program, lang, dir, "compare-dark");
         QApplication::setPalette(normal);
         if (!saved)
             return 1;
@@ -274,6 +292,6 @@ int main(int argc, char** argv)
     std::vector<std::unique_ptr<TForm1>> forms;
     std::vector<QWidget*> windows;
     for (const ProgramEntry& program : Programs)
-        windows.push_back(forms.emplace_back(OpenProgram(program.name)).get());
+        windows.push_back(forms.emplace_back(OpenProgram(program.name, lang)).get());
     return Save(SideBySide(windows), dir, QStringLiteral("windows")) ? 0 : 1;
 }

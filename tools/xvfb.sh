@@ -60,6 +60,13 @@ wait_for_curves() {
     return 1
 }
 
+# The windows' title in every language of the catalogue, as a pattern for wait_for_window.
+program_titles() {
+    local root
+    root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+    echo "^($(python3 "$root/tools/catalogue.py" text "$root/po" Title | paste -sd'|'))\$"
+}
+
 # Prints the id of the first window whose title matches $1, waiting up to $2 seconds.
 wait_for_window() {
     local id

@@ -231,8 +231,9 @@ void TForm1::ApplyTexts()
     sweepGroup_->setTitle(QText(lang, Msg::SweepTitle));
     for (const auto& [button, spoken] : {std::pair{ShrinkButton, Msg::ShrinkName}, std::pair{GrowButton, Msg::GrowName}}) {
         button->setAccessibleName(QText(lang, spoken));
-        // The key in the tooltip and the description, in the words the desktop shows keys in.
-        const QString keyText = button->shortcut().toString(QKeySequence::NativeText);
+        // The key in the tooltip and the description as Qt writes key sequences, alike in
+        // every language ("Ctrl+Left"), as the designed tooltips have it.
+        const QString keyText = button->shortcut().toString(QKeySequence::PortableText);
         button->setToolTip(QText(lang, spoken) + " (" + keyText + ")");
         button->setAccessibleDescription(keyText);
     }
