@@ -65,13 +65,15 @@ struct ProgramLayout {
     std::vector<Annotation> annotations;
 };
 
-// A layout in every language, in the catalogue's order, from a function that builds one.
-template <typename Build>
-std::array<ProgramLayout, LanguageCount> EveryLanguage(Build build)
+// A program's layout in a language, from the function that builds it in any: each built
+// once, all languages at the first call.
+template <ProgramLayout (*Build)(Lang)>
+const ProgramLayout& LayoutIn(Lang lang)
 {
-    return [&]<std::size_t... L>(std::index_sequence<L...>) {
-        return std::array<ProgramLayout, LanguageCount>{build(static_cast<Lang>(L))...};
+    static const auto layouts = []<std::size_t... L>(std::index_sequence<L...>) {
+        return std::array<ProgramLayout, LanguageCount>{Build(static_cast<Lang>(L))...};
     }(std::make_index_sequence<LanguageCount>());
+    return layouts[static_cast<int>(lang)];
 }
 
 // What both programs' windows share.

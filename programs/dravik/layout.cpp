@@ -56,6 +56,5 @@ ProgramLayout Layout(Lang lang)
 
 const ProgramLayout& DravikLayout(Lang lang)
 {
-    static const auto layouts = EveryLanguage(Layout);
-    return layouts[static_cast<int>(lang)];
+    return LayoutIn<Layout>(lang);
 }

@@ -50,6 +50,5 @@ ProgramLayout Layout(Lang lang)
 
 const ProgramLayout& PontelLayout(Lang lang)
 {
-    static const auto layouts = EveryLanguage(Layout);
-    return layouts[static_cast<int>(lang)];
+    return LayoutIn<Layout>(lang);
 }
