@@ -41,7 +41,8 @@ for (const program of ['pontel', 'dravik'])
 async function perChange(browser, folder, { program, viewport, halfPeriods, changes, phone }) {
     const page = await browser.newPage();
     await page.setViewport(viewport);
-    await page.goto(pathToFileURL(join(folder, program + '.html')).href);
+    // In the designed language, as the figures in the README were taken.
+    await page.goto(pathToFileURL(join(folder, program + '.html')).href + '#lang=ru');
     await page.waitForFunction(() => document.documentElement.dataset.ready === 'true');
     if (phone) {
         await page.keyboard.press('F2');

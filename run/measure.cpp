@@ -456,8 +456,10 @@ Measurement Measure(const Positions& p)
 
 std::vector<PanelRow> PanelRows(const Measurement& m, const Measurement* reference, Lang lang, std::string_view sep)
 {
+    // No space before a degree sign, as print sets "25°".
     const auto withUnit = [lang](std::string number, std::optional<Msg> unit) {
-        return unit ? number + " " + std::string(Text(lang, *unit)) : number;
+        const std::string_view text = unit ? Text(lang, *unit) : "";
+        return text.empty() ? number : number + (text.starts_with("°") ? "" : " ") + std::string(text);
     };
     const auto shown = [&](double value, const FigureRow& f) {
         const std::string number = FormatFixed(std::isinf(value) ? MaxSettlingMs : value, f.decimals, sep);

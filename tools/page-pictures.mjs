@@ -15,7 +15,8 @@ try {
         const page = await browser.newPage();
         await (await page.createCDPSession()).send('Emulation.setLocaleOverride', { locale: 'ru-RU' });
         await page.setViewport({ width, height, deviceScaleFactor: 1 });
-        await page.goto(pathToFileURL(join(folder, program + '.html')).href);
+        // In the designed language, whatever the browser's.
+        await page.goto(pathToFileURL(join(folder, program + '.html')).href + '#lang=ru');
         await page.waitForFunction(() => document.documentElement.dataset.ready === 'true');
         await page.screenshot({ path: join(out, picture + '.png') });
         console.log(join(out, picture + '.png'));

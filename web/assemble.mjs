@@ -1,12 +1,13 @@
 // Writes each program's page as one self-contained file: the template with the style, the
-// compiled module, its WebAssembly gzipped, and the page's script put in place.
-// usage: node assemble.mjs MODULE.js MODULE.wasm OUTPUT_FOLDER
+// compiled module, its WebAssembly gzipped, and the page's script put in place; and the index
+// linking both. The texts the HTML holds itself come from the catalogue (tools/catalogue.py).
+// usage: node assemble.mjs MODULE.js MODULE.wasm CATALOGUE.json OUTPUT_FOLDER
 import { readFileSync, writeFileSync, renameSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { constants, gzipSync } from 'node:zlib';
 
-const [modulePath, wasmPath, out] = process.argv.slice(2);
+const [modulePath, wasmPath, cataloguePath, out] = process.argv.slice(2);
 const here = dirname(fileURLToPath(import.meta.url));
 const read = (name) => readFileSync(join(here, name), 'utf8');
 // "</script" inside a script would end it early.
@@ -89,6 +90,20 @@ function bundle(entry) {
     return `'use strict';\n(async () => {\n${bodies.join('\n')}\n})();`;
 }
 
+// The catalogue's texts by language, the source language first: what a reader without script
+// gets, and what a page says before its script has chosen a language.
+const catalogue = JSON.parse(readFileSync(cataloguePath, 'utf8'));
+const [sourceLang] = Object.keys(catalogue);
+const escape = (text) => text.replace(/[&<>"]/g, (c) => `&#${c.charCodeAt(0)};`);
+// {{NAME}} takes values[NAME], {{text:Key}} the catalogue's text of Key in the source language;
+// a name neither has is an error here rather than a hole in the page.
+const fillIn = (template, values) => template.replace(/\{\{(text:)?(\w+)\}\}/g, (whole, text, key) => {
+    const value = text ? catalogue[sourceLang][key] : values[key];
+    if (value === undefined)
+        throw new Error(`${whole} is in a template, but not in ${text ? 'the catalogue' : 'the assembly'}`);
+    return text ? escape(value) : value;
+});
+
 const template = read('page.html');
 const module = inline(readFileSync(modulePath, 'utf8'));
 // Gzip, which the browser unpacks itself, halves the WebAssembly; base64, which has no sign
@@ -97,7 +112,14 @@ const wasm = gzipSync(readFileSync(wasmPath), { level: constants.Z_BEST_COMPRESS
 const script = inline(bundle('page/boot.mjs'));
 const style = read('page.css');
 for (const [program, title] of [['pontel', 'Pontel'], ['dravik', 'Dravik']]) {
-    const fill = { PROGRAM: program, TITLE: title, STYLE: style, MODULE: module, WASM: wasm, SCRIPT: script };
-    write(program + '.html', template.replace(/\{\{(\w+)\}\}/g, (_, key) => fill[key]));
+    const values = { LANG: sourceLang, PROGRAM: program, TITLE: title, STYLE: style, MODULE: module, WASM: wasm, SCRIPT: script };
+    write(program + '.html', fillIn(template, values));
 }
-write('index.html', read('index.html'));
+
+// The index carries the texts it shows (its elements' data-text) in every language, for its
+// script to choose from: a few lines, where the pages have the whole catalogue in their module.
+const index = read('index.html');
+const indexKeys = [...new Set([...index.matchAll(/data-text="(\w+)"/g)].map((m) => m[1]))];
+const indexTexts = Object.fromEntries(Object.entries(catalogue).map(([lang, texts]) =>
+    [lang, Object.fromEntries(indexKeys.map((key) => [key, texts[key]]))]));
+write('index.html', fillIn(index, { LANG: sourceLang, TEXTS: inline(JSON.stringify(indexTexts)) }));

@@ -2,11 +2,13 @@
 // (tools/page-reference, and the trace tool for the exports): captions, keyboard steps,
 // curves, presses, the sweep, the current scale, the capacitor, the measurements, a pinned
 // run beside the live one, the chart's cursor, the chart's menu and exports, accessibility,
-// a phone's width and the samples.
+// a phone's width, the samples, the language (chosen from the address and the browser's, and
+// switched from the menu) and the index.
 // Every request but for the page's own file and data URLs is refused: a page must work
 // offline and alone, copied anywhere without the build's other files.
 // usage: node page_test.mjs BUILD_WEB_DIR PAGE_REFERENCE RECTIFIER_TRACE [SCREENSHOT_DIR]
-// SCREENSHOT_DIR may also come from RECTIFIER_SCREENSHOTS; CHROMIUM names the browser.
+// SCREENSHOT_DIR may also come from RECTIFIER_SCREENSHOTS; CHROMIUM names the browser;
+// RECTIFIER_CHECK, a regular expression, runs only the checks whose "program: name" it finds.
 import { execFileSync, spawnSync } from 'node:child_process';
 import { mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
@@ -21,6 +23,10 @@ if (!buildWeb || !reference || !trace) {
     process.exit(2);
 }
 const shots = shotsArgument || process.env.RECTIFIER_SCREENSHOTS || '';
+const only = process.env.RECTIFIER_CHECK ? new RegExp(process.env.RECTIFIER_CHECK) : null;
+// The texts by language and key, as the build wrote them for the pages (tools/catalogue.py).
+const catalogue = JSON.parse(readFileSync(resolve(buildWeb, 'generated', 'catalogue.json'), 'utf8'));
+const fillIn = (text, ...values) => text.replace(/\{(\d)\}/g, (_, n) => values[n - 1]);
 const chromium = process.env.CHROMIUM || '/usr/bin/chromium';
 const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 
@@ -34,9 +40,9 @@ const Colours = [[0xff, 0x00, 0x00], [0x00, 0x80, 0x00], [0xff, 0xff, 0x00]];  /
 // Switch-on peaks beyond the scale, as a teacher shows them: slider positions, the
 // capacitance item, the curve that leaves the chart and its mark's text.
 const OffScale = {
-    pontel: { sliders: { R1track: 2, R2track: 10, Fi0track: 90 }, cf: 1, series: 0, text: '1549 А' },
+    pontel: { sliders: { R1track: 2, R2track: 10, Fi0track: 90 }, cf: 1, series: 0, text: '1549 А', english: '1549 A' },
     dravik: { sliders: { R1track: 2, R3track: 0, L1track: 10, R2track: 1000, Fi0track: -90 }, cf: 8, series: 2,
-              text: '603 В' },
+              text: '603 В', english: '603 V' },
 };
 
 // The sliders and the capacitance of such a setting, moved as a user would.
@@ -48,6 +54,42 @@ const setOffScale = (tab, { sliders, cf }) => tab.evaluate(({ sliders, cf }) => 
     }
     document.querySelector(`fieldset#CFGroup input[type=radio][value="${cf}"]`).click();
 }, { sliders, cf });
+
+// The decimal sign each language's numbers take, as the reference is asked for them.
+const DecimalOf = { ru: Decimal, en: '.' };
+
+// Both schemes in both languages: a text's length or script must cost no accessibility.
+const AccessibilityRuns = ['ru', 'en'].flatMap((lang) => [[lang, false], [lang, true]]);
+
+// How a page picks its language: the address's lang= first, else the first of the browser's
+// languages it has, else English; an address naming a language it lacks is said, and the
+// browser's is taken.
+const LanguageChoices = [
+    { languages: 'ru-RU', lang: 'ru' },
+    { languages: 'en-US', lang: 'en' },
+    { languages: 'de-DE', lang: 'en' },
+    { languages: 'de-DE,ru', lang: 'ru' },
+    { languages: 'ru-RU', fragment: '#lang=en', lang: 'en' },
+    { languages: 'en-US', fragment: '#x=1&lang=ru', lang: 'ru' },
+    { languages: 'ru-RU', fragment: '#lang=xx', lang: 'ru', unknown: 'xx' },
+    { languages: 'de-DE', fragment: '#lang=xx', lang: 'en', unknown: 'xx' },
+];
+
+// A switch by the chart's menu, in a Russian browser, from either language to the other: the
+// address's lang= follows, and its other keys stay.
+const LanguageSwitches = [
+    { fragment: '#x=1', to: 'en', address: '#x=1&lang=en' },
+    { fragment: '#lang=en&x=1', to: 'ru', address: '#lang=ru&x=1' },
+];
+
+// The index by the pages' rule, and in the source language where no script runs.
+const IndexTexts = ['Title', 'PontelSummary', 'DravikSummary', 'IndexOffline'];
+const IndexCases = [
+    { languages: 'ru-RU', lang: 'ru' },
+    { languages: 'de-DE,en-GB', lang: 'en' },
+    { languages: 'en-US', fragment: '#lang=ru', lang: 'ru' },
+    { languages: 'en-US', script: false, lang: 'ru' },
+];
 
 const Tolerance = 1e-12;  // of a series' largest magnitude: the WebAssembly build may round differently
 const ReadyTimeout = 20000;
@@ -71,19 +113,40 @@ try {
 // that never gets ready fails in seconds rather than running past the test's time limit.
 const neverReady = new Set();
 
-// A fresh tab with the program's page, ready. Console errors, uncaught exceptions and refused
-// requests go to `trouble`, which the check that opened the tab reports.
-async function openPage(program, { width = Desktop.width, height = Desktop.height, ratio = 1, dark = false } = {}) {
+// Whether the program's page gets ready, as it says once its program runs, before `failure`
+// settles; the index, which has no program, is ready once loaded.
+const pageReady = (tab, program, failure = new Promise(() => {})) => program === 'index' || Promise.race([
+    tab.waitForFunction(() => document.documentElement.dataset.ready === 'true', { timeout: ReadyTimeout })
+        .then(() => true, () => false),
+    failure.then(() => false),
+]);
+
+// Console warnings by tab, for the checks of what a page says there.
+const warningsOf = new WeakMap();
+
+// A fresh tab with the program's page (or the index), ready. `languages` are the browser's, best
+// first, and its locale the first of them; `fragment` ends the address. Console errors,
+// uncaught exceptions and refused requests go to `trouble`, which the check that opened the tab
+// reports.
+async function openPage(program, { width = Desktop.width, height = Desktop.height, ratio = 1, dark = false,
+                                   languages = Locale, fragment = '', script = true } = {}) {
     if (neverReady.has(program))
         throw new Error(`the page did not become ready within ${ReadyTimeout / 1000} s before; not tried again`);
     const tab = await browser.newPage();
     const trouble = [];
+    const warnings = [];
+    warningsOf.set(tab, warnings);
     const address = pathToFileURL(resolve(buildWeb, `${program}.html`)).href;
-    tab.on('console', (m) => { if (m.type() === 'error') trouble.push(`console error: ${m.text()}`); });
+    tab.on('console', (m) => {
+        if (m.type() === 'error')
+            trouble.push(`console error: ${m.text()}`);
+        else if (m.type() === 'warn')
+            warnings.push(m.text());
+    });
     tab.on('pageerror', (e) => trouble.push(`uncaught exception: ${e.message}`));
     await tab.setRequestInterception(true);
     tab.on('request', (r) => {
-        const url = r.url();
+        const url = r.url().split('#')[0];
         if (url === address || url.startsWith('data:')) {
             r.continue();
         } else {
@@ -91,21 +154,21 @@ async function openPage(program, { width = Desktop.width, height = Desktop.heigh
             r.abort();
         }
     });
-    // --lang only takes where Chromium has the locale's resources (chromium-l10n), so the
-    // tab's locale is set as well: that is what Intl, and so the page, reads.
-    await (await tab.createCDPSession()).send('Emulation.setLocaleOverride', { locale: Locale });
+    // --lang only takes where Chromium has the locale's resources (chromium-l10n), and headless
+    // it leaves navigator.languages in English: the tab's locale, which Intl reads, and its
+    // languages, which the page chooses its own from, are set here.
+    const cdp = await tab.createCDPSession();
+    await cdp.send('Emulation.setLocaleOverride', { locale: languages.split(',')[0] });
+    await cdp.send('Emulation.setUserAgentOverride', { userAgent: await browser.userAgent(), acceptLanguage: languages });
+    await tab.setJavaScriptEnabled(script);
     await tab.setViewport({ width, height, deviceScaleFactor: ratio });
     await tab.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: dark ? 'dark' : 'light' }]);
     // An exception while the page starts ends the wait: it will not become ready then.
     let thrown;
     const failure = new Promise((done) => { thrown = done; });
     tab.once('pageerror', () => thrown());
-    await tab.goto(address);
-    const ready = await Promise.race([
-        tab.waitForFunction(() => document.documentElement.dataset.ready === 'true', { timeout: ReadyTimeout })
-            .then(() => true, () => false),
-        failure.then(() => false),
-    ]);
+    await tab.goto(address + fragment);
+    const ready = await pageReady(tab, program, failure);
     if (!ready) {
         await tab.close();
         if (trouble.length)
@@ -119,6 +182,8 @@ async function openPage(program, { width = Desktop.width, height = Desktop.heigh
 // Runs one check: body(open, fail) opens tabs with open(options) and reports faults with
 // fail(message); an exception is a fault too. Tabs are closed and their trouble reported.
 async function check(program, name, body) {
+    if (only && !only.test(`${program}: ${name}`))
+        return;
     const problems = [];
     const opened = [];
     const open = async (options) => {
@@ -594,19 +659,97 @@ const svgLook = (tab, text) => tab.evaluate((text) => {
     };
 }, text);
 
+// ---- Languages ----
+
+// Where the page shows or speaks a Cyrillic letter outside the language menu, which names each
+// language in itself: its title; every text and attribute in the body, hidden ones too, but
+// for the scripts and the bilingual <noscript>; what the program draws on the chart (its scene
+// with the cursor, and the marks) and on the diagram.
+const cyrillicShown = (tab) => tab.evaluate(() => {
+    const cyrillic = /\p{Script=Cyrillic}/u;
+    const found = [];
+    const note = (where, text) => { if (cyrillic.test(text)) found.push(`${where}: ${JSON.stringify(text)}`); };
+    note('the title', document.title);
+    const languageMenu = document.getElementById('LanguageMenu');
+    const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_ELEMENT | NodeFilter.SHOW_TEXT, {
+        acceptNode: (n) => (n === languageMenu || ['SCRIPT', 'NOSCRIPT'].includes(n.nodeName) ? NodeFilter.FILTER_REJECT
+                                                                                             : NodeFilter.FILTER_ACCEPT),
+    });
+    for (let n = walker.nextNode(); n; n = walker.nextNode()) {
+        if (n.nodeType === Node.TEXT_NODE)
+            note(`a text in ${n.parentElement.id || n.parentElement.localName}`, n.data);
+        else
+            for (const a of n.attributes)
+                note(`${a.name} of ${n.id || n.localName}`, a.value);
+    }
+    const page = rectifier.page;
+    const layout = JSON.parse(page.layout());
+    note("the chart's scene", page.scene(true, -1));
+    note("the chart's marks", JSON.stringify(JSON.parse(page.frame()).marks));
+    note('the diagram', JSON.stringify([layout.schematic, layout.annotations]));
+    return found;
+});
+
+// What a page says and how, element by element: each one's attributes but its style, which
+// holds places, and its own texts; its title and language first.
+const pageTexts = (tab) => tab.evaluate(() => [
+    `<html lang=${document.documentElement.lang}> ${document.title}`,
+    ...[...document.body.querySelectorAll('*')].filter((e) => e.localName !== 'script').map((e) => {
+        const attributes = [...e.attributes].filter((a) => a.name !== 'style').map((a) => ` ${a.name}="${a.value}"`);
+        const texts = [...e.childNodes].filter((n) => n.nodeType === Node.TEXT_NODE).map((n) => n.data);
+        return `<${e.localName}${attributes.join('')}> ${JSON.stringify(texts)}`;
+    }),
+]);
+
+// The chart and the diagram as drawn.
+const canvasLook = (tab) => tab.evaluate(() => ['Chart1', 'Image1'].map((id) => document.getElementById(id).toDataURL()));
+
+// What a change of language must leave as it was: the setting, the run's length, the current
+// scale, the pinned run, the cursors, the panel, the contrast lines' stroke, the window's
+// scale and who has the keyboard.
+const keptByLanguage = (tab) => tab.evaluate(() => {
+    const { positions, imax, halfPeriods, pinned } = JSON.parse(rectifier.page.state());
+    const { a, b } = JSON.parse(rectifier.page.cursor());
+    return {
+        positions, imax, halfPeriods, pinned,
+        sliders: [...document.querySelectorAll('input[type=range]')].map((e) => Number(e.value)),
+        cursors: [a.index, b && b.index],
+        panel: !document.getElementById('MeasurePanel').hidden,
+        stroke: JSON.parse(rectifier.page.frame()).stroke,
+        scale: document.getElementById('Form1').style.getPropertyValue('--k'),
+        focused: document.activeElement.id,
+    };
+});
+
+// A language chosen from the chart's menu by the keyboard, as someone who reads none of the
+// page's texts would find it: the menu from the chart, then down to the language's own name.
+async function chooseLanguage(tab, code) {
+    await tab.focus('#Chart1');
+    await press(tab, 'Shift+F10');
+    const reached = () => tab.evaluate((code) => document.activeElement.lang === code, code);
+    for (let k = 0; k < 30 && !await reached(); ++k)
+        await tab.keyboard.press('ArrowDown');
+    if (!await reached())
+        throw new Error(`ArrowDown in the chart's menu reaches no entry in the language ${code}`);
+    await tab.keyboard.press('Enter');
+}
+
 const ngspiceFound = spawnSync('ngspice', ['--version'], { stdio: 'ignore' }).status === 0;
 
 // ---- The checks ----
 
 async function testProgram(program) {
-    let ref;
+    // The native reference in each language; `ref` is the Russian one, which most checks hold to.
+    const refs = {};
     try {
-        ref = JSON.parse(execFileSync(reference, [program, Decimal], { maxBuffer: 1 << 28, encoding: 'utf8' }));
+        for (const [lang, decimal] of Object.entries(DecimalOf))
+            refs[lang] = JSON.parse(execFileSync(reference, [program, decimal, lang], { maxBuffer: 1 << 28, encoding: 'utf8' }));
     } catch (e) {
         ++failed;
         console.log(`FAIL ${program}: the native reference: ${e.message}`);
         return;
     }
+    const ref = refs.ru;
     const start = JSON.parse(ref.default);
     const sliders = Object.keys(ref.afterKey);
 
@@ -973,10 +1116,10 @@ async function testProgram(program) {
             fail('a second F2 left #MeasurePanel shown');
     });
 
-    for (const dark of [false, true]) {
+    for (const [lang, dark] of AccessibilityRuns) {
         const scheme = dark ? 'dark' : 'light';
-        await check(program, `no accessibility violations, ${scheme}, measurements shown`, async (open, fail) => {
-            const tab = await open({ dark });
+        await check(program, `no accessibility violations, ${lang}, ${scheme}, measurements shown`, async (open, fail) => {
+            const tab = await open({ dark, fragment: `#lang=${lang}` });
             await tab.keyboard.press('F2');
             reportViolations(await axeViolations(tab), fail, scheme);
         });
@@ -1085,7 +1228,7 @@ async function testProgram(program) {
             const curves = (p) => [0, 1, 2, 3, 4, 5].map((s) => Array.from(p.curve(s)));
             const out = { curves: [], cursors: [] };
             for (const { ratio } of f.curves) {
-                const p = new Page(program, decimal, '', '-');
+                const p = new Page(program, 'ru', decimal, '', '-');
                 p.setChart(f.size[0], f.size[1], ratio, f.textHeight, width);
                 p.pin();
                 p.setControl(slider, position);
@@ -1094,7 +1237,7 @@ async function testProgram(program) {
                 out.curves.push({ changed, swept: curves(p) });
                 p.delete();
             }
-            const p = new Page(program, decimal, '', '-');
+            const p = new Page(program, 'ru', decimal, '', '-');
             p.setChart(f.size[0], f.size[1], 1, f.textHeight, width);
             for (const [key, shift] of f.keys) {
                 p.cursorKey(key, shift);
@@ -1371,21 +1514,28 @@ async function testProgram(program) {
         if (await tab.$eval('#Readout', (d) => d.open))
             fail(`a granted copy opened the dialog: ${await tab.$eval('#ReadoutText', (e) => e.textContent)}`);
 
+        // Refused, it says so in the page's present language, in Russian and after a switch in English.
         await cdp.send('Browser.setPermission', { permission: { name: 'clipboard-write' }, setting: 'denied' });
-        await press(tab, 'Ctrl+Shift+C');
-        const shown = await readoutOpened(tab);
-        if (!shown)
-            fail('a refused copy said nothing');
-        else if (shown[0] !== ref.program || !shown[1].startsWith('Не удалось скопировать график') || !shown[1].includes('не разрешил'))
-            fail(`a refused copy says ${JSON.stringify(shown)}`);
+        for (const lang of ['ru', 'en']) {
+            if (lang !== 'ru')
+                await chooseLanguage(tab, lang);
+            await press(tab, 'Ctrl+Shift+C');
+            const shown = await readoutOpened(tab);
+            const texts = catalogue[lang];
+            const expected = [ref.program, fillIn(texts.CopyFailed, texts.ReasonClipboardDenied, texts.CommandSavePng)];
+            if (JSON.stringify(shown) !== JSON.stringify(expected))
+                fail(`in ${lang}, a refused copy says ${JSON.stringify(shown)}, expected ${JSON.stringify(expected)}`);
+            if (shown)
+                await closeReadout(tab);
+        }
     });
 
     // ---- Accessibility while comparing ----
 
-    for (const dark of [false, true]) {
+    for (const [lang, dark] of AccessibilityRuns) {
         const scheme = dark ? 'dark' : 'light';
-        await check(program, `no accessibility violations, ${scheme}, pinned with the cursors, then the menu`, async (open, fail) => {
-            const tab = await open({ dark });
+        await check(program, `no accessibility violations, ${lang}, ${scheme}, pinned with the cursors, then the menu`, async (open, fail) => {
+            const tab = await open({ dark, fragment: `#lang=${lang}` });
             await pinAndChange(tab, ref, 'F3');
             await tab.focus('#Chart1');
             for (const key of ['Shift+ArrowRight', 'Shift+Enter', 'Shift+ArrowRight', 'ArrowRight'])
@@ -1400,15 +1550,20 @@ async function testProgram(program) {
 
     await check(program, 'the chart\'s menu by the keyboard', async (open, fail) => {
         const tab = await open();
-        const commands = await commandsOf(tab);
+        const { commands, languages } = JSON.parse(await tab.evaluate(() => rectifier.page.layout()));
         await tab.focus(`#${sliders[0]}`);
         await press(tab, 'Shift+F10');
-        const items = await tab.$$eval('#ChartMenu [role^=menuitem]', (all) => all.map((e) => ({ id: e.id, name: e.firstChild.textContent })));
-        const expected = commands.map((c) => ({ id: itemId(c), name: c.text }));
+        // The commands, then the languages in a group of their own, each named in itself.
+        const items = await tab.$$eval('#ChartMenu [role^=menuitem]', (all) => all.map((e) =>
+            ({ id: e.id, lang: e.lang, name: e.firstChild.textContent })));
+        const expected = [
+            ...commands.map((c) => ({ id: itemId(c), lang: '', name: c.text })),
+            ...languages.map((l) => ({ id: '', lang: l.code, name: l.name })),
+        ];
         if (JSON.stringify(items) !== JSON.stringify(expected))
             fail(`the menu's items are ${JSON.stringify(items)}, expected ${JSON.stringify(expected)}`);
         const separators = await tab.$$eval('#ChartMenu > *', (all) => all.map((e) => e.getAttribute('role') === 'separator'));
-        const before = commands.map((c) => c.separator);
+        const before = [...commands.map((c) => c.separator), true];
         const shownBefore = separators.reduce((out, isSeparator, k) => {
             if (!isSeparator)
                 out.push(k > 0 && separators[k - 1]);
@@ -1416,7 +1571,7 @@ async function testProgram(program) {
         }, []);
         if (JSON.stringify(shownBefore) !== JSON.stringify(before))
             fail(`the separators stand before items ${JSON.stringify(shownBefore)}, expected ${JSON.stringify(before)}`);
-        const focused = () => tab.evaluate(() => document.activeElement.id);
+        const focused = () => tab.evaluate(() => document.activeElement.id || document.activeElement.lang);
         if (await focused() !== 'MeasureItem')
             fail(`the menu opens with ${await focused()} focused`);
         // Down to the pin command and Enter; Up wraps to the last item.
@@ -1430,7 +1585,7 @@ async function testProgram(program) {
             fail(`after a command the menu is ${await tab.$eval('#ChartMenu', (m) => (m.hidden ? 'hidden' : 'open'))} and ${await focused()} has the keyboard`);
         await press(tab, 'Shift+F10');
         await tab.keyboard.press('ArrowUp');
-        if (await focused() !== `Command${commands[commands.length - 1].id}`)
+        if (await focused() !== languages[languages.length - 1].code)
             fail(`ArrowUp from the first item focuses ${await focused()}`);
         for (const key of ['Escape', 'Tab']) {
             if (await tab.$eval('#ChartMenu', (m) => m.hidden))
@@ -1438,6 +1593,135 @@ async function testProgram(program) {
             await tab.keyboard.press(key);
             if (!await tab.$eval('#ChartMenu', (m) => m.hidden))
                 fail(`${key} left the menu open`);
+        }
+    });
+
+    // ---- Languages ----
+
+    await check(program, "the language from the address, else the browser's", async (open, fail) => {
+        for (const { languages, fragment = '', lang, unknown } of LanguageChoices) {
+            const what = `${fragment || 'no fragment'} in a browser of ${languages}`;
+            const tab = await open({ languages, fragment });
+            const seen = await tab.evaluate(() => {
+                const notice = document.getElementById('Notice');
+                return {
+                    html: document.documentElement.lang,
+                    layout: JSON.parse(rectifier.page.layout()),
+                    notice: notice.textContent,
+                    noticeShown: notice.getClientRects().length > 0,
+                    modal: document.getElementById('Readout').open,
+                };
+            });
+            if (seen.html !== lang || seen.layout.lang !== lang)
+                fail(`${what}: the page is in ${seen.layout.lang}, <html lang="${seen.html}">; expected ${lang}`);
+            // The captions in that language and with its decimal sign, as the native program has them.
+            await expectState(tab, refs[lang].default, fail, what);
+            const name = seen.layout.languages.find((l) => l.code === lang).name;
+            const warnings = warningsOf.get(tab).filter((w) => w === seen.notice);
+            if (!unknown && seen.notice)
+                fail(`${what}: the page says ${JSON.stringify(seen.notice)}`);
+            else if (unknown && (!seen.notice.includes(unknown) || !seen.notice.includes(name) || !seen.noticeShown ||
+                                 seen.modal || warnings.length !== 1))
+                fail(`${what}: the page says ${JSON.stringify(seen.notice)} (${seen.noticeShown ? 'shown' : 'not shown'}, ` +
+                     `${seen.modal ? 'in a modal dialog' : 'no dialog'}; warned ${warnings.length} times); expected ` +
+                     `a word on "${unknown}" and ${name}, shown once beside the page`);
+            if (lang === 'en')
+                for (const place of await cyrillicShown(tab))
+                    fail(`${what}: Cyrillic in ${place}`);
+            await tab.close();
+        }
+    });
+
+    // Everything the page can show at once, opened in English in a Russian browser: the cursor
+    // and its readout as the native program gives them, then a pinned run, a peak beyond the
+    // scale with its mark, cursor B and the panel, a readout, the menu.
+    await check(program, 'opened in English, every text is English but the language menu', async (open, fail) => {
+        const tab = await open({ fragment: '#lang=en' });
+        const noCyrillic = async (when) => {
+            for (const place of await cyrillicShown(tab))
+                fail(`${when}: Cyrillic in ${place}`);
+        };
+        await tab.focus('#Chart1');
+        await press(tab, 'ArrowRight');
+        await press(tab, 'ArrowRight');
+        const cursor = JSON.parse(await tab.evaluate(() => rectifier.page.cursor()));
+        if (cursor.a.text !== refs.en.cursorTexts[cursor.a.index])
+            fail(`cursor A says ${JSON.stringify(cursor.a.text)}, the native ${JSON.stringify(refs.en.cursorTexts[cursor.a.index])}`);
+        await press(tab, ' ');
+        const readout = await readoutOpened(tab);
+        if (!readout || readout[1] !== refs.en.readouts[0][cursor.a.index])
+            fail(`Space on the chart reads ${JSON.stringify(readout)}, the native ${JSON.stringify(refs.en.readouts[0][cursor.a.index])}`);
+        if (readout)
+            await closeReadout(tab);
+
+        await press(tab, 'F3');
+        await setOffScale(tab, OffScale[program]);
+        const marks = await tab.evaluate(() => JSON.parse(rectifier.page.frame()).marks.map((m) => m.text));
+        if (!marks.includes(OffScale[program].english))
+            fail(`the marks beyond the scale say ${JSON.stringify(marks)}, expected ${OffScale[program].english} among them`);
+        await tab.focus('#Chart1');
+        for (const key of ['Shift+ArrowRight', 'Shift+Enter', 'Shift+ArrowRight'])
+            await press(tab, key);
+        await press(tab, ' ');
+        if (!await readoutOpened(tab))
+            fail('Space on the chart opened no readout');
+        await noCyrillic('pinned, beyond the scale, with the cursors, the panel and a readout');
+        await closeReadout(tab);
+        await press(tab, 'Shift+F10');
+        await noCyrillic('with the menu open');
+    });
+
+    // A switch keeps everything but the texts: afterwards the page equals one opened in that
+    // language after the same steps, and a reload keeps the language.
+    await check(program, 'a switch of language by the menu keeps the run, the comparison and the view', async (open, fail) => {
+        const steps = async (tab) => {
+            await pinAndChange(tab, ref, 'F3');
+            await chooseCommand(tab, 'ContrastLines');
+            await tab.click('fieldset#ImaxGroup input[type=radio][value="3"]');
+            await tab.click('#GrowButton');
+            await tab.focus('#Chart1');
+            for (const key of ['Shift+ArrowRight', 'Shift+ArrowRight', 'Shift+Enter', 'Shift+ArrowRight'])
+                await press(tab, key);
+        };
+        for (const { fragment, to, address } of LanguageSwitches) {
+            const what = `from ${fragment} to ${to}`;
+            const tab = await open({ fragment });
+            await steps(tab);
+            const before = await keptByLanguage(tab);
+            const textsBefore = await pageTexts(tab);
+            await chooseLanguage(tab, to);
+            const after = await keptByLanguage(tab);
+            if (JSON.stringify(after) !== JSON.stringify(before))
+                fail(`${what}: the switch changed ${JSON.stringify(before)} to ${JSON.stringify(after)}`);
+            const checked = await tab.$$eval('#LanguageMenu [role=menuitemradio]', (all) => all.map((e) => [e.lang, e.getAttribute('aria-checked')]));
+            if (checked.some(([code, on]) => on !== String(code === to)) || !await tab.$eval('#ChartMenu', (m) => m.hidden))
+                fail(`${what}: the menu is ${await tab.$eval('#ChartMenu', (m) => (m.hidden ? 'closed' : 'open'))} with ${JSON.stringify(checked)} checked`);
+            const texts = await pageTexts(tab);
+            if (JSON.stringify(texts) === JSON.stringify(textsBefore))
+                fail(`${what}: no text changed`);
+
+            const fresh = await open({ fragment: `#lang=${to}` });
+            await steps(fresh);
+            const expected = await pageTexts(fresh);
+            const apart = texts.map((t, i) => [t, expected[i]]).filter(([t, e]) => t !== e);
+            if (texts.length !== expected.length || apart.length)
+                fail(`${what}: the page differs from one opened in ${to} in ${apart.length} of ${expected.length} elements, ` +
+                     `first ${JSON.stringify(apart[0] ?? [texts.length, expected.length])}`);
+            const [look, freshLook] = [await canvasLook(tab), await canvasLook(fresh)];
+            ['the chart', 'the diagram'].forEach((name, k) => {
+                if (look[k] !== freshLook[k])
+                    fail(`${what}: ${name} is drawn otherwise than on a page opened in ${to}`);
+            });
+            await fresh.close();
+
+            const hash = await tab.evaluate(() => location.hash);
+            if (hash !== address)
+                fail(`${what}: the address ends in ${JSON.stringify(hash)}, expected ${address}`);
+            await tab.reload();
+            const reloaded = await pageReady(tab, program) && await tab.evaluate(() => document.documentElement.lang);
+            if (reloaded !== to)
+                fail(`${what}: reloaded, the page is ${reloaded ? `in ${reloaded}` : 'not ready'}`);
+            await tab.close();
         }
     });
 
@@ -1449,20 +1733,26 @@ async function testProgram(program) {
             for (const [size, options] of sizes) {
                 for (const dark of [false, true]) {
                     const scheme = dark ? 'dark' : 'light';
-                    const tab = await open({ ...options, dark });
-                    await tab.screenshot({ path: join(shots, `${program}-${size}-${scheme}.png`), fullPage: true });
-                    // Comparing: pinned, changed, B put 8 ms after the start, A 5 ms later, the panel open.
-                    await pinAndChange(tab, ref, 'F3');
-                    await tab.focus('#Chart1');
-                    for (let k = 0; k < 8; ++k)
-                        await press(tab, 'Shift+ArrowRight');
-                    await press(tab, 'Shift+Enter');
-                    for (let k = 0; k < 5; ++k)
-                        await press(tab, 'Shift+ArrowRight');
-                    await tab.screenshot({ path: join(shots, `${program}-compare-${size}-${scheme}.png`), fullPage: true });
-                    await press(tab, 'Shift+F10');
-                    await tab.screenshot({ path: join(shots, `${program}-menu-${size}-${scheme}.png`) });
-                    await tab.close();
+                    // In Russian, the designed texts, and in English, whose texts are longer;
+                    // the English pictures' names say so.
+                    for (const lang of ['ru', 'en']) {
+                        const named = (what) => join(shots, [program, lang === 'ru' ? '' : lang, what, size, scheme]
+                            .filter(Boolean).join('-') + '.png');
+                        const tab = await open({ ...options, dark, fragment: `#lang=${lang}` });
+                        await tab.screenshot({ path: named(''), fullPage: true });
+                        // Comparing: pinned, changed, B put 8 ms after the start, A 5 ms later, the panel open.
+                        await pinAndChange(tab, ref, 'F3');
+                        await tab.focus('#Chart1');
+                        for (let k = 0; k < 8; ++k)
+                            await press(tab, 'Shift+ArrowRight');
+                        await press(tab, 'Shift+Enter');
+                        for (let k = 0; k < 5; ++k)
+                            await press(tab, 'Shift+ArrowRight');
+                        await tab.screenshot({ path: named('compare'), fullPage: true });
+                        await press(tab, 'Shift+F10');
+                        await tab.screenshot({ path: named('menu') });
+                        await tab.close();
+                    }
                     // The switch-on peak beyond the scale, plain and with contrast lines.
                     const peak = await open({ ...options, dark });
                     await setOffScale(peak, OffScale[program]);
@@ -1476,9 +1766,41 @@ async function testProgram(program) {
     }
 }
 
+// The index in the reader's language, with the catalogue's texts, and links that pass on a
+// language the address asked for.
+async function testIndex() {
+    await check('index', "in the reader's language, by the catalogue", async (open, fail) => {
+        for (const { languages, fragment = '', script = true, lang } of IndexCases) {
+            const what = `${fragment || 'no fragment'} in a browser of ${languages}${script ? '' : ' without script'}`;
+            const tab = await open({ languages, fragment, script });
+            const seen = await tab.evaluate(() => ({
+                lang: document.documentElement.lang,
+                title: document.title,
+                texts: Object.fromEntries([...document.querySelectorAll('[data-text]')].map((e) => [e.dataset.text, e.textContent])),
+                links: [...document.querySelectorAll('a')].map((a) => [a.pathname.split('/').pop(), a.hash]),
+                body: document.body.innerText,
+            }));
+            if (seen.lang !== lang)
+                fail(`${what}: the index is in <html lang="${seen.lang}">, expected ${lang}`);
+            if (seen.title !== catalogue[lang].Title)
+                fail(`${what}: the index is titled ${JSON.stringify(seen.title)}, expected ${JSON.stringify(catalogue[lang].Title)}`);
+            for (const key of IndexTexts)
+                if (seen.texts[key] !== catalogue[lang][key])
+                    fail(`${what}: ${key} reads ${JSON.stringify(seen.texts[key])}, the catalogue's ${JSON.stringify(catalogue[lang][key])}`);
+            if (lang === 'en' && /\p{Script=Cyrillic}/u.test(seen.body))
+                fail(`${what}: Cyrillic in ${JSON.stringify(seen.body)}`);
+            const expectedLinks = ['pontel.html', 'dravik.html'].map((page) => [page, fragment]);
+            if (JSON.stringify(seen.links) !== JSON.stringify(expectedLinks))
+                fail(`${what}: the links are ${JSON.stringify(seen.links)}, expected ${JSON.stringify(expectedLinks)}`);
+            await tab.close();
+        }
+    });
+}
+
 try {
     for (const program of ['pontel', 'dravik'])
         await testProgram(program);
+    await testIndex();
 } finally {
     await closeBrowser();
 }

@@ -1,7 +1,7 @@
 // The browser page: loads the C++ program, builds the window's controls from its layout and
 // routes the mouse and keys to it as the desktop window does; the drawing is the chart's and
 // the diagram's.
-import { buildControls, wireControls, showState } from './controls.mjs';
+import { buildControls, labelControls, wireControls, showState } from './controls.mjs';
 import { chartView } from './chart.mjs';
 import { drawDiagram } from './diagram.mjs';
 import { measurementsPanel } from './panel.mjs';
@@ -9,6 +9,7 @@ import { chartMenu, shortcut } from './menu.mjs';
 import { exporter } from './exports.mjs';
 import { chartCommands } from './commands.mjs';
 import { setText, showMessage } from './dom.mjs';
+import { chosenLanguage, keepLanguageInAddress, numberSigns, showDocumentTexts } from './language.mjs';
 
 // At most this wide, the controls stand in one column.
 const PhoneWidth = 599;
@@ -16,10 +17,6 @@ const MaxScale = 2.5;
 
 const form = document.getElementById('Form1');
 const program = form.dataset.program;
-
-// The browser's regional number signs, as the desktop takes the user's locale.
-const parts = new Intl.NumberFormat(undefined, { useGrouping: true }).formatToParts(-12345.5);
-const sign = (type, fallback) => (parts.find((p) => p.type === type) || { value: fallback }).value;
 
 // The WebAssembly comes gzipped in base64, for the page's size, and is unpacked by the
 // browser itself; given it whole, the module looks for no file beside the page.
@@ -29,16 +26,26 @@ async function unpackWasm() {
 }
 
 const module = await RectifierModule({ wasmBinary: await unpackWasm() });
-const page = new module.Page(program, sign('decimal', '.'), sign('group', ''), sign('minusSign', '-'));
-const layout = JSON.parse(page.layout());
+const choice = chosenLanguage(module);
+// Numbers take the chosen language's signs, as the desktop's take its locale's.
+const page = new module.Page(program, choice.lang, ...numberSigns(choice.lang));
+// In the page's present language.
+let layout = JSON.parse(page.layout());
+showDocumentTexts(layout);
+// An address naming a language the program lacks is said beside the window, not in the way.
+const notice = document.getElementById('Notice');
+if (choice.message) {
+    console.warn(choice.message);
+    setText(notice, choice.message);
+}
 
 const controls = buildControls(form, layout, JSON.parse(page.state()));
 const { chart: canvas, picture, cursorText, shrink, grow } = controls;
 const chart = chartView(page, layout, canvas);
 // A menu entry runs only once the page is up, when run is there.
-const menu = chartMenu(layout, (command) => run(command));
+const menu = chartMenu(layout, (command) => run(command), switchLanguage);
 const panel = measurementsPanel(page, menu.item('Measurements'));
-const outputs = exporter(page, layout, program, canvas);
+const outputs = exporter(page, () => layout, program, canvas);
 const run = chartCommands(page, layout, { chart, menu, panel, outputs });
 const readout = document.getElementById('Readout');
 
@@ -69,6 +76,26 @@ function afterRun() {
 function showCursors() {
     chart.draw();
     describeCursor();
+}
+
+// Every text and number sign in another language; the run, the pinned run, the cursors, the
+// panel and the window's scale stay as they are.
+function switchLanguage(lang) {
+    if (lang === layout.lang)
+        return;
+    page.setLanguage(lang, ...numberSigns(lang));
+    layout = JSON.parse(page.layout());
+    showDocumentTexts(layout);
+    labelControls(controls, layout);
+    menu.label(layout);
+    // What the address asked for no longer stands.
+    setText(notice, '');
+    keepLanguageInAddress(lang);
+    showState(page, controls);
+    panel.refresh();
+    describeCursor();
+    // The chart's lettering changed: laid out again, it and the diagram are drawn anew.
+    fit();
 }
 
 wireControls(page, controls, afterRun, chart.draw);

@@ -3,7 +3,8 @@
 import { element, place, setText } from './dom.mjs';
 
 // In the phone's column order: captions and sliders, groups, diagram; the chart comes last,
-// as in the desktop's tab order, and the phone's style puts it at the top.
+// as in the desktop's tab order, and the phone's style puts it at the top. The texts are
+// labelControls', at the start and at a change of language.
 export function buildControls(form, layout, state) {
     const captionBox = element('div', { class: 'captions' }, form);
     const captions = new Map();
@@ -18,28 +19,29 @@ export function buildControls(form, layout, state) {
     const sliders = new Map();
     for (const s of layout.sliders) {
         const box = element('div', { class: 'slider' }, form);
-        element('label', { for: s.name }, box).textContent = s.label;
+        const label = element('label', { for: s.name }, box);
         const input = element('input', { type: 'range', id: s.name, min: s.min, max: s.max, step: 1 }, box);
         place(input, s.box);
         input.value = state.positions[s.name];
-        sliders.set(s.name, { input, param: s });
+        sliders.set(s.name, { input, param: s, label });
     }
+    const sliderTexts = new Map();
     for (const t of layout.sliderTexts) {
         const e = element('span', { id: t.name, class: 'fixed-text slider-text', 'aria-hidden': 'true' }, form);
-        e.textContent = t.text;
         place(e, t.box);
+        sliderTexts.set(t.name, e);
     }
 
     const radioGroup = (id, group, checked) => {
         const set = element('fieldset', { id }, form);
         place(set, group.box);
         set.style.setProperty('--rows', Math.ceil(group.items.length / group.columns));
-        element('legend', {}, set).textContent = group.title;
-        group.items.forEach((text, i) => {
+        element('legend', {}, set);
+        group.items.forEach((_, i) => {
             const label = element('label', {}, set);
             const input = element('input', { type: 'radio', name: id, value: i }, label);
             input.checked = i === checked;
-            label.append(text);
+            label.append('');
         });
         return set;
     };
@@ -48,13 +50,12 @@ export function buildControls(form, layout, state) {
 
     const sweep = element('fieldset', { id: 'GroupBox1' }, form);
     place(sweep, layout.sweep.box);
-    element('legend', {}, sweep).textContent = layout.sweep.title;
+    element('legend', {}, sweep);
     const sweepButton = (id, b) => {
         // Out of the tab chain, as on the desktop.
         // Its key reaches it from anywhere, named in its tooltip and to a screen reader.
-        const e = element('button', { id, type: 'button', tabindex: '-1', 'aria-label': b.name,
-                                      'aria-keyshortcuts': b.key.replace('Ctrl', 'Control').replace(/\+(Left|Right)$/, '+Arrow$1'),
-                                      title: `${b.name} (${b.key})` }, sweep);
+        const e = element('button', { id, type: 'button', tabindex: '-1',
+                                      'aria-keyshortcuts': b.key.replace('Ctrl', 'Control').replace(/\+(Left|Right)$/, '+Arrow$1') }, sweep);
         e.textContent = b.text;
         e.style.setProperty('--x', b.box[0]);
         e.style.setProperty('--y', b.box[1]);
@@ -67,15 +68,36 @@ export function buildControls(form, layout, state) {
 
     const diagram = element('div', { class: 'diagram' }, form);
     place(diagram, layout.image1);
-    const picture = element('canvas', { id: 'Image1', role: 'img', 'aria-label': layout.diagramName }, diagram);
+    const picture = element('canvas', { id: 'Image1', role: 'img' }, diagram);
 
     // The cursor's values are the chart's description, spoken as the cursor moves.
-    const chart = element('canvas', { id: 'Chart1', role: 'img', tabindex: '0', 'aria-label': layout.chartName,
-                                      'aria-describedby': 'ChartCursor', title: layout.chartTip + '\n' + layout.cursorKeys }, form);
+    const chart = element('canvas', { id: 'Chart1', role: 'img', tabindex: '0', 'aria-describedby': 'ChartCursor' }, form);
     place(chart, layout.chart);
     const cursorText = element('p', { id: 'ChartCursor', class: 'hidden-text', 'aria-live': 'polite' }, form);
 
-    return { captions, sliders, imaxGroup, cfGroup, shrink, grow, picture, chart, cursorText };
+    const controls = { captions, sliders, sliderTexts, imaxGroup, cfGroup, sweep, shrink, grow, picture, chart, cursorText };
+    labelControls(controls, layout);
+    return controls;
+}
+
+// Every text the layout gives the controls, in its language; the places are the same in all.
+export function labelControls({ sliders, sliderTexts, imaxGroup, cfGroup, sweep, shrink, grow, picture, chart }, layout) {
+    for (const s of layout.sliders)
+        setText(sliders.get(s.name).label, s.label);
+    for (const t of layout.sliderTexts)
+        setText(sliderTexts.get(t.name), t.text);
+    for (const [set, group] of [[imaxGroup, layout.imax], [cfGroup, layout.cf]]) {
+        setText(set.querySelector('legend'), group.title);
+        set.querySelectorAll('label').forEach((label, i) => { label.lastChild.data = group.items[i]; });
+    }
+    setText(sweep.querySelector('legend'), layout.sweep.title);
+    for (const [button, b] of [[shrink, layout.sweep.shrink], [grow, layout.sweep.grow]]) {
+        button.setAttribute('aria-label', b.name);
+        button.title = `${b.name} (${b.key})`;
+    }
+    picture.setAttribute('aria-label', layout.diagramName);
+    chart.setAttribute('aria-label', layout.chartName);
+    chart.title = layout.chartTip + '\n' + layout.cursorKeys;
 }
 
 // A change on a control goes to the program; afterRun shows the new run, redraw the chart

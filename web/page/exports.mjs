@@ -3,8 +3,10 @@
 import { element, showMessage } from './dom.mjs';
 import { colour, rgbOf } from './colours.mjs';
 import { commandNamed } from './menu.mjs';
+import { fill } from './language.mjs';
 
-export function exporter(page, layout, program, canvas) {
+// present() is the layout in the page's present language, for the messages.
+export function exporter(page, present, program, canvas) {
     const chartBlob = () => new Promise((done) => canvas.toBlob(done, 'image/png'));
     const pageColour = (name) => {
         const [r, g, b] = rgbOf(colour(name));
@@ -18,13 +20,14 @@ export function exporter(page, layout, program, canvas) {
         csv: () => page.csv(),
         cir: () => page.netlist(),
     };
-    const savePng = commandNamed(layout, 'SavePng');
+    // Named here so that a layout without it stops the page at start-up.
+    commandNamed(present(), 'SavePng');
 
     async function save(command) {
         const content = await contents[command.suffix]();
         if (!content) {
-            showMessage(layout.programName, `Не удалось сохранить файл «${program}.${command.suffix}»: ` +
-                        'браузеру не хватило памяти на картинку графика.');
+            const { programName, texts } = present();
+            showMessage(programName, fill(texts.SaveFailed, `${program}.${command.suffix}`, texts.ReasonImageMemory));
             return;
         }
         const url = URL.createObjectURL(new Blob([content], { type: command.type }));
@@ -35,20 +38,20 @@ export function exporter(page, layout, program, canvas) {
 
     // Where the browser keeps the clipboard from the page, the user learns why and what to do.
     async function copy() {
+        const layout = present();
+        const { texts } = layout;
         let reason;
         if (!window.isSecureContext || !navigator.clipboard || !window.ClipboardItem) {
-            reason = 'браузер даёт доступ к буферу обмена только страницам, открытым с диска или по https://';
+            reason = texts.ReasonClipboardContext;
         } else {
             try {
                 await navigator.clipboard.write([new ClipboardItem({ 'image/png': chartBlob() })]);
                 return;
             } catch (e) {
-                reason = e.name === 'NotAllowedError' ? 'браузер не разрешил этой странице запись в буфер обмена'
-                                                      : `браузер отказал (${e.message})`;
+                reason = e.name === 'NotAllowedError' ? texts.ReasonClipboardDenied : fill(texts.ReasonBrowser, e.message);
             }
         }
-        showMessage(layout.programName, `Не удалось скопировать график в буфер обмена: ${reason}. ` +
-                    `Его можно сохранить в файл: «${savePng.text}» в меню графика.`);
+        showMessage(layout.programName, fill(texts.CopyFailed, reason, commandNamed(layout, 'SavePng').text));
     }
 
     return { save, copy };

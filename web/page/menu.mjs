@@ -1,5 +1,5 @@
 // The chart's context menu, built from the layout's commands, and the keys that name them.
-import { element } from './dom.mjs';
+import { element, setText } from './dom.mjs';
 
 // A command by the name the script knows it by. The layout's ids follow the program's
 // order, which may change; a name it lacks stops the page at start-up, not at a press.
@@ -22,34 +22,59 @@ export function shortcut(text) {
         (letter ? event.code === 'Key' + key : event.key === key);
 }
 
-// run carries out the command chosen; a disabled entry is not chosen.
-export function chartMenu(layout, run) {
+// run carries out the command chosen and choose switches to the language chosen; a disabled
+// entry is not chosen. The texts are label's, at the start and at a change of language.
+export function chartMenu(layout, run, choose) {
     const menu = document.getElementById('ChartMenu');
+    const entry = (attributes, parent, action) => {
+        const e = element('button', { type: 'button', tabindex: '-1', ...attributes }, parent);
+        e.append('');
+        e.addEventListener('click', () => {
+            if (e.getAttribute('aria-disabled') === 'true')
+                return;
+            close();
+            action();
+        });
+        return e;
+    };
     // By the command's id, in the menu's order.
     const items = new Map();
     for (const c of layout.commands) {
         if (c.separator)
             element('div', { role: 'separator' }, menu);
-        const entry = element('button', { type: 'button', tabindex: '-1', role: 'menuitem',
-                                           id: c.name === 'Measurements' ? 'MeasureItem' : `Command${c.id}` }, menu);
-        entry.append(c.text);
+        const e = entry({ role: 'menuitem', id: c.name === 'Measurements' ? 'MeasureItem' : `Command${c.id}` }, menu, () => run(c));
         if (c.key) {
-            entry.setAttribute('aria-keyshortcuts', c.key.replace('Ctrl', 'Control'));
-            element('span', { class: 'key', 'aria-hidden': 'true' }, entry).textContent = c.key;
+            e.setAttribute('aria-keyshortcuts', c.key.replace('Ctrl', 'Control'));
+            element('span', { class: 'key', 'aria-hidden': 'true' }, e).textContent = c.key;
         }
-        entry.addEventListener('click', () => {
-            if (entry.getAttribute('aria-disabled') === 'true')
-                return;
-            close();
-            run(c);
-        });
-        items.set(c.id, entry);
+        items.set(c.id, e);
     }
     const item = (name) => items.get(commandNamed(layout, name).id);
     for (const name of ['Measurements', 'ContrastLines']) {
         item(name).setAttribute('role', 'menuitemcheckbox');
         item(name).setAttribute('aria-checked', 'false');
     }
+
+    // The languages, each by its own name under a title that is the same in every language,
+    // so that a reader of none of the page's present texts finds them.
+    element('div', { role: 'separator' }, menu);
+    const languages = element('div', { id: 'LanguageMenu', role: 'group', 'aria-labelledby': 'LanguageTitle' }, menu);
+    const languageTitle = element('div', { id: 'LanguageTitle', class: 'menu-title' }, languages);
+    const languageItems = layout.languages.map((l) => {
+        const e = entry({ role: 'menuitemradio', lang: l.code }, languages, () => choose(l.code));
+        e.firstChild.data = l.name;
+        return [l.code, e];
+    });
+
+    function label(layout) {
+        menu.setAttribute('aria-label', layout.texts.ChartMenuName);
+        for (const c of layout.commands)
+            items.get(c.id).firstChild.data = c.text;
+        setText(languageTitle, layout.texts.LanguageMenu);
+        for (const [code, e] of languageItems)
+            e.setAttribute('aria-checked', String(code === layout.lang));
+    }
+    label(layout);
 
     let returnFocus = null;
     function open(x, y) {
@@ -69,7 +94,7 @@ export function chartMenu(layout, run) {
     }
 
     menu.addEventListener('keydown', (event) => {
-        const all = [...items.values()];
+        const all = [...menu.querySelectorAll('[role^=menuitem]')];
         const at = all.indexOf(document.activeElement);
         const next = { ArrowDown: at + 1, ArrowUp: at - 1, Home: 0, End: all.length - 1 }[event.key];
         if (next !== undefined) {
@@ -87,6 +112,7 @@ export function chartMenu(layout, run) {
 
     return {
         item,
+        label,
         open,
         close,
         enabled: (command) => items.get(command.id).getAttribute('aria-disabled') !== 'true',
