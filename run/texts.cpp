@@ -7,7 +7,10 @@ std::string_view Text(Lang lang, Msg key)
     return CatalogueTexts[static_cast<int>(lang)][static_cast<int>(key)];
 }
 
-std::string Fill(std::string_view pattern, std::initializer_list<std::string_view> values)
+namespace {
+
+template <typename Values>
+std::string FillFrom(std::string_view pattern, const Values& values)
 {
     std::string out;
     for (std::size_t i = 0; i < pattern.size(); ++i) {
@@ -20,6 +23,18 @@ std::string Fill(std::string_view pattern, std::initializer_list<std::string_vie
         }
     }
     return out;
+}
+
+}  // namespace
+
+std::string Fill(std::string_view pattern, std::span<const std::string> values)
+{
+    return FillFrom(pattern, values);
+}
+
+std::string Fill(std::string_view pattern, std::initializer_list<std::string_view> values)
+{
+    return FillFrom(pattern, values);
 }
 
 std::string Text(Lang lang, Msg key, std::initializer_list<std::string_view> values)

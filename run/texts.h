@@ -6,6 +6,7 @@
 
 #include <initializer_list>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,7 @@
 std::string_view Text(Lang lang, Msg key);
 
 // A text with its placeholders {1}, {2} … filled in, by number.
+std::string Fill(std::string_view pattern, std::span<const std::string> values);
 std::string Fill(std::string_view pattern, std::initializer_list<std::string_view> values);
 std::string Text(Lang lang, Msg key, std::initializer_list<std::string_view> values);
 

@@ -1,0 +1,139 @@
+// A teacher's link: read back as written, every key in any order, and refused whole with
+// the first bad part named.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <variant>
+
+#include "run/measure.h"
+#include "run/run.h"
+#include "view/layout.h"
+#include "view/link.h"
+
+namespace {
+
+Link Parsed(std::string_view text, Circuit circuit)
+{
+    auto result = ParseLink(text, circuit);
+    if (const LinkFault* fault = std::get_if<LinkFault>(&result))
+        ADD_FAILURE() << text << ": " << LinkFaultText(Lang::En, *fault);
+    return std::holds_alternative<Link>(result) ? std::get<Link>(result) : DesignedLink(circuit);
+}
+
+bool SameSetting(const Link& a, const Link& b)
+{
+    const Positions &p = a.positions, &q = b.positions;
+    return p.circuit == q.circuit && p.R1 == q.R1 && p.R3 == q.R3 && p.L1 == q.L1 && p.Fi0 == q.Fi0 && p.R2 == q.R2 &&
+           p.CF == q.CF && a.halfPeriods == b.halfPeriods && a.imaxItem == b.imaxItem && a.lang == b.lang &&
+           a.hide == b.hide && a.tolerance == b.tolerance && a.task == b.task;
+}
+
+}  // namespace
+
+TEST(Links, TheIssuesExampleAndEveryForm)
+{
+    const Link a = Parsed("pontel.html#r1=2.5&c1=1000&rload=150&phase=30", Circuit::Capacitor);
+    EXPECT_EQ(a.positions.R1, 25);
+    EXPECT_EQ(a.positions.CF, 3);
+    EXPECT_EQ(a.positions.R2, 150);
+    EXPECT_EQ(a.positions.Fi0, 30);
+    EXPECT_EQ(a.halfPeriods, Run::StartHalfPeriods);  // left out: designed
+    for (const char* same : {"#phase=30&rload=150&c1=1000&r1=2.5", "r1=2.5&c1=1000&rload=150&phase=30",
+                             "https://example.org/lab/pontel.html#r1=2.5&c1=1000&rload=150&phase=30&"})
+        EXPECT_TRUE(SameSetting(Parsed(same, Circuit::Capacitor), a)) << same;
+
+    const Link d = Parsed("dravik.html#rp=0.05&l1=2.5&half-periods=20&imax=40&lang=en&hide=thd_percent,power_factor&tol=2.5"
+                          "&task=%D0%9F%D0%BE%D1%87%D0%B5%D0%BC%D1%83%3F%20Why%3F",
+                          Circuit::Choke);
+    EXPECT_EQ(d.positions.R3, 5);
+    EXPECT_EQ(d.positions.L1, 25);
+    EXPECT_EQ(d.halfPeriods, 20);
+    EXPECT_EQ(ImaxValues[d.imaxItem], 40);
+    EXPECT_EQ(d.lang, Lang::En);
+    EXPECT_EQ(d.hide, (std::vector<std::string>{"thd_percent", "power_factor"}));
+    EXPECT_EQ(d.tolerance, 2.5);
+    EXPECT_EQ(d.task, "Почему? Why?");
+}
+
+// Written and read back the same, and within 200 characters but for the task, at the longest
+// values of every key.
+TEST(Links, WrittenAsRead)
+{
+    for (const Circuit circuit : {Circuit::Capacitor, Circuit::Choke}) {
+        std::vector<Link> links{DesignedLink(circuit)};
+        Link longest = DesignedLink(circuit);
+        for (const SliderParam& s : Sliders)
+            if (s.In(circuit))
+                longest.positions.*s.position = s.minimum < 0 ? s.minimum : s.maximum - 1;
+        longest.positions.CF = 0;
+        longest.halfPeriods = Run::MaxHalfPeriods;
+        longest.imaxItem = 0;
+        longest.lang = Lang::Ru;
+        longest.tolerance = 12.5;
+        links.push_back(longest);
+        EXPECT_LE(LinkText(longest).size(), 200u) << LinkText(longest);
+        Link task = longest;
+        task.hide = {"uout_ripple_pp_V", "thd_percent"};
+        task.task = "What is the ripple at <b>C1 = 100 µF</b>? 50% & more\nSecond line";
+        links.push_back(task);
+        for (const Link& link : links) {
+            const std::string text = LinkText(link);
+            EXPECT_EQ(CircuitNamed(text), circuit) << text;
+            EXPECT_TRUE(SameSetting(Parsed(text, circuit), link)) << text;
+            // Nothing in it that an address or an HTML attribute would take for its own.
+            EXPECT_EQ(text.find_first_of(" <>\"'\n"), std::string::npos) << text;
+        }
+    }
+}
+
+TEST(Links, RefusedWholeWithTheFirstBadPart)
+{
+    struct Case {
+        std::string text;
+        Msg why;
+        const char* named;  // in the English message
+    };
+    const std::string longTask = "task=" + std::string(TaskLimit + 1, 'a');
+    const Case cases[] = {
+        {"#r1=2.5&colour=red", Msg::LinkUnknownKey, "“colour”"},
+        {"#rp=0.05", Msg::LinkUnknownKey, "“rp”"},  // the choke filter's, not this program's
+        {"#r1=2.5&r1=3", Msg::LinkKeyTwice, "“r1”"},
+        {"#r1=2.55", Msg::LinkBadValue, "r1=2.55: it takes 0.2 to 50 in steps of 0.1"},
+        {"#r1=0.1", Msg::LinkBadValue, "r1=0.1"},  // below the slider's lower limit
+        {"#rload=2000", Msg::LinkBadValue, "rload=2000"},
+        {"#phase=ninety", Msg::LinkBadValue, "phase=ninety"},
+        {"#c1=33", Msg::LinkBadValue, "one of 10000, 4700"},
+        {"#imax=100", Msg::LinkBadValue, "imax=100"},
+        {"#half-periods=0", Msg::LinkBadValue, "half-periods=0"},
+        {"#lang=de", Msg::LinkBadValue, "lang=de"},
+        {"#hide=thd_percent,ripple", Msg::LinkBadValue, "hide=thd_percent,ripple"},
+        {"#tol=0", Msg::LinkBadValue, "tol=0"},
+        {"#task=100%25%zz", Msg::LinkBadEscape, "task=100%25%zz"},
+        {"#task=%4", Msg::LinkBadEscape, "task=%4"},
+        {"#task=a%01b", Msg::LinkTaskControl, "control"},
+        {"#task=%C2%85", Msg::LinkTaskControl, "control"},
+        {"#task=%FF%FE", Msg::LinkTaskControl, "UTF-8"},
+        {"#" + longTask, Msg::LinkTaskLong, "500"},
+        {"#task=" + std::string(100000, 'x'), Msg::LinkTooLong, "4096"},
+    };
+    for (const Case& c : cases) {
+        const auto result = ParseLink(c.text, Circuit::Capacitor);
+        const LinkFault* fault = std::get_if<LinkFault>(&result);
+        ASSERT_NE(fault, nullptr) << c.text.substr(0, 80);
+        EXPECT_EQ(fault->why, c.why) << c.text.substr(0, 80);
+        const std::string message = LinkFaultText(Lang::En, *fault);
+        EXPECT_NE(message.find(c.named), std::string::npos) << message;
+        EXPECT_TRUE(message.starts_with("The link was not opened: ")) << message;
+        EXPECT_LE(message.size(), 1000u);  // a hostile link is not echoed whole
+        EXPECT_TRUE(LinkFaultText(Lang::Ru, *fault).starts_with("Ссылка не открыта: "));
+    }
+}
+
+TEST(Links, TheProgramFromTheFileName)
+{
+    EXPECT_EQ(CircuitNamed("pontel.html#r1=1"), Circuit::Capacitor);
+    EXPECT_EQ(CircuitNamed("file:///home/t/lab/dravik.html#r1=1"), Circuit::Choke);
+    EXPECT_EQ(CircuitNamed("https://example.org/dravik.html?x=1#r1=1"), Circuit::Choke);
+    EXPECT_EQ(CircuitNamed("#r1=1"), std::nullopt);
+    EXPECT_EQ(CircuitNamed("https://example.org/lab.html#dravik"), std::nullopt);
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+// A teacher's link: a setting, its view and a task in the fragment of a page's address,
+// readable and editable by hand ("pontel.html#r1=2.5&c1=1000&rload=150&phase=30"), which the
+// page, both desktop programs and the trace tool read alike. Standard library only.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "run/params.h"
+#include "run/texts.h"
+
+struct Link {
+    Positions positions;
+    int halfPeriods;
+    int imaxItem;                    // of ImaxValues
+    std::optional<Lang> lang = {};        // only where the link names one
+    std::vector<std::string> hide = {};   // figure keys held back until revealed ("all" for every one)
+    std::optional<double> tolerance = {};  // per cent, where the link sets it
+    std::string task = {};                 // the teacher's question, decoded
+};
+
+// The designed setting of a circuit, as a link that names nothing.
+Link DesignedLink(Circuit circuit);
+
+// Why a link is refused: the first bad part, and for a bad value what its key takes, for
+// LinkFaultText to write in a language.
+struct LinkFault {
+    Msg why;
+    std::vector<std::string> values;  // the message's placeholders
+    std::optional<Msg> takes = {};
+    std::vector<std::string> takesValues = {};
+};
+
+// The link of `text` (a whole address, "pontel.html#…", "#…" or the fragment alone) for a
+// program of `circuit`: keys in any order, a key left out keeps its designed value. Refused
+// whole at the first unknown or repeated key, a value off its grid or range, a broken
+// escape, a task over TaskLimit characters or with control characters, or a fragment over
+// FragmentLimit bytes.
+std::variant<Link, LinkFault> ParseLink(std::string_view text, Circuit circuit);
+
+inline constexpr std::size_t FragmentLimit = 4096;
+inline constexpr std::size_t TaskLimit = 500;
+
+// The program a link's address names by its file ("…/pontel.html#…"), if any.
+std::optional<Circuit> CircuitNamed(std::string_view text);
+
+// "The link was not opened: …" in a language.
+std::string LinkFaultText(Lang lang, const LinkFault& fault);
+
+// The link of a setting as the page's address carries it: the program's page file and every
+// key of its setting with values on the sliders' grids, then the language, the figures held
+// back and the task where there are any.
+std::string LinkText(const Link& link);
