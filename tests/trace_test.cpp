@@ -347,3 +347,47 @@ TEST(Trace, RandomArgumentsNeverCrash)
 }
 
 }  // namespace
+
+// A teacher's link runs what the same explicit options run, and is refused as they are.
+TEST(Trace, ALinkRunsItsSetting)
+{
+    // The figures come from runs as long as they need, so a link's sweep length counts
+    // only for the trace and the netlist.
+    const struct {
+        const char* link;
+        const char* options;
+        const char* sweep;
+    } same[] = {
+        {"'pontel.html#r1=2.5&c1=1000&rload=150&phase=30&task=Why%3F&imax=40&lang=en&hide=all'",
+         "--circuit capacitor --r1 2.5 --c1 1000 --rload 150 --phase 30", ""},
+        {"'https://example.org/lab/dravik.html#half-periods=5&l1=2.5&rp=0.05'", "--circuit choke --l1 2.5 --rp 0.05",
+         " --half-periods 5"},
+        {"'#rload=50' --circuit choke", "--circuit choke --rload 50", ""},
+    };
+    for (const auto& c : same) {
+        SCOPED_TRACE(c.link);
+        for (const std::string output : {"", " --netlist", " --measure"}) {
+            const std::string options = std::string(c.options) + (output == " --measure" ? "" : c.sweep);
+            const Result fromLink = Trace("--link " + std::string(c.link) + output), explicitly = Trace(options + output);
+            ASSERT_EQ(fromLink.exitCode, 0) << fromLink.err;
+            EXPECT_TRUE(fromLink.out == explicitly.out) << output;
+        }
+    }
+    const struct {
+        const char* args;
+        const char* names;
+    } refused[] = {
+        {"--link '#r1=2'", "--circuit"},
+        {"--link 'pontel.html#r1=0.25'", "r1=0.25"},
+        {"--link 'pontel.html#colour=red'", "colour"},
+        {"--link 'pontel.html#l1=2'", "l1"},
+        {"--link 'pontel.html#r1=2' --r1 3", "--r1"},
+        {"--link 'pontel.html#r1=2' --half-periods 3", "--half-periods"},
+        {"--link 'pontel.html#r1=2' --circuit choke", "--circuit"},
+        {"--link", "--link"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.args);
+        TraceRefused(c.args, c.names);
+    }
+}

@@ -16,6 +16,7 @@
 #include "run/netlist.h"
 #include "run/params.h"
 #include "run/run.h"
+#include "view/link.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ std::string Metavar(const SliderParam& s)
 // that the help cannot promise what the tool refuses.
 std::string Usage()
 {
-    std::vector<std::string> synopsis = {"--circuit capacitor|choke"};
+    std::vector<std::string> synopsis = {"--circuit capacitor|choke | --link LINK"};
     for (const SliderParam& s : Sliders)
         synopsis.push_back(std::string("[") + s.option + " " + Metavar(s) + "]");
     synopsis.insert(synopsis.end(), {"[--c1 UF]", "[--half-periods N]", "[--netlist | --measure]"});
@@ -72,6 +73,10 @@ std::string Usage()
     };
     option("--circuit", "capacitor (bridge, R1, C1 across the load) or choke (bridge, R1,");
     option("", "freewheeling diode, L1, C1 with Rp, across the load)");
+    option("--link LINK", "the setting of a teacher's link (pontel.html#r1=2.5&c1=1000), its");
+    option("", "circuit from the page's file name (pontel capacitor, dravik choke) or");
+    option("", "--circuit; it takes no slider option, --c1 or --half-periods, and");
+    option("", "imax, lang, hide, tol and task in it change nothing here");
     for (const SliderParam& s : Sliders) {
         option(std::string(s.option).append(" ").append(Metavar(s)),
                std::string(s.meaning)
@@ -159,7 +164,7 @@ Request Parse(const std::vector<std::string_view>& args)
             flag = flag.substr(0, eq);
         }
         const bool isSwitch = flag == "--netlist" || flag == "--measure";
-        const bool known = isSwitch || flag == "--circuit" || flag == "--c1" || flag == "--half-periods" ||
+        const bool known = isSwitch || flag == "--circuit" || flag == "--link" || flag == "--c1" || flag == "--half-periods" ||
                            std::any_of(std::begin(Sliders), std::end(Sliders),
                                        [&](const SliderParam& s) { return s.option == flag; });
         if (!known)
@@ -179,18 +184,45 @@ Request Parse(const std::vector<std::string_view>& args)
             circuit = *value;
     }
 
-    if (!circuit)
-        throw UsageError{"--circuit is required: capacitor or choke"};
-    if (*circuit != "capacitor" && *circuit != "choke")
+    const auto given = [&values](std::string_view flag) {
+        return std::ranges::find(values, flag, &std::pair<std::string_view, std::string_view>::first);
+    };
+    std::optional<Circuit> named;
+    if (circuit && *circuit != "capacitor" && *circuit != "choke")
         throw UsageError{"--circuit accepts capacitor or choke" + Got(*circuit)};
+    if (circuit)
+        named = *circuit == "choke" ? Circuit::Choke : Circuit::Capacitor;
+    std::optional<Link> link;
+    if (const auto l = given("--link"); l != values.end()) {
+        for (const auto& [flag, _] : values)
+            if (flag != "--link" && flag != "--circuit" && flag != "--netlist" && flag != "--measure")
+                throw UsageError{"--link sets the whole setting and takes no " + std::string(flag)};
+        const std::optional<Circuit> fromFile = CircuitNamed(l->second);
+        if (named && fromFile && named != fromFile)
+            throw UsageError{"--circuit " + std::string(*circuit) + " and the link's page name different circuits"};
+        if (!named && !fromFile)
+            throw UsageError{"--link names no program (pontel.html#… or dravik.html#…); give --circuit"};
+        named = named ? named : fromFile;
+        auto parsed = ParseLink(l->second, *named);
+        if (const LinkFault* fault = std::get_if<LinkFault>(&parsed))
+            throw UsageError{LinkFaultText(Lang::En, *fault)};
+        link = std::get<Link>(parsed);
+    }
+    if (!named)
+        throw UsageError{"--circuit is required: capacitor or choke"};
 
     Request r;
-    r.positions = DesignedPositions(*circuit == "choke" ? Circuit::Choke : Circuit::Capacitor);
+    r.positions = link ? link->positions : DesignedPositions(*named);
+    // A link's sweep length, which the measurement's own runs need not.
+    if (link)
+        r.halfPeriods = link->halfPeriods;
     for (const auto& [flag, value] : values) {
         if (flag == "--netlist") {
             r.netlist = true;
         } else if (flag == "--measure") {
             r.measure = true;
+        } else if (flag == "--circuit" || flag == "--link") {
+            // read above
         } else if (flag == "--c1") {
             r.positions.CF = CapacitorItem(value);
         } else if (flag == "--half-periods") {
