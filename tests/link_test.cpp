@@ -95,6 +95,7 @@ TEST(Links, RefusedWholeWithTheFirstBadPart)
     };
     const std::string longTask = "task=" + std::string(TaskLimit + 1, 'a');
     const Case cases[] = {
+        {"dravik.html#r1=2.5", Msg::LinkOtherProgram, "for Dravik"},
         {"#r1=2.5&colour=red", Msg::LinkUnknownKey, "“colour”"},
         {"#rp=0.05", Msg::LinkUnknownKey, "“rp”"},  // the choke filter's, not this program's
         {"#r1=2.5&r1=3", Msg::LinkKeyTwice, "“r1”"},

@@ -97,7 +97,9 @@ inline constexpr const char* ZoomResetKey = "Ctrl+0";
 // The chart's context menu, in order, with each entry's key ("F2", "Ctrl+Shift+C", as Qt's
 // key sequences and the page's key handler both read them) and, for an export to a file, its
 // file type.
-enum class ChartCommand { Measurements, Pin, Unpin, CopyImage, SavePng, SaveSvg, SaveCsv, SaveNetlist, ContrastLines };
+enum class ChartCommand {
+    Measurements, Pin, Unpin, CopyImage, CopyLink, PasteLink, SavePng, SaveSvg, SaveCsv, SaveNetlist, ContrastLines
+};
 struct ChartCommandRow {
     ChartCommand command;
     const char* name;  // the command's name in the page's script, which knows no enum
@@ -112,6 +114,9 @@ inline constexpr ChartCommandRow ChartCommands[] = {
     {ChartCommand::Pin, "Pin", Msg::CommandPin, "F3", "", "", true},
     {ChartCommand::Unpin, "Unpin", Msg::CommandUnpin, "Shift+F3", "", ""},
     {ChartCommand::CopyImage, "CopyImage", Msg::CommandCopyImage, "Ctrl+Shift+C", "", "", true},
+    // F4, which no browser takes for itself, as the page has these too.
+    {ChartCommand::CopyLink, "CopyLink", Msg::CommandCopyLink, "F4", "", ""},
+    {ChartCommand::PasteLink, "PasteLink", Msg::CommandPasteLink, "Ctrl+V", "", ""},
     {ChartCommand::SavePng, "SavePng", Msg::CommandSavePng, "", "png", "image/png"},
     {ChartCommand::SaveSvg, "SaveSvg", Msg::CommandSaveSvg, "", "svg", "image/svg+xml"},
     {ChartCommand::SaveCsv, "SaveCsv", Msg::CommandSaveCsv, "", "csv", "text/csv"},

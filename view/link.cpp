@@ -11,11 +11,16 @@
 
 namespace {
 
-// Each circuit's program, whose page file a link names.
-constexpr std::array<std::pair<Circuit, std::string_view>, 2> ProgramFiles{{
-    {Circuit::Capacitor, "pontel"},
-    {Circuit::Choke, "dravik"},
-}};
+// Each circuit's program: the page file a link names, and the program's name.
+struct ProgramFile {
+    Circuit circuit;
+    std::string_view file;
+    std::string_view name;
+};
+constexpr ProgramFile ProgramFiles[] = {
+    {Circuit::Capacitor, "pontel", "Pontel"},
+    {Circuit::Choke, "dravik", "Dravik"},
+};
 
 // A slider's key is its trace option without the dashes.
 std::string_view KeyOf(const SliderParam& s)
@@ -116,14 +121,18 @@ std::optional<Circuit> CircuitNamed(std::string_view text)
     text = text.substr(0, text.find('#'));
     text = text.substr(0, text.find('?'));
     const std::string_view file = text.substr(text.find_last_of('/') == std::string_view::npos ? 0 : text.find_last_of('/') + 1);
-    for (const auto& [circuit, name] : ProgramFiles)
-        if (file == name || file == std::string(name) + ".html")
-            return circuit;
+    for (const ProgramFile& p : ProgramFiles)
+        if (file == p.file || file == std::string(p.file) + ".html")
+            return p.circuit;
     return std::nullopt;
 }
 
 std::variant<Link, LinkFault> ParseLink(std::string_view text, Circuit circuit)
 {
+    if (const auto named = CircuitNamed(text); named && *named != circuit)
+        for (const ProgramFile& p : ProgramFiles)
+            if (p.circuit == *named)
+                return LinkFault{Msg::LinkOtherProgram, {std::string(p.name)}};
     if (const std::size_t hash = text.find('#'); hash != std::string_view::npos)
         text.remove_prefix(hash + 1);
     if (text.size() > FragmentLimit)
@@ -243,9 +252,9 @@ std::string LinkText(const Link& link)
 {
     const Positions& p = link.positions;
     std::string out;
-    for (const auto& [circuit, name] : ProgramFiles)
-        if (circuit == p.circuit)
-            out = std::string(name) + ".html#";
+    for (const ProgramFile& program : ProgramFiles)
+        if (program.circuit == p.circuit)
+            out = std::string(program.file) + ".html#";
     const auto add = [&out](std::string_view key, std::string_view value) {
         out.append(out.back() == '#' ? "" : "&").append(key).append("=").append(value);
     };

@@ -37,7 +37,8 @@ struct LinkFault {
 
 // The link of `text` (a whole address, "pontel.html#…", "#…" or the fragment alone) for a
 // program of `circuit`: keys in any order, a key left out keeps its designed value. Refused
-// whole at the first unknown or repeated key, a value off its grid or range, a broken
+// whole where its address names the other program's page, or at the first unknown or
+// repeated key, a value off its grid or range, a broken
 // escape, a task over TaskLimit characters or with control characters, or a fragment over
 // FragmentLimit bytes.
 std::variant<Link, LinkFault> ParseLink(std::string_view text, Circuit circuit);

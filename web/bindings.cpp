@@ -104,6 +104,8 @@ public:
     bool setControl(const std::string& name, int position) { return SetControl(name, position); }
     void sweep(int delta) { Sweep(delta); }
     void setImax(int item) { SetImax(item); }
+    std::string link() const { return LinkText(); }
+    std::string openLink(const std::string& text) { return OpenLink(text); }
     std::string frame() const { return FrameJson(); }
     std::string scene(bool focused, int knownFrame) const { return SceneJson(focused, knownFrame); }
     std::string press(double x, double y) const { return PressJson(x, y); }
@@ -138,6 +140,8 @@ EMSCRIPTEN_BINDINGS(rectifier)
         .function("setControl", &WebPage::setControl)
         .function("sweep", &WebPage::sweep)
         .function("setImax", &WebPage::setImax)
+        .function("link", &WebPage::link)
+        .function("openLink", &WebPage::openLink)
         .function("setChart", &WebPage::setChart)
         .function("frame", &WebPage::frame)
         .function("scene", &WebPage::scene)

@@ -304,6 +304,31 @@ void Page::SetImax(int item)
     }
 }
 
+std::string Page::LinkText() const
+{
+    Link link = link_;
+    link.positions = positions_;
+    link.halfPeriods = run_.halfPeriods();
+    link.imaxItem = imax_;
+    return ::LinkText(link);
+}
+
+std::string Page::OpenLink(std::string_view text)
+{
+    const Lang lang = layout_->lang;
+    auto parsed = ParseLink(text, layout_->circuit);
+    if (const LinkFault* fault = std::get_if<LinkFault>(&parsed))
+        return LinkFaultText(lang, *fault);
+    link_ = std::get<Link>(parsed);
+    positions_ = link_.positions;
+    imax_ = link_.imaxItem;
+    run_.SweepTo(link_.halfPeriods, positions_);
+    if (pinned_)
+        pinned_->SweepTo(run_.halfPeriods());
+    Relayout();
+    return {};
+}
+
 void Page::SetChart(Size size, double ratio, TextMetrics metrics)
 {
     size_ = size;

@@ -20,6 +20,7 @@
 #include "view/chart_scene.h"
 #include "view/chart_svg.h"
 #include "view/layout.h"
+#include "view/link.h"
 
 class Page {
 public:
@@ -40,6 +41,13 @@ public:
     void Sweep(int delta);
     // ImaxGroup's item.
     void SetImax(int item);
+    // The present setting as a teacher's link ("pontel.html#r1=0.5&…"), with what the last
+    // link opened set besides the controls (its task, the figures it holds back).
+    std::string LinkText() const;
+    // Opens a link's setting, or refuses it whole: empty, or why in the page's language.
+    std::string OpenLink(std::string_view text);
+    // What the last link opened set besides the controls.
+    const Link& OpenedLink() const { return link_; }
 
     // The chart's size in CSS pixels, its device pixel ratio and lettering; lays it out again.
     void SetChart(Size size, double ratio, TextMetrics metrics);
@@ -114,6 +122,7 @@ private:
     std::string ReadoutJson(const CurveHit& hit, bool pinned) const;
 
     const ProgramLayout* layout_;  // in the page's present language
+    Link link_;
     NumberSymbols symbols_;
     std::unique_ptr<tModel> model_;
     Run run_;

@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QLibraryInfo>
 #include <QStyleFactory>
+#include <QTimer>
 #include <QTranslator>
 
 #include <cstdio>
@@ -80,5 +81,8 @@ int RunProgram(int argc, char** argv, const ProgramLayout& (*layout)(Lang))
     UseQtTranslations(lang);
     TForm1 form(layout(lang));
     form.show();
+    // A teacher's link as the argument: its setting once the window stands, or its refusal.
+    for (int i = 1; i < argc; ++i)
+        QTimer::singleShot(0, &form, [&form, link = std::string(argv[i])] { form.OpenLink(link); });
     return app.exec();
 }

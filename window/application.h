@@ -16,6 +16,7 @@ void SetUpApplication();
 // translations Qt is installed with; English, Qt's own, where it has none.
 void UseQtTranslations(Lang lang);
 
-// The whole program: application, its one window, the event loop. The window's language is
-// the one the arguments name (lang=en, #lang=ru, or a link ending in one), else the user's.
+// The whole program: application, its one window, the event loop. An argument is a teacher's
+// link (a whole address, "pontel.html#…", "#…" or "lang=en"), whose setting the window opens;
+// the window's language is the one it names, else the user's.
 int RunProgram(int argc, char** argv, const ProgramLayout& (*layout)(Lang));

@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QSignalBlocker>
 #include <QStandardPaths>
 #include <QContextMenuEvent>
 #include <QFont>
@@ -433,6 +434,8 @@ void TForm1::ConnectHandlers()
     connect(commands_.at(ChartCommand::Pin), &QAction::triggered, this, &TForm1::PinRun);
     connect(commands_.at(ChartCommand::Unpin), &QAction::triggered, this, &TForm1::UnpinRun);
     connect(commands_.at(ChartCommand::CopyImage), &QAction::triggered, this, &TForm1::CopyChart);
+    connect(commands_.at(ChartCommand::CopyLink), &QAction::triggered, this, &TForm1::CopyLink);
+    connect(commands_.at(ChartCommand::PasteLink), &QAction::triggered, this, &TForm1::PasteLink);
     connect(commands_.at(ChartCommand::ContrastLines), &QAction::toggled, this, &TForm1::ContrastLinesToggle);
     for (const ChartCommand c : {ChartCommand::SavePng, ChartCommand::SaveSvg, ChartCommand::SaveCsv, ChartCommand::SaveNetlist})
         connect(commands_.at(c), &QAction::triggered, this, [this, c] { SaveExport(c); });
@@ -624,6 +627,56 @@ void TForm1::ContrastLinesToggle(bool on)
         const unsigned colour = SeriesColours[static_cast<int>(curve)];
         label->setEdge(on && ContrastRatio(colour, ground.rgb() & 0xffffff) < MinCurveContrast ? ink : QColor());
     }
+}
+
+void TForm1::CopyLink()
+{
+    Link link = link_;
+    link.positions = CurrentPositions();
+    link.halfPeriods = run_->halfPeriods();
+    link.imaxItem = ImaxGroup->itemIndex();
+    QGuiApplication::clipboard()->setText(QString::fromStdString(LinkText(link)));
+}
+
+void TForm1::PasteLink()
+{
+    const QString text = QGuiApplication::clipboard()->text().trimmed();
+    if (text.isEmpty()) {
+        showError_(this, QString::fromStdString(layout_->programName),
+                   QString::fromStdString(Text(language(), Msg::LinkRefused, {Text(language(), Msg::LinkNone)})));
+        return;
+    }
+    OpenLink(text.toStdString());
+}
+
+bool TForm1::OpenLink(const std::string& text)
+{
+    const Lang lang = language();
+    const auto refuse = [&](const std::string& why) {
+        showError_(this, QString::fromStdString(layout_->programName), QString::fromStdString(why));
+        return false;
+    };
+    auto parsed = ParseLink(text, layout_->circuit);
+    if (const LinkFault* fault = std::get_if<LinkFault>(&parsed))
+        return refuse(LinkFaultText(lang, *fault));
+    link_ = std::get<Link>(parsed);
+
+    // The controls set quietly, then one run of the whole setting.
+    for (const auto& [input, slider] : sliders_) {
+        const QSignalBlocker quiet(slider);
+        slider->setValue(link_.positions.*SliderOf(input).position);
+    }
+    CFGroup->item(link_.positions.CF)->setChecked(true);
+    ImaxGroup->item(link_.imaxItem)->setChecked(true);
+    Chart1->setLeftMaximum(ImaxValues[link_.imaxItem]);
+    BeforeNumericWork();
+    run_->SweepTo(link_.halfPeriods, CurrentPositions());
+    if (pinned_)
+        pinned_->SweepTo(run_->halfPeriods());
+    if (link_.lang)
+        SetLanguage(*link_.lang);
+    ShowRun();
+    return true;
 }
 
 void TForm1::CopyChart()

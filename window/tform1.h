@@ -12,6 +12,7 @@
 #include "run/compare.h"
 #include "run/run.h"
 #include "view/layout.h"
+#include "view/link.h"
 
 class Chart;
 class MeasurePanel;
@@ -94,6 +95,13 @@ public slots:
     // (one of window_texts::ZoomSteps), placed on the screen again.
     void SetZoom(int percent);
     int zoom() const { return zoomPercent_; }
+    // The setting, the sweep, the scale and a link's task as a teacher's link, on the clipboard.
+    void CopyLink();
+    // Opens a link's setting (a whole address, "pontel.html#…" or "#…") as it stands: refused
+    // whole, with the reason shown and the present setting kept, where any part of it is bad or
+    // it is another program's. False where refused.
+    bool OpenLink(const std::string& text);
+    void PasteLink();
     // The chart's exports: to the clipboard, or to a file asked for.
     void CopyChart();
     void SaveExport(ChartCommand command);
@@ -150,6 +158,7 @@ private:
     SchematicView* picture_ = nullptr;
     QMenu* languageMenu_ = nullptr;
     std::vector<QAction*> languageActions_;  // in the catalogue's order
+    Link link_;  // what the last link opened set besides the controls: its task, figures held back
     QAction* measureAction_ = nullptr;
     std::map<ChartCommand, QAction*> commands_;
     QMenu* chartMenu_ = nullptr;

@@ -1530,6 +1530,50 @@ async function testProgram(program) {
         }
     });
 
+    // A teacher's link through the clipboard: F4 copies the setting as the address carries it,
+    // Ctrl+V opens one whole, and a bad one is refused with its part named and nothing applied.
+    await check(program, 'F4 copies the link, Ctrl+V opens one or says why not', async (open, fail) => {
+        const tab = await open();
+        const cdp = await tab.createCDPSession();
+        await cdp.send('Browser.grantPermissions', { permissions: ['clipboardReadWrite', 'clipboardSanitizedWrite'] });
+        await tab.$eval('#R2track', (e) => { e.value = 150; e.dispatchEvent(new Event('input')); });
+        await press(tab, 'F4');
+        const copied = await tab.waitForFunction(async () => {
+            try {
+                const text = await navigator.clipboard.readText();
+                return text.includes('.html#') ? text : null;
+            } catch (e) {
+                return null;
+            }
+        }, { timeout: DialogTimeout, polling: 100 }).then((h) => h.jsonValue(), () => null);
+        if (!copied || !copied.startsWith(`${program}.html#`) || !copied.includes('&rload=150&'))
+            fail(`F4 put ${JSON.stringify(copied)} on the clipboard`);
+
+        const pasted = [
+            { link: `${program}.html#rload=50&c1=1000`, positions: { R2track: 50, CFGroup: 3 } },
+            { link: '#rload=70&r1=2.55', refused: 'r1=2.55', positions: { R2track: 50, CFGroup: 3 } },
+            { link: '#rload=70&task=%zz', refused: 'task=%zz', positions: { R2track: 50, CFGroup: 3 } },
+        ];
+        for (const c of pasted) {
+            await tab.evaluate((text) => navigator.clipboard.writeText(text), c.link);
+            await press(tab, 'Ctrl+V');
+            if (c.refused) {
+                const shown = await readoutOpened(tab);
+                if (!shown || !shown[1].includes(c.refused))
+                    fail(`pasting ${c.link} says ${JSON.stringify(shown)}; expected the refusal naming ${c.refused}`);
+                if (shown)
+                    await closeReadout(tab);
+            } else {
+                await tab.waitForFunction((want) => Object.entries(want).every(([k, v]) => window.rectifier.state().positions[k] === v),
+                                          { timeout: DialogTimeout }, c.positions).catch(() => {});
+            }
+            const positions = JSON.parse(await stateText(tab)).positions;
+            for (const [name, value] of Object.entries(c.positions))
+                if (positions[name] !== value)
+                    fail(`after pasting ${c.link}, ${name} is ${positions[name]}, expected ${value}`);
+        }
+    });
+
     // ---- Accessibility while comparing ----
 
     for (const [lang, dark] of AccessibilityRuns) {

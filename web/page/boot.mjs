@@ -46,7 +46,7 @@ const chart = chartView(page, layout, canvas);
 const menu = chartMenu(layout, (command) => run(command), switchLanguage);
 const panel = measurementsPanel(page, menu.item('Measurements'));
 const outputs = exporter(page, () => layout, program, canvas);
-const run = chartCommands(page, layout, { chart, menu, panel, outputs });
+const run = chartCommands(page, layout, { chart, menu, panel, outputs, afterRun });
 const readout = document.getElementById('Readout');
 
 const isPhone = () => window.innerWidth <= PhoneWidth;

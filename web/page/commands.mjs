@@ -2,7 +2,7 @@
 // exports, which go by their file's suffix.
 import { commandNamed } from './menu.mjs';
 
-export function chartCommands(page, layout, { chart, menu, panel, outputs }) {
+export function chartCommands(page, layout, { chart, menu, panel, outputs, afterRun }) {
     const unpinItem = menu.item('Unpin');
     const contrastItem = menu.item('ContrastLines');
     const showPinned = () => unpinItem.setAttribute('aria-disabled', String(!JSON.parse(page.state()).pinned));
@@ -23,6 +23,11 @@ export function chartCommands(page, layout, { chart, menu, panel, outputs }) {
         Pin: () => setPinned(true),
         Unpin: () => setPinned(false),
         CopyImage: () => outputs.copy(),
+        CopyLink: () => outputs.copyLink(),
+        PasteLink: async () => {
+            if (await outputs.pasteLink())
+                afterRun();
+        },
         ContrastLines: () => {
             const on = contrastItem.getAttribute('aria-checked') !== 'true';
             contrastItem.setAttribute('aria-checked', String(on));

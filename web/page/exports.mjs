@@ -36,23 +36,47 @@ export function exporter(page, present, program, canvas) {
         setTimeout(() => URL.revokeObjectURL(url), 60000);
     }
 
-    // Where the browser keeps the clipboard from the page, the user learns why and what to do.
-    async function copy() {
-        const layout = present();
-        const { texts } = layout;
-        let reason;
-        if (!window.isSecureContext || !navigator.clipboard || !window.ClipboardItem) {
-            reason = texts.ReasonClipboardContext;
-        } else {
-            try {
-                await navigator.clipboard.write([new ClipboardItem({ 'image/png': chartBlob() })]);
-                return;
-            } catch (e) {
-                reason = e.name === 'NotAllowedError' ? texts.ReasonClipboardDenied : fill(texts.ReasonBrowser, e.message);
-            }
+    // Why the browser kept the clipboard from the page, or nothing where it did not.
+    async function clipboard(use) {
+        const { texts } = present();
+        if (!window.isSecureContext || !navigator.clipboard || !window.ClipboardItem)
+            return texts.ReasonClipboardContext;
+        try {
+            await use(navigator.clipboard);
+            return null;
+        } catch (e) {
+            return e.name === 'NotAllowedError' ? texts.ReasonClipboardDenied : fill(texts.ReasonBrowser, e.message);
         }
-        showMessage(layout.programName, fill(texts.CopyFailed, reason, commandNamed(layout, 'SavePng').text));
     }
 
-    return { save, copy };
+    // Where the browser keeps the clipboard from the page, the user learns why and what to do.
+    async function copy() {
+        const reason = await clipboard((c) => c.write([new ClipboardItem({ 'image/png': chartBlob() })]));
+        const layout = present();
+        if (reason)
+            showMessage(layout.programName, fill(layout.texts.CopyFailed, reason, commandNamed(layout, 'SavePng').text));
+    }
+
+    // Where the link cannot go to the clipboard, the message gives it to copy by hand.
+    async function copyLink() {
+        const link = page.link();
+        const reason = await clipboard((c) => c.writeText(link));
+        const layout = present();
+        if (reason)
+            showMessage(layout.programName, fill(layout.texts.LinkCopyFailed, reason, link));
+    }
+
+    // A link from the clipboard opened as the address's would be: true where it was.
+    async function pasteLink() {
+        let text = '';
+        const reason = await clipboard(async (c) => { text = (await c.readText()).trim(); });
+        const layout = present();
+        const refusal = reason ? fill(layout.texts.LinkPasteFailed, reason)
+            : text ? page.openLink(text) : fill(layout.texts.LinkRefused, layout.texts.LinkNone);
+        if (refusal)
+            showMessage(layout.programName, refusal);
+        return !refusal;
+    }
+
+    return { save, copy, copyLink, pasteLink };
 }
