@@ -98,7 +98,8 @@ inline constexpr const char* ZoomResetKey = "Ctrl+0";
 // key sequences and the page's key handler both read them) and, for an export to a file, its
 // file type.
 enum class ChartCommand {
-    Measurements, Pin, Unpin, CopyImage, CopyLink, PasteLink, SavePng, SaveSvg, SaveCsv, SaveNetlist, ContrastLines
+    Measurements, Pin, Unpin, CopyImage, CopyLink, PasteLink, DesignedValues, SavePng, SaveSvg, SaveCsv, SaveNetlist,
+    ContrastLines
 };
 struct ChartCommandRow {
     ChartCommand command;
@@ -117,6 +118,7 @@ inline constexpr ChartCommandRow ChartCommands[] = {
     // F4, which no browser takes for itself, as the page has these too.
     {ChartCommand::CopyLink, "CopyLink", Msg::CommandCopyLink, "F4", "", ""},
     {ChartCommand::PasteLink, "PasteLink", Msg::CommandPasteLink, "Ctrl+V", "", ""},
+    {ChartCommand::DesignedValues, "DesignedValues", Msg::CommandDesignedValues, "Shift+F4", "", ""},
     {ChartCommand::SavePng, "SavePng", Msg::CommandSavePng, "", "png", "image/png"},
     {ChartCommand::SaveSvg, "SaveSvg", Msg::CommandSaveSvg, "", "svg", "image/svg+xml"},
     {ChartCommand::SaveCsv, "SaveCsv", Msg::CommandSaveCsv, "", "csv", "text/csv"},

@@ -224,9 +224,9 @@ std::variant<Link, LinkFault> ParseLink(std::string_view text, Circuit circuit)
         } else if (key == "task") {
             const std::optional<std::size_t> length = TaskLength(*value);
             if (!length)
-                return LinkFault{Msg::LinkTaskControl, {}};
+                return LinkFault{Msg::LinkTaskControl, {std::string(key)}};
             if (*length > TaskLimit)
-                return LinkFault{Msg::LinkTaskLong, {std::to_string(TaskLimit)}};
+                return LinkFault{Msg::LinkTaskLong, {std::to_string(TaskLimit), std::string(key)}};
             link.task = *value;
         } else {
             std::vector<std::string> keys;

@@ -116,6 +116,7 @@ Page::Page(const ProgramLayout& layout, NumberSymbols symbols)
 void Page::SetLanguage(Lang lang, NumberSymbols symbols)
 {
     layout_ = &layout_->inLanguage(lang);
+    link_.lang = lang;  // a link copied from now on opens in it
     symbols_ = std::move(symbols);
     run_.SetLanguage(lang, symbols_.decimal, positions_);
     if (pinned_)

@@ -274,6 +274,7 @@ void TForm1::SetLanguage(Lang lang)
     if (lang == layout_->lang)
         return;
     layout_ = &layout_->inLanguage(lang);
+    link_.lang = lang;  // a link copied from now on opens in it
     UseQtTranslations(lang);
     setLocale(QLocale(QString::fromLatin1(CodeOf(lang))));
     const std::string decimal = locale().decimalPoint().toStdString();
@@ -436,6 +437,7 @@ void TForm1::ConnectHandlers()
     connect(commands_.at(ChartCommand::CopyImage), &QAction::triggered, this, &TForm1::CopyChart);
     connect(commands_.at(ChartCommand::CopyLink), &QAction::triggered, this, &TForm1::CopyLink);
     connect(commands_.at(ChartCommand::PasteLink), &QAction::triggered, this, &TForm1::PasteLink);
+    connect(commands_.at(ChartCommand::DesignedValues), &QAction::triggered, this, &TForm1::DesignedValues);
     connect(commands_.at(ChartCommand::ContrastLines), &QAction::toggled, this, &TForm1::ContrastLinesToggle);
     for (const ChartCommand c : {ChartCommand::SavePng, ChartCommand::SaveSvg, ChartCommand::SaveCsv, ChartCommand::SaveNetlist})
         connect(commands_.at(c), &QAction::triggered, this, [this, c] { SaveExport(c); });
@@ -647,6 +649,11 @@ void TForm1::PasteLink()
         return;
     }
     OpenLink(text.toStdString());
+}
+
+void TForm1::DesignedValues()
+{
+    OpenLink("#");
 }
 
 bool TForm1::OpenLink(const std::string& text)

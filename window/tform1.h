@@ -102,6 +102,8 @@ public slots:
     // it is another program's. False where refused.
     bool OpenLink(const std::string& text);
     void PasteLink();
+    // Every control back to its designed setting, as a link that names nothing opens.
+    void DesignedValues();
     // The chart's exports: to the clipboard, or to a file asked for.
     void CopyChart();
     void SaveExport(ChartCommand command);

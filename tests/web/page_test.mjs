@@ -70,16 +70,16 @@ const LanguageChoices = [
     { languages: 'de-DE', lang: 'en' },
     { languages: 'de-DE,ru', lang: 'ru' },
     { languages: 'ru-RU', fragment: '#lang=en', lang: 'en' },
-    { languages: 'en-US', fragment: '#x=1&lang=ru', lang: 'ru' },
+    { languages: 'en-US', fragment: '#half-periods=3&lang=ru', lang: 'ru' },
     { languages: 'ru-RU', fragment: '#lang=xx', lang: 'ru', unknown: 'xx' },
     { languages: 'de-DE', fragment: '#lang=xx', lang: 'en', unknown: 'xx' },
 ];
 
 // A switch by the chart's menu, in a Russian browser, from either language to the other: the
-// address's lang= follows, and its other keys stay.
+// address is the present setting's whole link, lang= with it.
 const LanguageSwitches = [
-    { fragment: '#x=1', to: 'en', address: '#x=1&lang=en' },
-    { fragment: '#lang=en&x=1', to: 'ru', address: '#lang=ru&x=1' },
+    { fragment: '#half-periods=3', to: 'en' },
+    { fragment: '#lang=en&half-periods=3', to: 'ru' },
 ];
 
 // The index by the pages' rule, and in the source language where no script runs.
@@ -1530,6 +1530,56 @@ async function testProgram(program) {
         }
     });
 
+    // A teacher's link in the address: opened whole, or refused whole with the reason said
+    // beside the page and the designed setting standing; then the address follows every change
+    // without adding to the history.
+    await check(program, 'a link in the address opens its setting, and the address follows', async (open, fail) => {
+        const cases = [
+            { fragment: '#rload=150&c1=1000&half-periods=5&imax=40',
+              state: { R2track: 150, CFGroup: 3, halfPeriods: 5, imax: 4 } },
+            { fragment: '#rload=150&r1=2.55', refused: 'r1=2.55', state: { R2track: 300, CFGroup: 4, halfPeriods: 3, imax: 0 } },
+            { fragment: '#rload=150&task=%3Cscript%3Ealert(1)%3C%2Fscript%3E%00', refused: 'task',
+              state: { R2track: 300, CFGroup: 4, halfPeriods: 3, imax: 0 } },
+        ];
+        for (const c of cases) {
+            const tab = await open({ fragment: c.fragment });
+            const seen = await tab.evaluate(() => {
+                const state = rectifier.state();
+                const notice = document.getElementById('Notice');
+                const checked = (id) => Number(document.querySelector(`#${id} input:checked`).value);
+                return { ...state.positions, halfPeriods: state.halfPeriods, imax: state.imax, shownImax: checked('ImaxGroup'),
+                         shownCF: checked('CFGroup'), notice: notice.textContent, role: notice.getAttribute('role'),
+                         scripts: document.querySelectorAll('script').length };
+            });
+            for (const [key, value] of Object.entries(c.state))
+                if (seen[key] !== value)
+                    fail(`${c.fragment}: ${key} is ${seen[key]}, expected ${value}`);
+            if (seen.shownImax !== seen.imax || seen.shownCF !== seen.CFGroup)
+                fail(`${c.fragment}: the groups show items ${seen.shownImax} and ${seen.shownCF}, the setting ${seen.imax} and ${seen.CFGroup}`);
+            if (c.refused ? !seen.notice.includes(c.refused) || seen.role !== 'alert' : seen.notice)
+                fail(`${c.fragment}: the page says ${JSON.stringify(seen.notice)} (role ${seen.role})`);
+            if (seen.scripts !== 3)
+                fail(`${c.fragment}: the page holds ${seen.scripts} scripts`);
+            await tab.close();
+        }
+
+        const tab = await open();
+        const before = await tab.evaluate(() => history.length);
+        for (const value of [120, 140, 160])
+            await tab.$eval('#R2track', (e, v) => { e.value = v; e.dispatchEvent(new Event('input')); }, value);
+        await tab.click('#GrowButton');
+        const [hash, link, after] = await tab.evaluate(() => [location.hash, rectifier.page.link(), history.length]);
+        if (hash !== link.slice(link.indexOf('#')) || !hash.includes('rload=160') || !hash.includes('half-periods=4'))
+            fail(`after the changes the address ends in ${JSON.stringify(hash)}; the setting's link is ${link}`);
+        if (after !== before)
+            fail(`the changes added ${after - before} entries to the history`);
+        await tab.reload();
+        await pageReady(tab, program);
+        const reopened = await tab.evaluate(() => rectifier.state());
+        if (reopened.positions.R2track !== 160 || reopened.halfPeriods !== 4)
+            fail(`reloaded, the page has Rload ${reopened.positions.R2track} and ${reopened.halfPeriods} half-periods`);
+    });
+
     // A teacher's link through the clipboard: F4 copies the setting as the address carries it,
     // Ctrl+V opens one whole, and a bad one is refused with its part named and nothing applied.
     await check(program, 'F4 copies the link, Ctrl+V opens one or says why not', async (open, fail) => {
@@ -1727,7 +1777,7 @@ async function testProgram(program) {
             for (const key of ['Shift+ArrowRight', 'Shift+ArrowRight', 'Shift+Enter', 'Shift+ArrowRight'])
                 await press(tab, key);
         };
-        for (const { fragment, to, address } of LanguageSwitches) {
+        for (const { fragment, to } of LanguageSwitches) {
             const what = `from ${fragment} to ${to}`;
             const tab = await open({ fragment });
             await steps(tab);
@@ -1758,9 +1808,9 @@ async function testProgram(program) {
             });
             await fresh.close();
 
-            const hash = await tab.evaluate(() => location.hash);
-            if (hash !== address)
-                fail(`${what}: the address ends in ${JSON.stringify(hash)}, expected ${address}`);
+            const [hash, link] = await tab.evaluate(() => [location.hash, rectifier.page.link()]);
+            if (hash !== link.slice(link.indexOf('#')) || !hash.slice(1).split('&').includes(`lang=${to}`))
+                fail(`${what}: the address ends in ${JSON.stringify(hash)}, expected the setting's link ${link} with lang=${to}`);
             await tab.reload();
             const reloaded = await pageReady(tab, program) && await tab.evaluate(() => document.documentElement.lang);
             if (reloaded !== to)

@@ -9,7 +9,7 @@ import { chartMenu, shortcut } from './menu.mjs';
 import { exporter } from './exports.mjs';
 import { chartCommands } from './commands.mjs';
 import { setText, showMessage } from './dom.mjs';
-import { chosenLanguage, keepLanguageInAddress, numberSigns, showDocumentTexts } from './language.mjs';
+import { chosenLanguage, numberSigns, showDocumentTexts } from './language.mjs';
 
 // At most this wide, the controls stand in one column.
 const PhoneWidth = 599;
@@ -32,12 +32,19 @@ const page = new module.Page(program, choice.lang, ...numberSigns(choice.lang));
 // In the page's present language.
 let layout = JSON.parse(page.layout());
 showDocumentTexts(layout);
-// An address naming a language the program lacks is said beside the window, not in the way.
+// A teacher's link in the address opens its setting, or is refused whole and the designed
+// setting stands; either, and an address naming a language the program lacks, is said beside
+// the window, not in the way.
 const notice = document.getElementById('Notice');
-if (choice.message) {
-    console.warn(choice.message);
-    setText(notice, choice.message);
+const refusal = location.hash.length > 1 ? page.openLink(location.hash) : '';
+const said = [choice.message, refusal].filter(Boolean).join(' ');
+if (said) {
+    console.warn(said);
+    notice.setAttribute('role', 'alert');
+    setText(notice, said);
 }
+// The address is the setting's link as anything changes, replaced so that Back is not flooded.
+const keepAddress = () => history.replaceState(history.state, '', '#' + page.link().split('#')[1]);
 
 const controls = buildControls(form, layout, JSON.parse(page.state()));
 const { chart: canvas, picture, cursorText, shrink, grow } = controls;
@@ -67,6 +74,7 @@ function describeCursor() {
 }
 
 function afterRun() {
+    keepAddress();
     showState(page, controls);
     panel.refresh();
     chart.draw();
@@ -90,7 +98,7 @@ function switchLanguage(lang) {
     menu.label(layout);
     // What the address asked for no longer stands.
     setText(notice, '');
-    keepLanguageInAddress(lang);
+    keepAddress();
     showState(page, controls);
     panel.refresh();
     describeCursor();
@@ -98,7 +106,10 @@ function switchLanguage(lang) {
     fit();
 }
 
-wireControls(page, controls, afterRun, chart.draw);
+wireControls(page, controls, afterRun, () => {
+    keepAddress();
+    chart.draw();
+});
 
 const showReadout = (hit) => showMessage(hit.title, hit.text);
 

@@ -28,6 +28,11 @@ export function chartCommands(page, layout, { chart, menu, panel, outputs, after
             if (await outputs.pasteLink())
                 afterRun();
         },
+        // A link that names nothing: the designed setting.
+        DesignedValues: () => {
+            page.openLink('#');
+            afterRun();
+        },
         ContrastLines: () => {
             const on = contrastItem.getAttribute('aria-checked') !== 'true';
             contrastItem.setAttribute('aria-checked', String(on));

@@ -132,7 +132,7 @@ export function wireControls(page, { sliders, imaxGroup, cfGroup, shrink, grow }
 }
 
 // The captions, the sliders' positions and the sweep buttons as the program has them now.
-export function showState(page, { captions, sliders, shrink, grow }) {
+export function showState(page, { captions, sliders, imaxGroup, cfGroup, shrink, grow }) {
     const state = JSON.parse(page.state());
     // Only what changed, so that a change relays out only what it touches.
     for (const [name, e] of captions)
@@ -143,6 +143,12 @@ export function showState(page, { captions, sliders, shrink, grow }) {
         const spoken = state.captions[param.caption] || String(input.value);
         if (input.getAttribute('aria-valuetext') !== spoken)
             input.setAttribute('aria-valuetext', spoken);
+    }
+    // A link may set the groups too.
+    for (const [group, item] of [[imaxGroup, state.imax], [cfGroup, state.positions.CFGroup]]) {
+        const input = group.querySelector(`input[value="${item}"]`);
+        if (!input.checked)
+            input.checked = true;
     }
     shrink.disabled = !state.shrinkEnabled;
     grow.disabled = !state.growEnabled;

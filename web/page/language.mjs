@@ -1,6 +1,5 @@
 // The page's language: the one its address asks for, else the browser's, as the program
-// chooses it; the number signs that go with it; and the address kept in step with a switch, so
-// that a reload keeps the language.
+// chooses it, and the number signs that go with it.
 
 // A catalogue text with its placeholders {1}, {2} … filled in, by number.
 export const fill = (text, ...values) => text.replace(/\{(\d)\}/g, (whole, n) => values[n - 1] ?? whole);
@@ -15,14 +14,6 @@ export function numberSigns(lang) {
 // {lang, message}: the message says what in the address was not a language.
 export const chosenLanguage = (module) =>
     JSON.parse(module.chooseLanguage(location.hash, (navigator.languages || [navigator.language]).join(',')));
-
-// lang= in the address's fragment, where it was or after its other keys, which stay as they are.
-export function keepLanguageInAddress(lang) {
-    const keys = location.hash.slice(1).split('&').filter(Boolean);
-    const at = keys.findIndex((k) => k.startsWith('lang='));
-    keys.splice(at < 0 ? keys.length : at, at < 0 ? 0 : 1, 'lang=' + lang);
-    history.replaceState(history.state, '', '#' + keys.join('&'));
-}
 
 // What the document says of itself: its language, title and heading.
 export function showDocumentTexts(layout) {
