@@ -1,6 +1,9 @@
 // A teacher's link in the desktop window: opened whole, copied as the page writes it, pasted
-// back, and refused whole with the reason and the present setting kept.
+// back, and refused whole with the reason and the present setting kept; a value typed in
+// place of a slider; Home and End on the groups.
 #include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
 #include <QGuiApplication>
 #include <QRadioButton>
 #include <QSlider>
@@ -77,6 +80,79 @@ private slots:
         QVERIFY2(errors[0].startsWith("The link was not opened: ") && errors[0].contains(named), qPrintable(errors[0]));
         QCOMPARE(Child<QSlider>(*form, "R2track")->value(), 200);
         QCOMPARE(form->run().Series3().StoredY(), before);
+    }
+
+    // Typed on the slider's grid in either decimal sign, or refused with the range, the value
+    // kept; Esc leaves the slider as it was.
+    void typedValue_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("position");  // of R1track; 5 where refused
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("comma") << "2,5" << 25 << false;
+        QTest::newRow("point, off the grid") << "2.53" << 25 << false;
+        QTest::newRow("the lower limit") << "0.2" << 2 << false;
+        QTest::newRow("below it") << "0.1" << 5 << true;
+        QTest::newRow("above the range") << "51" << 5 << true;
+        QTest::newRow("not a number") << "abc" << 5 << true;
+        QTest::newRow("empty") << "" << 5 << true;
+        QTest::newRow("infinite") << "1e999" << 5 << true;
+    }
+    void typedValue()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, position);
+        QFETCH(bool, refused);
+        const auto form = MakeForm("pontel");
+        QVERIFY(Activate(form.get()));
+        QStringList errors;
+        form->setErrorSink([&](QWidget*, const QString&, const QString& text) { errors << text; });
+        auto* slider = Child<QSlider>(*form, "R1track");
+        slider->setFocus();
+        QTest::keyClick(slider, Qt::Key_Return);
+        auto* field = form->findChild<QLineEdit*>(QStringLiteral("ValueEditor:R1track"));
+        QVERIFY(field && field->hasFocus());
+        QCOMPARE(field->text(), QStringLiteral("0,5"));
+        QCOMPARE(field->accessibleName(), slider->accessibleName());
+        field->clear();
+        QTest::keyClicks(field, typed);
+        QTest::keyClick(field, Qt::Key_Return);
+        QCOMPARE(slider->value(), position);
+        QCOMPARE(errors.size(), refused ? 1 : 0);
+        if (refused)
+            QVERIFY2(errors[0].contains(QStringLiteral("0.2 до 50 с шагом 0.1")), qPrintable(errors[0]));
+        else
+            QVERIFY(slider->hasFocus());
+    }
+
+    void escapeAndTheCaption()
+    {
+        const auto form = MakeForm("dravik");
+        QVERIFY(Activate(form.get()));
+        // A double press on L1's caption opens its field.
+        QTest::mouseDClick(Child<QLabel>(*form, "Label6"), Qt::LeftButton);
+        auto* field = form->findChild<QLineEdit*>(QStringLiteral("ValueEditor:L1track"));
+        QVERIFY(field && field->hasFocus());
+        QTest::keyClicks(field, "7");
+        QTest::keyClick(field, Qt::Key_Escape);
+        QCOMPARE(Child<QSlider>(*form, "L1track")->value(), 1);
+        QVERIFY(Child<QSlider>(*form, "L1track")->hasFocus());
+        QTRY_VERIFY(!form->findChild<QLineEdit*>(QStringLiteral("ValueEditor:L1track")));
+    }
+
+    void homeAndEndOnTheGroups()
+    {
+        const auto form = MakeForm("pontel");
+        QVERIFY(Activate(form.get()));
+        for (const char* name : {"CFGroup", "ImaxGroup"}) {
+            auto* group = Child<RadioGroup>(*form, name);
+            group->item(group->itemIndex())->setFocus();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+            QCOMPARE(group->itemIndex(), group->count() - 1);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home);
+            QCOMPARE(group->itemIndex(), 0);
+        }
+        QCOMPARE(form->run().model().GetC(1), CValues[0]);
     }
 };
 

@@ -1,5 +1,6 @@
 #include "window/radio_group.h"
 
+#include <QKeyEvent>
 #include <QStyle>
 #include <QStyleOptionGroupBox>
 
@@ -12,6 +13,7 @@ RadioGroup::RadioGroup(const QString& title, const QStringList& items, int colum
         auto* b = new QRadioButton(items[i], this);
         buttons_.addButton(b, i);
         items_.push_back(b);
+        b->installEventFilter(this);
     }
     items_[chosen]->setChecked(true);
     KeepTabOnChoice();
@@ -21,6 +23,21 @@ RadioGroup::RadioGroup(const QString& title, const QStringList& items, int colum
     });
     connect(&buttons_, &QButtonGroup::idClicked, this, &RadioGroup::itemClicked);
     setFocusPolicy(Qt::NoFocus);
+}
+
+bool RadioGroup::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Home || key == Qt::Key_End) {
+            QRadioButton* end = key == Qt::Key_Home ? items_.front() : items_.back();
+            end->setFocus(Qt::OtherFocusReason);
+            if (!end->isChecked())
+                end->click();
+            return true;
+        }
+    }
+    return QGroupBox::eventFilter(watched, event);
 }
 
 void RadioGroup::KeepTabOnChoice()

@@ -13,7 +13,7 @@ std::vector<int> ColumnWidths(int room, const std::vector<int>& needs);
 
 // A titled group of radio items laid out column by column, top to bottom and then left
 // to right. Only the chosen item takes Tab focus, so Tab enters the group at its choice
-// and the arrow keys move between items.
+// and the arrow keys move between items; Home and End choose the first and the last.
 class RadioGroup : public QGroupBox {
     Q_OBJECT
 
@@ -30,6 +30,7 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void PlaceItems();

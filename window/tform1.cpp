@@ -15,7 +15,9 @@
 #include <QLocale>
 #include <QActionGroup>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QScreen>
@@ -25,6 +27,11 @@
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <utility>
 
 #include "run/csv.h"
 #include "run/netlist.h"
@@ -213,7 +220,14 @@ void TForm1::BuildControls()
         label->move(ToQPoint(c.at));
         label->setAutoFillBackground(!c.transparent);
         captions_.emplace_back(label, c.text);
+        for (const SliderPlace& place : l.sliders)
+            if (SliderOf(place.input).caption == c.text)
+                editsValueOf_[label] = place.input;
     }
+    for (const auto& [input, slider] : sliders_)
+        editsValueOf_[slider] = input;
+    for (const auto& [object, input] : editsValueOf_)
+        object->installEventFilter(this);
 
     BuildChartMenu();
     BuildLanguageMenu();
@@ -649,6 +663,80 @@ void TForm1::PasteLink()
         return;
     }
     OpenLink(text.toStdString());
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == valueEditor_) {
+        const bool escape = event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape;
+        if (escape || event->type() == QEvent::FocusOut) {
+            QLineEdit* editor = std::exchange(valueEditor_, nullptr);
+            editor->deleteLater();
+            if (escape)
+                editor->parentWidget()->findChild<QSlider*>(editor->objectName().section(':', 1))->setFocus();
+            return escape;
+        }
+        return false;
+    }
+    const auto edits = editsValueOf_.find(watched);
+    if (edits != editsValueOf_.end()) {
+        const bool enter = event->type() == QEvent::KeyPress && qobject_cast<QSlider*>(watched) &&
+                           (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Return ||
+                            static_cast<QKeyEvent*>(event)->key() == Qt::Key_Enter);
+        if (enter || event->type() == QEvent::MouseButtonDblClick) {
+            EditValue(edits->second);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TForm1::EditValue(Input input)
+{
+    QSlider* slider = sliders_.at(input);
+    const SliderParam& s = SliderOf(input);
+    delete std::exchange(valueEditor_, nullptr);
+    valueEditor_ = new QLineEdit(this);
+    // Named after its slider, so that Esc finds the slider again and a test finds the field.
+    valueEditor_->setObjectName(QStringLiteral("ValueEditor:") + QLatin1String(s.name));
+    valueEditor_->setAccessibleName(slider->accessibleName());
+    valueEditor_->setGeometry(slider->geometry());
+    valueEditor_->setText(
+        QString::fromStdString(OptionText(s, slider->value())).replace('.', locale().decimalPoint()));
+    valueEditor_->selectAll();
+    valueEditor_->installEventFilter(this);
+    connect(valueEditor_, &QLineEdit::returnPressed, this, [this, input, slider] {
+        if (ApplyTypedValue(input, valueEditor_->text())) {
+            slider->setFocus();  // the field goes as it loses the focus
+        } else if (valueEditor_) {
+            valueEditor_->selectAll();
+        }
+    });
+    valueEditor_->show();
+    valueEditor_->setFocus();
+}
+
+bool TForm1::ApplyTypedValue(Input input, const QString& text)
+{
+    const SliderParam& s = SliderOf(input);
+    std::string typed = text.trimmed().toStdString();
+    std::replace(typed.begin(), typed.end(), ',', '.');
+    double value = 0;
+    const auto [end, error] = std::from_chars(typed.data(), typed.data() + typed.size(), value);
+    // On the grid: the nearest position, kept only where it lies within the slider's range.
+    const double position = std::round(value * std::pow(10.0, s.optionDecimals));
+    if (typed.empty() || error != std::errc() || end != typed.data() + typed.size() || !std::isfinite(position) ||
+        position < s.lowerLimit || position > s.maximum) {
+        const Lang lang = language();
+        const std::string range = Text(lang, Msg::LinkRange, {OptionText(s, s.lowerLimit), OptionText(s, s.maximum),
+                                                              OptionText(s, 1)});
+        showError_(this, QString::fromStdString(layout_->programName),
+                   QString::fromStdString(Text(lang, Msg::ValueRefused,
+                                               {text.toStdString(), sliders_.at(input)->accessibleName().toStdString(), range})));
+        return false;
+    }
+    sliders_.at(input)->setValue(static_cast<int>(position));
+    return true;
 }
 
 void TForm1::DesignedValues()

@@ -22,6 +22,7 @@ class SchematicView;
 class OutlinedLabel;
 class QStyle;
 class QLabel;
+class QLineEdit;
 class QMenu;
 class QMessageBox;
 class QSlider;
@@ -104,6 +105,12 @@ public slots:
     void PasteLink();
     // Every control back to its designed setting, as a link that names nothing opens.
     void DesignedValues();
+    // A field in place of a slider (Enter on it, or a double press on its caption) for a value
+    // typed in the slider's unit: Enter applies it on the slider's grid, or refuses it with the
+    // range and leaves the value as it was; Esc cancels.
+    void EditValue(Input input);
+    // What Enter in that field does: false, and the range said, where the text is no value in it.
+    bool ApplyTypedValue(Input input, const QString& text);
     // The chart's exports: to the clipboard, or to a file asked for.
     void CopyChart();
     void SaveExport(ChartCommand command);
@@ -112,6 +119,7 @@ public slots:
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
@@ -161,6 +169,8 @@ private:
     QMenu* languageMenu_ = nullptr;
     std::vector<QAction*> languageActions_;  // in the catalogue's order
     Link link_;  // what the last link opened set besides the controls: its task, figures held back
+    QLineEdit* valueEditor_ = nullptr;
+    std::map<QObject*, Input> editsValueOf_;  // the sliders and their captions
     QAction* measureAction_ = nullptr;
     std::map<ChartCommand, QAction*> commands_;
     QMenu* chartMenu_ = nullptr;
