@@ -1,5 +1,8 @@
 #include "run/params.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include "run/decimal.h"
 #include "run/format.h"
 #include "run/table.h"
@@ -38,6 +41,25 @@ std::optional<int> OptionPosition(const SliderParam& s, std::string_view value)
     if (!p || *p < s.lowerLimit || *p > s.maximum)
         return std::nullopt;
     return static_cast<int>(*p);
+}
+
+std::optional<int> TypedPosition(const SliderParam& s, std::string_view text)
+{
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
+        text.remove_prefix(1);
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
+        text.remove_suffix(1);
+    std::string typed(text);
+    std::replace(typed.begin(), typed.end(), ',', '.');
+    // Read exactly to nine places below the grid, then rounded to it: no locale, no binary noise.
+    constexpr long long Below = 1'000'000'000;
+    const std::optional<long long> fine = ScaledInteger(typed, s.optionDecimals + 9);
+    if (!fine)
+        return std::nullopt;
+    const long long position = (*fine >= 0 ? *fine + Below / 2 : *fine - Below / 2) / Below;
+    if (position < s.lowerLimit || position > s.maximum)
+        return std::nullopt;
+    return static_cast<int>(position);
 }
 
 std::string OptionText(const SliderParam& s, long long position)

@@ -131,5 +131,10 @@ Positions DesignedPositions(Circuit circuit);
 // where that is a whole position from the lower limit to the maximum; nothing otherwise.
 std::optional<int> OptionPosition(const SliderParam& s, std::string_view value);
 
+// A value a user types for a slider, in its option's unit and with either decimal sign
+// ("2,53"): the nearest position on the slider's grid, where that lies from the lower limit
+// to the maximum; nothing for text that is no number or lies outside.
+std::optional<int> TypedPosition(const SliderParam& s, std::string_view text);
+
 // A slider's position as its trace option takes it ("0.2", "50"), in the option's unit.
 std::string OptionText(const SliderParam& s, long long position);

@@ -81,7 +81,7 @@ std::optional<std::size_t> TaskLength(std::string_view text)
     for (std::size_t i = 0; i < text.size(); ++count) {
         const auto c = static_cast<unsigned char>(text[i]);
         const int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
-        if (extra < 0 || i + extra >= text.size() + (extra ? 0 : 1))
+        if (extra < 0 || i + extra >= text.size())
             return std::nullopt;
         for (int k = 1; k <= extra; ++k)
             if ((static_cast<unsigned char>(text[i + k]) >> 6) != 2)
@@ -120,7 +120,7 @@ std::optional<Circuit> CircuitNamed(std::string_view text)
 {
     text = text.substr(0, text.find('#'));
     text = text.substr(0, text.find('?'));
-    const std::string_view file = text.substr(text.find_last_of('/') == std::string_view::npos ? 0 : text.find_last_of('/') + 1);
+    const std::string_view file = text.substr(text.rfind('/') + 1);  // npos + 1 is the whole
     for (const ProgramFile& p : ProgramFiles)
         if (file == p.file || file == std::string(p.file) + ".html")
             return p.circuit;

@@ -29,8 +29,6 @@
 #include <QToolButton>
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
 #include <utility>
 
 #include "run/csv.h"
@@ -670,10 +668,9 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
     if (watched == valueEditor_) {
         const bool escape = event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape;
         if (escape || event->type() == QEvent::FocusOut) {
-            QLineEdit* editor = std::exchange(valueEditor_, nullptr);
-            editor->deleteLater();
+            std::exchange(valueEditor_, nullptr)->deleteLater();
             if (escape)
-                editor->parentWidget()->findChild<QSlider*>(editor->objectName().section(':', 1))->setFocus();
+                sliders_.at(editedInput_)->setFocus();
             return escape;
         }
         return false;
@@ -696,8 +693,9 @@ void TForm1::EditValue(Input input)
     QSlider* slider = sliders_.at(input);
     const SliderParam& s = SliderOf(input);
     delete std::exchange(valueEditor_, nullptr);
+    editedInput_ = input;
     valueEditor_ = new QLineEdit(this);
-    // Named after its slider, so that Esc finds the slider again and a test finds the field.
+    // Named after its slider, for a test to find.
     valueEditor_->setObjectName(QStringLiteral("ValueEditor:") + QLatin1String(s.name));
     valueEditor_->setAccessibleName(slider->accessibleName());
     valueEditor_->setGeometry(slider->geometry());
@@ -719,14 +717,8 @@ void TForm1::EditValue(Input input)
 bool TForm1::ApplyTypedValue(Input input, const QString& text)
 {
     const SliderParam& s = SliderOf(input);
-    std::string typed = text.trimmed().toStdString();
-    std::replace(typed.begin(), typed.end(), ',', '.');
-    double value = 0;
-    const auto [end, error] = std::from_chars(typed.data(), typed.data() + typed.size(), value);
-    // On the grid: the nearest position, kept only where it lies within the slider's range.
-    const double position = std::round(value * std::pow(10.0, s.optionDecimals));
-    if (typed.empty() || error != std::errc() || end != typed.data() + typed.size() || !std::isfinite(position) ||
-        position < s.lowerLimit || position > s.maximum) {
+    const std::optional<int> position = TypedPosition(s, text.toStdString());
+    if (!position) {
         const Lang lang = language();
         const std::string range = Text(lang, Msg::LinkRange, {OptionText(s, s.lowerLimit), OptionText(s, s.maximum),
                                                               OptionText(s, 1)});
@@ -735,7 +727,7 @@ bool TForm1::ApplyTypedValue(Input input, const QString& text)
                                                {text.toStdString(), sliders_.at(input)->accessibleName().toStdString(), range})));
         return false;
     }
-    sliders_.at(input)->setValue(static_cast<int>(position));
+    sliders_.at(input)->setValue(*position);
     return true;
 }
 

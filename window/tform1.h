@@ -170,6 +170,7 @@ private:
     std::vector<QAction*> languageActions_;  // in the catalogue's order
     Link link_;  // what the last link opened set besides the controls: its task, figures held back
     QLineEdit* valueEditor_ = nullptr;
+    Input editedInput_ = Input::R1;  // the slider valueEditor_ stands for
     std::map<QObject*, Input> editsValueOf_;  // the sliders and their captions
     QAction* measureAction_ = nullptr;
     std::map<ChartCommand, QAction*> commands_;

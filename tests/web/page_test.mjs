@@ -1568,6 +1568,9 @@ async function testProgram(program) {
         for (const value of [120, 140, 160])
             await tab.$eval('#R2track', (e, v) => { e.value = v; e.dispatchEvent(new Event('input')); }, value);
         await tab.click('#GrowButton');
+        // The address follows once the changes rest.
+        await tab.waitForFunction(() => location.hash === rectifier.page.link().replace(/^[^#]*/, ''), { timeout: DialogTimeout })
+            .catch(() => {});
         const [hash, link, after] = await tab.evaluate(() => [location.hash, rectifier.page.link(), history.length]);
         if (hash !== link.slice(link.indexOf('#')) || !hash.includes('rload=160') || !hash.includes('half-periods=4'))
             fail(`after the changes the address ends in ${JSON.stringify(hash)}; the setting's link is ${link}`);
@@ -1808,6 +1811,8 @@ async function testProgram(program) {
             });
             await fresh.close();
 
+            await tab.waitForFunction(() => location.hash === rectifier.page.link().replace(/^[^#]*/, ''), { timeout: DialogTimeout })
+                .catch(() => {});
             const [hash, link] = await tab.evaluate(() => [location.hash, rectifier.page.link()]);
             if (hash !== link.slice(link.indexOf('#')) || !hash.slice(1).split('&').includes(`lang=${to}`))
                 fail(`${what}: the address ends in ${JSON.stringify(hash)}, expected the setting's link ${link} with lang=${to}`);

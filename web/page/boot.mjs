@@ -43,8 +43,13 @@ if (said) {
     notice.setAttribute('role', 'alert');
     setText(notice, said);
 }
-// The address is the setting's link as anything changes, replaced so that Back is not flooded.
-const keepAddress = () => history.replaceState(history.state, '', '#' + page.link().split('#')[1]);
+// The address is the setting's link as anything changes: replaced, so that Back is not
+// flooded, and once a drag rests, since a browser refuses a page that replaces it too often.
+let addressTimer = 0;
+const keepAddress = () => {
+    clearTimeout(addressTimer);
+    addressTimer = setTimeout(() => history.replaceState(history.state, '', '#' + page.link().split('#')[1]), 200);
+};
 
 const controls = buildControls(form, layout, JSON.parse(page.state()));
 const { chart: canvas, picture, cursorText, shrink, grow } = controls;
