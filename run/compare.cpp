@@ -96,13 +96,13 @@ std::string PanelHeading(const Run& run, const Run* pinned, const Cursors* curso
 {
     std::string heading = SettingText(run.captions());
     if (pinned)
-        heading += "\n" + Text(run.lang(), Msg::HeadingComparison, {SettingText(pinned->captions())});
+        heading.append("\n").append(Text(run.lang(), Msg::HeadingComparison, {SettingText(pinned->captions())}));
     if (cursors && cursors->b && run.Series1().Count() > 0) {
         const std::size_t last = run.Series1().Count() - 1;
         const std::string& sep = run.decimalSeparator();
-        heading += "\n" + Text(run.lang(), Msg::HeadingCursors,
-                                {FormatFixed(run.Series1().XValue(std::min(cursors->a, last)), 2, sep),
-                                 FormatFixed(run.Series1().XValue(std::min(*cursors->b, last)), 2, sep)});
+        heading.append("\n").append(Text(run.lang(), Msg::HeadingCursors,
+                                          {FormatFixed(run.Series1().XValue(std::min(cursors->a, last)), 2, sep),
+                                           FormatFixed(run.Series1().XValue(std::min(*cursors->b, last)), 2, sep)}));
     }
     return heading;
 }

@@ -77,28 +77,33 @@ Lang LangFromEnvironment(const char* (*getenv)(const char*))
         }
     if (locale.empty() || locale == "C" || locale == "POSIX" || locale.starts_with("C."))
         return Lang::Ru;
-    if (const char* list = getenv("LANGUAGE"); list && *list) {
-        std::string_view rest = list;
-        while (!rest.empty()) {
-            const std::string_view code = rest.substr(0, rest.find(':'));
+    if (const char* list = getenv("LANGUAGE"); list && *list)
+        for (const std::string_view code : Split(list, ':'))
             if (const auto lang = LangOf(code))
                 return *lang;
-            rest.remove_prefix(std::min(rest.size(), code.size() + 1));
-        }
-    }
     return LangOf(locale).value_or(Lang::En);
+}
+
+std::vector<std::string_view> Split(std::string_view text, char separator)
+{
+    std::vector<std::string_view> parts;
+    for (std::size_t end; (end = text.find(separator)) != std::string_view::npos; text.remove_prefix(end + 1))
+        parts.push_back(text.substr(0, end));
+    parts.push_back(text);
+    return parts;
+}
+
+std::string_view Fragment(std::string_view text)
+{
+    const std::size_t hash = text.find('#');
+    return hash == std::string_view::npos ? text : text.substr(hash + 1);
 }
 
 std::optional<std::string_view> LangParameter(std::string_view text)
 {
-    if (const std::size_t hash = text.find('#'); hash != std::string_view::npos)
-        text.remove_prefix(hash + 1);
-    while (!text.empty()) {
-        const std::string_view pair = text.substr(0, text.find('&'));
+    for (const std::string_view pair : Split(Fragment(text), '&'))
         if (pair.starts_with("lang="))
             return pair.substr(5);
-        text.remove_prefix(std::min(text.size(), pair.size() + 1));
-    }
     return std::nullopt;
 }
 
@@ -114,11 +119,8 @@ LangChoice ChooseLang(std::string_view text, Lang fallback)
 
 Lang LangFromList(std::string_view codes)
 {
-    while (!codes.empty()) {
-        const std::string_view code = codes.substr(0, codes.find(','));
+    for (const std::string_view code : Split(codes, ','))
         if (const auto lang = LangOf(code))
             return *lang;
-        codes.remove_prefix(std::min(codes.size(), code.size() + 1));
-    }
     return Lang::En;
 }

@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "catalogue.h"
 
@@ -29,6 +30,12 @@ std::optional<Lang> LangOf(std::string_view code);
 // order gettext reads them (getenv passed in): the first language the catalogue has, English
 // for any other, and Russian, the designed texts, where the locale is C or POSIX or unset.
 Lang LangFromEnvironment(const char* (*getenv)(const char*));
+
+// The parts of a text between its separators, empty ones included ("a,,b" has three, "" one).
+std::vector<std::string_view> Split(std::string_view text, char separator);
+
+// A link's part after its '#', or the whole text where it has none.
+std::string_view Fragment(std::string_view text);
 
 // The value of `lang` where a program's argument or a page's address gives one: "lang=en",
 // "#lang=en", or a link whose fragment has it among its keys ("pontel.html#r1=2.5&lang=en").

@@ -133,16 +133,13 @@ std::variant<Link, LinkFault> ParseLink(std::string_view text, Circuit circuit)
         for (const ProgramFile& p : ProgramFiles)
             if (p.circuit == *named)
                 return LinkFault{Msg::LinkOtherProgram, {std::string(p.name)}};
-    if (const std::size_t hash = text.find('#'); hash != std::string_view::npos)
-        text.remove_prefix(hash + 1);
-    if (text.size() > FragmentLimit)
+    const std::string_view fragment = Fragment(text);
+    if (fragment.size() > FragmentLimit)
         return LinkFault{Msg::LinkTooLong, {std::to_string(FragmentLimit)}};
 
     Link link = DesignedLink(circuit);
     std::vector<std::string> seen;
-    while (!text.empty()) {
-        const std::string_view pair = text.substr(0, text.find('&'));
-        text.remove_prefix(std::min(text.size(), pair.size() + 1));
+    for (const std::string_view pair : Split(fragment, '&')) {
         if (pair.empty())
             continue;
         const std::size_t eq = pair.find('=');
@@ -204,16 +201,11 @@ std::variant<Link, LinkFault> ParseLink(std::string_view text, Circuit circuit)
             std::vector<std::string> keys{"all"};
             for (const FigureRow& f : FigureRows)
                 keys.emplace_back(f.key);
-            std::string_view rest = *value;
             link.hide.clear();
-            while (true) {
-                const std::string_view one = rest.substr(0, rest.find(','));
+            for (const std::string_view one : Split(*value, ',')) {
                 if (std::find(keys.begin(), keys.end(), one) == keys.end())
                     return BadValue(key, *value, Msg::LinkOneOf, {Joined(keys, ", ")});
                 link.hide.emplace_back(one);
-                if (one.size() == rest.size())
-                    break;
-                rest.remove_prefix(one.size() + 1);
             }
         } else if (key == "tol") {
             // Per cent to a tenth, from a tenth to a hundred.
