@@ -107,11 +107,15 @@ std::string PanelHeading(const Run& run, const Run* pinned, const Cursors* curso
     return heading;
 }
 
-PanelContent PanelContentOf(const Run& run, const Measurement& m, const PinnedRun* pinned, const Cursors& cursors)
+PanelContent PanelContentOf(const Run& run, const Measurement& m, const PinnedRun* pinned, const Cursors& cursors,
+                            const HeldBack* held)
 {
     const Run* pinnedRun = pinned ? &pinned->run() : nullptr;
-    PanelContent content{PanelHeading(run, pinnedRun, &cursors), ShownColumns(pinned != nullptr),
+    const bool holding = held && !held->keys.empty();
+    PanelContent content{PanelHeading(run, pinnedRun, &cursors), ShownColumns(pinned != nullptr, holding),
                          PanelRows(m, pinned ? &pinned->measurement() : nullptr, run.lang(), run.decimalSeparator())};
+    if (holding)
+        HoldBack(content.rows, *held, m, run.lang(), run.decimalSeparator());
     for (PanelRow& r : CursorRows(run, cursors, pinnedRun))
         content.rows.push_back(std::move(r));
     return content;

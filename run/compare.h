@@ -11,6 +11,7 @@
 
 #include "models/model.h"
 #include "run/measure.h"
+#include "run/predict.h"
 #include "run/params.h"
 #include "run/run.h"
 
@@ -63,4 +64,7 @@ struct PanelContent {
     std::vector<PanelColumn> columns;
     std::vector<PanelRow> rows;
 };
-PanelContent PanelContentOf(const Run& run, const Measurement& m, const PinnedRun* pinned, const Cursors& cursors);
+// With figures held back, their predictions' columns stand and the rows are as HoldBack
+// makes them.
+PanelContent PanelContentOf(const Run& run, const Measurement& m, const PinnedRun* pinned, const Cursors& cursors,
+                            const HeldBack* held = nullptr);

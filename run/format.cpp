@@ -114,3 +114,9 @@ std::string FormatFixed(double v, int decimals, std::string_view sep)
     }
     return out;
 }
+
+std::string SignedFixed(double v, int decimals, std::string_view decimalSeparator)
+{
+    const std::string text = FormatFixed(v, decimals, decimalSeparator);
+    return (v > 0 && text.find_first_not_of("0.,") != std::string::npos ? "+" : "") + text;
+}

@@ -454,21 +454,19 @@ Measurement Measure(const Positions& p)
     return result;
 }
 
-std::vector<PanelRow> PanelRows(const Measurement& m, const Measurement* reference, Lang lang, std::string_view sep)
+std::string WithUnit(Lang lang, std::string number, std::optional<Msg> unit)
 {
     // No space before a degree sign, as print sets "25°".
-    const auto withUnit = [lang](std::string number, std::optional<Msg> unit) {
-        const std::string_view text = unit ? Text(lang, *unit) : "";
-        return text.empty() ? number : number + (text.starts_with("°") ? "" : " ") + std::string(text);
-    };
+    const std::string_view text = unit ? Text(lang, *unit) : "";
+    return text.empty() ? number : number + (text.starts_with("°") ? "" : " ") + std::string(text);
+}
+
+std::vector<PanelRow> PanelRows(const Measurement& m, const Measurement* reference, Lang lang, std::string_view sep)
+{
+    const auto withUnit = [lang](std::string number, std::optional<Msg> unit) { return WithUnit(lang, std::move(number), unit); };
     const auto shown = [&](double value, const FigureRow& f) {
         const std::string number = FormatFixed(std::isinf(value) ? MaxSettlingMs : value, f.decimals, sep);
         return withUnit(std::isinf(value) ? Text(lang, Msg::MoreThan, {number}) : number, f.shownUnit);
-    };
-    // Signed, so that the table says which way the setting moved the figure.
-    const auto signedText = [&](double value, int decimals) {
-        const std::string text = FormatFixed(value, decimals, sep);
-        return (value > 0 && text.find_first_not_of("0.,") != std::string::npos ? "+" : "") + text;
     };
     std::vector<PanelRow> rows;
     for (const FigureRow& f : FigureRows) {
@@ -481,7 +479,7 @@ std::vector<PanelRow> PanelRows(const Measurement& m, const Measurement* referen
             row.reference = shown(pinned, f);
             // "More than 2000 ms" less a figure has no value to show.
             if (!std::isinf(exact) && !std::isinf(pinned))
-                row.change = withUnit(signedText(exact - pinned, f.decimals), f.shownUnit);
+                row.change = withUnit(SignedFixed(exact - pinned, f.decimals, sep), f.shownUnit);
         }
         for (const RuleRow& r : RuleRows) {
             if (r.circuit != m.circuit || std::string_view(r.key) != std::string("approx_") + f.key)
@@ -497,7 +495,7 @@ std::vector<PanelRow> PanelRows(const Measurement& m, const Measurement* referen
                 continue;
             }
             const double difference = Percent(approx - exact, std::fabs(exact));
-            row.difference = signedText(difference, 1) + " %";
+            row.difference = SignedFixed(difference, 1, sep) + " %";
         }
         rows.push_back(std::move(row));
     }
@@ -520,11 +518,12 @@ std::vector<PanelRow> PanelRows(const Measurement& m, const Measurement* referen
     return rows;
 }
 
-std::vector<PanelColumn> ShownColumns(bool withReference)
+std::vector<PanelColumn> ShownColumns(bool withReference, bool withPredictions)
 {
     std::vector<PanelColumn> columns;
     for (const PanelColumn& c : PanelColumns)
-        if (withReference || !c.referenceOnly)
+        if (c.shownWith == ColumnShown::Always || (withReference && c.shownWith == ColumnShown::WithReference) ||
+            (withPredictions && c.shownWith == ColumnShown::WithPredictions))
             columns.push_back(c);
     return columns;
 }

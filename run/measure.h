@@ -163,30 +163,39 @@ struct PanelRow {
     std::string change{};      // the figure less the pinned run's, or empty
     std::string rule{};        // the rule of thumb and its value, or empty
     std::string difference{};  // the rule's difference from the figure, or empty
+    std::string prediction{};  // the student's prediction of a held-back figure, or empty
+    std::string miss{};        // how far the prediction is from the figure, once revealed
+    std::string held{};        // the figure's key where it is held back for a prediction
 };
+// A number and its unit, as the panel writes them; a ratio has none.
+std::string WithUnit(Lang lang, std::string number, std::optional<Msg> unit);
+
 // The rows of m, and beside them those of a pinned run's measurement where one is given.
 std::vector<PanelRow> PanelRows(const Measurement& m, const Measurement* reference, Lang lang,
                                 std::string_view decimalSeparator);
 
 // The table's columns; figures and differences line up on their last digit. The pinned
-// run's columns stand only while one is pinned.
+// run's columns stand only while one is pinned, the predictions' while figures are held back.
+enum class ColumnShown { Always, WithReference, WithPredictions };
 struct PanelColumn {
     Msg title;
     std::string PanelRow::*text;
     bool rightAligned;
-    bool referenceOnly = false;
+    ColumnShown shownWith = ColumnShown::Always;
 };
 inline constexpr PanelColumn PanelColumns[] = {
     {Msg::ColumnQuantity, &PanelRow::name, false},
+    {Msg::ColumnPrediction, &PanelRow::prediction, true, ColumnShown::WithPredictions},
     {Msg::ColumnValue, &PanelRow::value, true},
-    {Msg::ColumnReference, &PanelRow::reference, true, true},
-    {Msg::ColumnChange, &PanelRow::change, true, true},
+    {Msg::ColumnPredictionMiss, &PanelRow::miss, true, ColumnShown::WithPredictions},
+    {Msg::ColumnReference, &PanelRow::reference, true, ColumnShown::WithReference},
+    {Msg::ColumnChange, &PanelRow::change, true, ColumnShown::WithReference},
     {Msg::ColumnRule, &PanelRow::rule, false},
     {Msg::ColumnDifference, &PanelRow::difference, true},
 };
 
-// The columns shown with or without a pinned run.
-std::vector<PanelColumn> ShownColumns(bool withReference);
+// The columns shown with or without a pinned run and figures held back.
+std::vector<PanelColumn> ShownColumns(bool withReference, bool withPredictions = false);
 
 // The table in the given columns as tab-separated text, headed by the setting.
 std::string PanelText(Lang lang, const std::vector<PanelRow>& rows, const std::string& setting,

@@ -100,7 +100,8 @@ TEST(PanelRows, ThePinnedRunsFiguresBesideWithTheirChange)
     const std::string text = PanelText(Lang::Ru, rows, "heading", ShownColumns(true));
     EXPECT_TRUE(text.starts_with("heading\nВеличина\tЗначение\tСравнение\tРазница\tОценка по формуле\tОтличие\n"));
     EXPECT_NE(text.find("Среднее напряжение Ud\t299,5 В\t280,0 В\t+19,5 В\t"), std::string::npos);
-    EXPECT_EQ(ShownColumns(false).size(), std::size(PanelColumns) - 2);
+    EXPECT_EQ(ShownColumns(false).size(), std::size(PanelColumns) - 4);
+    EXPECT_EQ(ShownColumns(false, true).size(), std::size(PanelColumns) - 2);
 }
 
 }  // namespace
