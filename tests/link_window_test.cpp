@@ -1,7 +1,12 @@
 // A teacher's link in the desktop window: opened whole, copied as the page writes it, pasted
 // back, and refused whole with the reason and the present setting kept; a value typed in
-// place of a slider; Home and End on the groups.
+// place of a slider; Home and End on the groups; the task line, figures held back until the
+// student reveals them, and the lab report.
 #include <QClipboard>
+#include <QPushButton>
+#include <QProcess>
+#include <QTableWidget>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QGuiApplication>
@@ -10,7 +15,34 @@
 #include <QtTest>
 
 #include "widget_helpers.h"
+#include "run/format.h"
+#include "window/chart.h"
+#include "window/measure_panel.h"
 #include "window/radio_group.h"
+
+namespace {
+
+// What poppler's tool says of a PDF, or reads out of it to its output.
+QString Poppler(const QString& tool, const QString& path)
+{
+    QProcess process;
+    process.start(tool, tool == "pdftotext" ? QStringList{path, "-"} : QStringList{path});
+    process.waitForFinished();
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// A panel cell's text by the row's quantity and the column's title.
+QString Cell(const QTableWidget& table, const QString& row, const QString& column)
+{
+    for (int r = 0; r < table.rowCount(); ++r)
+        if (table.item(r, 0)->text() == row)
+            for (int c = 0; c < table.columnCount(); ++c)
+                if (table.horizontalHeaderItem(c)->text() == column)
+                    return table.item(r, c)->text();
+    qFatal("no cell %s / %s", qPrintable(row), qPrintable(column));
+}
+
+}  // namespace
 
 class LinkWindowTest : public QObject {
     Q_OBJECT
@@ -153,6 +185,101 @@ private slots:
             QCOMPARE(group->itemIndex(), 0);
         }
         QCOMPARE(form->run().model().GetC(1), CValues[0]);
+    }
+
+    // The task stands above the window as designed, which moves down whole and back again.
+    void taskLine()
+    {
+        const auto form = MakeForm("pontel");
+        const QSize designed = form->size();
+        const QRect chart = Child<Chart>(*form, "Chart1")->geometry();
+        QVERIFY(!form->findChild<QLabel*>("TaskLine"));
+        // Markup in a task is shown as written, never read.
+        QVERIFY(form->OpenLink("#task=%3Cb%3EWhy%3C%2Fb%3E%20so%3F"));
+        auto* line = Child<QLabel>(*form, "TaskLine");
+        QCOMPARE(line->text(), "Задание: <b>Why</b> so?");
+        QCOMPARE(line->textFormat(), Qt::PlainText);
+        QCOMPARE(line->accessibleName(), line->text());
+        const int strip = line->height();
+        QVERIFY(strip > 0);
+        QCOMPARE(form->size(), designed + QSize(0, strip));
+        QCOMPARE(Child<Chart>(*form, "Chart1")->geometry(), chart.translated(0, strip));
+        form->SetLanguage(Lang::En);
+        QCOMPARE(line->text(), "Task: <b>Why</b> so?");
+        form->DesignedValues();
+        QVERIFY(line->isHidden());
+        QCOMPARE(form->size(), designed);
+        QCOMPARE(Child<Chart>(*form, "Chart1")->geometry(), chart);
+    }
+
+    // Held back in the panel and its copy until Reveal, then beside the prediction, and held
+    // back again once the setting changes.
+    void heldBackUntilRevealed()
+    {
+        const auto form = MakeForm("pontel");
+        QVERIFY(form->OpenLink("#hide=uout_ripple_pp_V,uout_avg_V&tol=2"));
+        auto* panel = form->findChild<MeasurePanel*>();
+        QVERIFY(panel && panel->isVisible());  // predictions are typed there
+        const auto& table = *Child<QTableWidget>(*panel, "Figures");
+        const QString ripple = "Размах пульсаций", average = "Среднее напряжение Ud";
+        QCOMPARE(Cell(table, ripple, "Значение"), "скрыто");
+        QCOMPARE(Cell(table, average, "Оценка по формуле"), "");
+        QCOMPARE(Cell(table, "КПД", "Прогноз"), "");
+        QVERIFY(!panel->findChild<QLineEdit*>("Prediction:efficiency_percent"));
+        panel->copy();
+        QVERIFY(QGuiApplication::clipboard()->text().contains("скрыто"));
+
+        const Measurement m = Measure(DesignedPositions(Circuit::Capacitor));
+        const QString exactRipple = QString::fromStdString(FormatFixed(m.exact.uoutRipplePp, 2, ","));
+        QVERIFY(!QGuiApplication::clipboard()->text().contains(exactRipple + " В"));
+        QTest::keyClicks(Child<QLineEdit>(*panel, "Prediction:uout_ripple_pp_V"),
+                         QString::fromStdString(FormatFixed(m.exact.uoutRipplePp * 1.01, 2, ",")));
+        QCOMPARE(Child<QLineEdit>(*panel, "Prediction:uout_ripple_pp_V")->accessibleName(), "Прогноз: Размах пульсаций, В");
+        Child<QPushButton>(*panel, "Reveal")->click();
+        QCOMPARE(Cell(table, ripple, "Значение"), exactRipple + " В");
+        QVERIFY2(Cell(table, ripple, "Ошибка прогноза").endsWith(", в допуске ±2 %"), qPrintable(Cell(table, ripple, "Ошибка прогноза")));
+        QCOMPARE(Cell(table, average, "Ошибка прогноза"), "нет прогноза");
+        // A prediction changed after the reveal is checked at once.
+        QTest::keyClicks(Child<QLineEdit>(*panel, "Prediction:uout_avg_V"), "1");
+        QVERIFY(Cell(table, average, "Ошибка прогноза").endsWith("вне допуска ±2 %"));
+
+        Child<QSlider>(*form, "R2track")->setValue(200);
+        QCOMPARE(Cell(table, ripple, "Значение"), "скрыто");
+        QCOMPARE(Child<QLineEdit>(*panel, "Prediction:uout_ripple_pp_V")->text().isEmpty(), false);  // kept
+        // A link without figures held back takes the fields away.
+        form->DesignedValues();
+        QTRY_VERIFY(!panel->findChild<QLineEdit*>("Prediction:uout_ripple_pp_V"));
+        QVERIFY(Child<QPushButton>(*panel, "Reveal")->isHidden());
+    }
+
+    // One A4 page with the task, the table's figures as text and the held-back ones left out.
+    void reportPdf()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("report.pdf");
+        const auto form = MakeForm("dravik");
+        QVERIFY(form->OpenLink("#rload=50&hide=thd_percent&task=Predict%20the%20THD."));
+        form->PinRun();
+        QVERIFY(form->WriteExport(ChartCommand::Report, path));
+        const QString info = Poppler("pdfinfo", path);
+        QVERIFY2(info.contains(QRegularExpression("Pages: +1\\n")), qPrintable(info));
+        QVERIFY2(info.contains("A4"), qPrintable(info));
+        const QString text = Poppler("pdftotext", path).simplified();
+        QVERIFY2(text.contains("Dravik: отчёт о лабораторной работе") && text.contains("Задание: Predict the THD.") &&
+                     text.contains("Студент:") && text.contains("Дата: " + QDate::currentDate().toString(Qt::ISODate)),
+                 qPrintable(text));
+        Positions p = DesignedPositions(Circuit::Choke);
+        p.R2 = 50;
+        const Measurement m = Measure(p);
+        const QString thd = QString::fromStdString(FormatFixed(m.exact.thdPercent, 1, ",") + " %");
+        for (const auto& [figure, decimals, unit] : {std::tuple{&Figures::uoutAvg, 1, " В"}, {&Figures::ilineRms, 2, " А"}})
+            QVERIFY2(text.contains(QString::fromStdString(FormatFixed(m.exact.*figure, decimals, ",")) + unit), qPrintable(text));
+        QVERIFY(text.contains("скрыто"));
+        QVERIFY(!text.contains(thd));
+        form->Reveal();
+        QVERIFY(form->WriteExport(ChartCommand::Report, path));
+        QVERIFY(Poppler("pdftotext", path).simplified().contains(thd));
+        QVERIFY(Poppler("pdfinfo", path).contains(QRegularExpression("Pages: +1\\n")));
     }
 };
 

@@ -6,6 +6,8 @@ packages=(
     build-essential cmake
     libgtest-dev libbenchmark-dev
     qt6-base-dev libqt6gui6 libx11-dev
+    # The lab report draws the chart's SVG into its PDF; the report's test reads the PDF back.
+    qt6-svg-dev poppler-utils
     # Qt's own texts (file dialogs, standard buttons) in the window's language; Python makes
     # the texts' catalogue into code.
     qt6-translations-l10n python3

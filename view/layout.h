@@ -99,7 +99,7 @@ inline constexpr const char* ZoomResetKey = "Ctrl+0";
 // file type.
 enum class ChartCommand {
     Measurements, Pin, Unpin, CopyImage, CopyLink, PasteLink, DesignedValues, SavePng, SaveSvg, SaveCsv, SaveNetlist,
-    ContrastLines
+    Report, ContrastLines
 };
 struct ChartCommandRow {
     ChartCommand command;
@@ -123,6 +123,8 @@ inline constexpr ChartCommandRow ChartCommands[] = {
     {ChartCommand::SaveSvg, "SaveSvg", Msg::CommandSaveSvg, "", "svg", "image/svg+xml"},
     {ChartCommand::SaveCsv, "SaveCsv", Msg::CommandSaveCsv, "", "csv", "text/csv"},
     {ChartCommand::SaveNetlist, "SaveNetlist", Msg::CommandSaveNetlist, "", "cir", "text/plain"},
+    // Printing's key: the page prints its report, the window writes it as a PDF.
+    {ChartCommand::Report, "Report", Msg::CommandReport, "Ctrl+P", "pdf", "application/pdf", true},
     {ChartCommand::ContrastLines, "ContrastLines", Msg::CommandContrastLines, "", "", "", true},
 };
 constexpr const ChartCommandRow& ChartCommandOf(ChartCommand command)

@@ -279,9 +279,9 @@ void Chart::focusOutEvent(QFocusEvent* event)
     update();
 }
 
-std::string Chart::svg() const
+std::string Chart::svg(const QPalette& palette) const
 {
-    const SceneInks inks = InksOf(palette());
+    const SceneInks inks = InksOf(palette);
     const auto rgb = [&](Ink ink) { return static_cast<std::uint32_t>(inks[static_cast<int>(ink)].rgb() & 0xffffff); };
     const ChartPalette colours{rgb(Ink::Ground), rgb(Ink::Lettering), rgb(Ink::Grid),
                                rgb(Ink::Light),  rgb(Ink::Shadow),    rgb(Ink::Mid)};

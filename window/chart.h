@@ -56,8 +56,10 @@ public:
     const Cursors& cursors() const { return cursors_; }
     // Whether cursor A is shown: while the chart has the keyboard.
     bool cursorShown() const { return hasFocus(); }
-    // The chart as an SVG document, in the palette's colours.
-    std::string svg() const;
+    // The chart as an SVG document, in the palette's colours (a report's on paper in the
+    // style's light ones).
+    std::string svg() const { return svg(palette()); }
+    std::string svg(const QPalette& palette) const;
 
     QRect plotRect() const;
     const AxisMap& bottomAxis() const { return frame_.bottom; }

@@ -12,6 +12,8 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QShowEvent>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -19,6 +21,7 @@
 #include <algorithm>
 #include <array>
 
+#include "run/predict.h"
 #include "view/layout.h"
 
 namespace {
@@ -106,10 +109,20 @@ MeasurePanel::MeasurePanel(const QString& programName, Lang lang, QWidget* paren
     table_->addAction(copyAction_);
     table_->setContextMenuPolicy(Qt::ActionsContextMenu);
 
+    hint_ = new QLabel(this);
+    hint_->setObjectName(QStringLiteral("PredictionHint"));
+    hint_->hide();
+    reveal_ = new QPushButton(this);
+    reveal_->setObjectName(QStringLiteral("Reveal"));
+    reveal_->hide();
+    connect(reveal_, &QPushButton::clicked, this, &MeasurePanel::revealClicked);
+
     auto* layout = new QVBoxLayout(this);
     layout->setSizeConstraint(QLayout::SetMinimumSize);
     layout->addWidget(settingLabel_);
+    layout->addWidget(hint_);
     layout->addWidget(table_);
+    layout->addWidget(reveal_, 0, Qt::AlignRight);
     setLanguage(lang);
 }
 
@@ -119,6 +132,8 @@ void MeasurePanel::setLanguage(Lang lang)
     setWindowTitle(QString::fromStdString(PanelTitle(lang, programName_.toStdString())));
     table_->setAccessibleName(QText(lang, Msg::PanelTableName));
     copyAction_->setText(QText(lang, Msg::CopyTable));
+    hint_->setText(QText(lang, Msg::PredictionHint));
+    reveal_->setText(QText(lang, Msg::Reveal));
     columns_.clear();  // so that the next rows come under titles in this language
 }
 
@@ -143,6 +158,7 @@ void MeasurePanel::setRows(const std::string& setting, std::vector<PanelRow> row
             titles << QText(lang_, column.title);
         table_->setHorizontalHeaderLabels(titles);
         widest_.assign(columns_.size(), 0);
+        fields_.clear();  // the table's clear took them
     }
     const int columnCount = static_cast<int>(columns_.size());
     // Only the cells whose text changed are rewritten, in place, so that a screen reader
@@ -175,11 +191,55 @@ void MeasurePanel::setRows(const std::string& setting, std::vector<PanelRow> row
             }
         }
     }
+    const auto prediction = std::find_if(columns_.begin(), columns_.end(),
+                                         [](const PanelColumn& c) { return c.text == &PanelRow::prediction; });
+    PlaceFields(prediction == columns_.end() ? -1 : static_cast<int>(prediction - columns_.begin()));
     for (int c = 0; c < columnCount; ++c)
         if (wider[c])
             table_->resizeColumnToContents(c);
     if (newRows)
         table_->resizeRowsToContents();
+}
+
+void MeasurePanel::PlaceFields(int predictionColumn)
+{
+    fields_.resize(rows_.size());
+    bool any = false;
+    QWidget* before = table_;
+    for (std::size_t r = 0; r < rows_.size(); ++r) {
+        const std::string& key = rows_[r].held;
+        QLineEdit*& field = fields_[r];
+        if (key.empty() || predictionColumn < 0) {
+            if (field)
+                table_->removeCellWidget(static_cast<int>(r), predictionColumn < 0 ? 0 : predictionColumn);
+            field = nullptr;
+            continue;
+        }
+        any = true;
+        const QString name = QString::fromStdString(key);
+        if (!field || field->objectName() != "Prediction:" + name) {
+            field = new QLineEdit;
+            field->setObjectName("Prediction:" + name);
+            // Enter goes on to the next prediction, and from the last to Reveal.
+            connect(field, &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
+            connect(field, &QLineEdit::textEdited, this, [this, name](const QString& text) { emit predictionEdited(name, text); });
+            table_->setCellWidget(static_cast<int>(r), predictionColumn, field);
+        }
+        const auto figure = std::find_if(std::begin(FigureRows), std::end(FigureRows),
+                                         [&](const FigureRow& f) { return key == f.key; });
+        field->setAccessibleName(QString::fromStdString(PredictionFieldName(lang_, *figure)));
+        field->setPlaceholderText(figure->shownUnit ? QText(lang_, *figure->shownUnit) : QString());
+        const QString typed = QString::fromStdString(rows_[r].prediction);
+        if (field->text() != typed)
+            field->setText(typed);
+        // The cell's own text stays for the copy; the field covers it.
+        setTabOrder(before, field);
+        before = field;
+    }
+    if (any)
+        setTabOrder(before, reveal_);
+    hint_->setVisible(any);
+    reveal_->setVisible(any);
 }
 
 void MeasurePanel::copy() const

@@ -10,11 +10,14 @@
 
 class QAction;
 class QLabel;
+class QLineEdit;
+class QPushButton;
 class QTableWidget;
 
 // The measurement panel: a small tool window beside the main one with the figures of the
 // present setting as a table a screen reader can walk, headed by the setting. It only shows
-// the rows it is given; Ctrl+C copies the whole table.
+// the rows it is given; Ctrl+C copies the whole table. A row held back for a prediction gets a
+// field for it, and the Reveal button stands below while there are any.
 class MeasurePanel : public QWidget {
     Q_OBJECT
 
@@ -37,6 +40,9 @@ signals:
     // Shown or hidden by the program or the user; not when the desktop hides it along with
     // the main window.
     void visibilityChanged(bool visible);
+    // The student typed a prediction of the figure of `key`.
+    void predictionEdited(const QString& key, const QString& text);
+    void revealClicked();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -48,10 +54,16 @@ private:
     QAction* copyAction_ = nullptr;
     QLabel* settingLabel_ = nullptr;
     QTableWidget* table_ = nullptr;
+    QLabel* hint_ = nullptr;
+    QPushButton* reveal_ = nullptr;
+    std::vector<QLineEdit*> fields_;  // by row, null where the row takes no prediction
     std::string setting_;
     std::vector<PanelRow> rows_;
     std::vector<PanelColumn> columns_;
     std::vector<int> widest_;  // the widest text each column has held, in pixels
+
+    // The prediction fields of the held-back rows, in the Prediction column.
+    void PlaceFields(int predictionColumn);
 };
 
 // Where a window whose frame is `frame` big goes beside the main window's frame `main`: its

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDate>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -39,6 +40,7 @@
 #include "window/numeric_guard.h"
 #include "window/outlined_label.h"
 #include "window/radio_group.h"
+#include "window/report_pdf.h"
 #include "window/qt_geometry.h"
 #include "window/schematic.h"
 #include "window/texts.h"
@@ -119,6 +121,7 @@ void TForm1::FormCreate()
     ShowRun();
     SetTabOrder();
     ConnectHandlers();
+    KeepDesignedPlaces();
 }
 
 void TForm1::PlaceOnScreen()
@@ -297,6 +300,8 @@ void TForm1::SetLanguage(Lang lang)
     if (panel_)
         panel_->setLanguage(lang);
     ApplyTexts();
+    if (taskLine_)
+        ShowTask();
     ShowRun();
 }
 
@@ -327,45 +332,86 @@ void TForm1::SetZoom(int percent)
 {
     if (percent == zoomPercent_)
         return;
-    if (designedBoxes_.empty()) {
-        designedFont_ = font();
-        // Taken once, at the designed size; a radio group places its own items.
-        for (QWidget* w : findChildren<QWidget*>()) {
-            if (w->isWindow() || qobject_cast<RadioGroup*>(w->parentWidget()))
-                continue;
-            designedBoxes_.emplace_back(w, w->geometry());
-            if (w->testAttribute(Qt::WA_SetFont))
-                designedFonts_.emplace_back(w, w->font());
-        }
-    }
     zoomPercent_ = percent;
     const double zoom = percent / 100.0;
-    const auto scaled = [zoom](int v) { return static_cast<int>(std::lround(v * zoom)); };
-    // Rounded down, so that no text outgrows the box it was laid out in.
-    const auto scaledFont = [zoom](QFont f) {
-        f.setPixelSize(static_cast<int>((f.pixelSize() > 0 ? f.pixelSize() : QFontInfo(f).pixelSize()) * zoom));
-        return f;
-    };
     // A new style first, so that the old one is let go only once no control uses it.
     std::unique_ptr<QStyle> style;
     if (percent != 100)
         style.reset(NewWindowStyle(zoom));
-    setFont(percent == 100 ? designedFont_ : scaledFont(designedFont_));
+    setFont(ZoomedFont(designedFont_));
     for (const auto& [w, font] : designedFonts_)
-        w->setFont(percent == 100 ? font : scaledFont(font));
+        w->setFont(ZoomedFont(font));
     // Styles before boxes: a radio group places its items by their sizes as it is resized.
     UseStyle(style.get());
     zoomStyle_ = std::move(style);
+    Chart1->setZoom(zoom);
+    PlaceControls();
+}
+
+void TForm1::KeepDesignedPlaces()
+{
+    designedFont_ = font();
+    // A radio group places its own items.
+    for (QWidget* w : findChildren<QWidget*>()) {
+        if (w->isWindow() || qobject_cast<RadioGroup*>(w->parentWidget()))
+            continue;
+        designedBoxes_.emplace_back(w, w->geometry());
+        if (w->testAttribute(Qt::WA_SetFont))
+            designedFonts_.emplace_back(w, w->font());
+    }
+}
+
+QFont TForm1::ZoomedFont(QFont f) const
+{
+    if (zoomPercent_ == 100)
+        return f;
+    // Rounded down, so that no text outgrows the box it was laid out in.
+    f.setPixelSize(static_cast<int>((f.pixelSize() > 0 ? f.pixelSize() : QFontInfo(f).pixelSize()) * zoomPercent_ / 100.0));
+    return f;
+}
+
+void TForm1::PlaceControls()
+{
+    const double zoom = zoomPercent_ / 100.0;
+    const auto scaled = [zoom](int v) { return static_cast<int>(std::lround(v * zoom)); };
+    // A task stands in a strip of its own above the window as designed, which moves down whole.
+    int top = 0;
+    if (taskLine_ && !taskLine_->isHidden()) {
+        taskLine_->setFont(ZoomedFont(designedFont_));
+        top = taskLine_->heightForWidth(scaled(ClientWidth));
+        taskLine_->setGeometry(0, 0, scaled(ClientWidth), top);
+    }
     for (const auto& [w, box] : designedBoxes_)
-        w->setGeometry(scaled(box.x()), scaled(box.y()), scaled(box.right() + 1) - scaled(box.x()),
+        w->setGeometry(scaled(box.x()), top + scaled(box.y()), scaled(box.right() + 1) - scaled(box.x()),
                        scaled(box.bottom() + 1) - scaled(box.y()));
     for (std::size_t i = 0; i < captions_.size(); ++i) {
-        captions_[i].first->move(scaled(layout_->captions[i].at.x), scaled(layout_->captions[i].at.y));
+        captions_[i].first->move(scaled(layout_->captions[i].at.x), top + scaled(layout_->captions[i].at.y));
         captions_[i].first->adjustSize();
     }
-    Chart1->setZoom(zoom);
-    setFixedSize(scaled(ClientWidth), scaled(ClientHeight));
+    setFixedSize(scaled(ClientWidth), top + scaled(ClientHeight));
     PlaceOnScreen();
+}
+
+void TForm1::ShowTask()
+{
+    const bool shown = !link_.task.empty();
+    if (!taskLine_ && !shown)
+        return;
+    if (!taskLine_) {
+        taskLine_ = new QLabel(this);
+        taskLine_->setObjectName(QStringLiteral("TaskLine"));
+        // Plain text: a link's task is anyone's text and is never read as markup.
+        taskLine_->setTextFormat(Qt::PlainText);
+        taskLine_->setWordWrap(true);
+        taskLine_->setMargin(6);
+        taskLine_->setFrameShape(QFrame::StyledPanel);
+        taskLine_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        taskLine_->setFocusPolicy(Qt::NoFocus);
+    }
+    taskLine_->setText(QString::fromStdString(Text(language(), Msg::TaskLine, {link_.task})));
+    taskLine_->setAccessibleName(taskLine_->text());
+    taskLine_->setVisible(shown);
+    PlaceControls();
 }
 
 void TForm1::UseStyle(QStyle* style)
@@ -451,7 +497,8 @@ void TForm1::ConnectHandlers()
     connect(commands_.at(ChartCommand::PasteLink), &QAction::triggered, this, &TForm1::PasteLink);
     connect(commands_.at(ChartCommand::DesignedValues), &QAction::triggered, this, &TForm1::DesignedValues);
     connect(commands_.at(ChartCommand::ContrastLines), &QAction::toggled, this, &TForm1::ContrastLinesToggle);
-    for (const ChartCommand c : {ChartCommand::SavePng, ChartCommand::SaveSvg, ChartCommand::SaveCsv, ChartCommand::SaveNetlist})
+    for (const ChartCommand c :
+         {ChartCommand::SavePng, ChartCommand::SaveSvg, ChartCommand::SaveCsv, ChartCommand::SaveNetlist, ChartCommand::Report})
         connect(commands_.at(c), &QAction::triggered, this, [this, c] { SaveExport(c); });
     // The Menu key arrives as a context menu event; Shift+F10, which does not, as a shortcut.
     connect(new QShortcut(Qt::SHIFT | Qt::Key_F10, this), &QShortcut::activated, this, &TForm1::PopUpChartMenu);
@@ -467,6 +514,7 @@ Positions TForm1::CurrentPositions() const
 
 void TForm1::Rerun()
 {
+    held_.revealed = false;  // a new setting's figures are held back again
     BeforeNumericWork();
     run_->Restart(CurrentPositions());
     ShowRun();
@@ -486,11 +534,22 @@ void TForm1::ShowRun()
         UpdatePanel();
 }
 
-void TForm1::UpdatePanel()
+PanelContent TForm1::CurrentPanelContent() const
 {
     BeforeNumericWork();
-    PanelContent c = PanelContentOf(*run_, Measure(CurrentPositions()), pinned_.get(), Chart1->cursors());
+    return PanelContentOf(*run_, Measure(CurrentPositions()), pinned_.get(), Chart1->cursors(), &held_);
+}
+
+void TForm1::UpdatePanel()
+{
+    PanelContent c = CurrentPanelContent();
     panel_->setRows(c.heading, std::move(c.rows), std::move(c.columns));
+}
+
+Report TForm1::CurrentReport() const
+{
+    return ReportOf(language(), layout_->programName, link_.task,
+                    QDate::currentDate().toString(Qt::ISODate).toStdString(), CurrentPanelContent());
 }
 
 void TForm1::MeasurementsToggle(bool open)
@@ -505,6 +564,8 @@ void TForm1::MeasurementsToggle(bool open)
         panel_ = new MeasurePanel(QString::fromStdString(layout_->programName), layout_->lang, this);
         panel_->addAction(measureAction_);  // F2 closes it from there too
         connect(panel_, &MeasurePanel::visibilityChanged, measureAction_, &QAction::setChecked);
+        connect(panel_, &MeasurePanel::predictionEdited, this, &TForm1::PredictionEdited);
+        connect(panel_, &MeasurePanel::revealClicked, this, &TForm1::Reveal);
     }
     UpdatePanel();
     if (first) {
@@ -731,6 +792,19 @@ bool TForm1::ApplyTypedValue(Input input, const QString& text)
     return true;
 }
 
+void TForm1::PredictionEdited(const QString& key, const QString& text)
+{
+    held_.predictions[key.toStdString()] = text.toStdString();
+    if (held_.revealed)
+        UpdatePanel();
+}
+
+void TForm1::Reveal()
+{
+    held_.revealed = true;
+    UpdatePanel();
+}
+
 void TForm1::DesignedValues()
 {
     OpenLink("#");
@@ -747,6 +821,7 @@ bool TForm1::OpenLink(const std::string& text)
     if (const LinkFault* fault = std::get_if<LinkFault>(&parsed))
         return refuse(LinkFaultText(lang, *fault));
     link_ = std::get<Link>(parsed);
+    held_ = {.keys = link_.hide, .tolerancePercent = link_.tolerance.value_or(DefaultTolerancePercent)};
 
     // The controls set quietly, then one run of the whole setting.
     for (const auto& [input, slider] : sliders_) {
@@ -762,7 +837,11 @@ bool TForm1::OpenLink(const std::string& text)
         pinned_->SweepTo(run_->halfPeriods());
     if (link_.lang)
         SetLanguage(*link_.lang);
+    ShowTask();
     ShowRun();
+    // Predictions are typed in the panel, so a link that asks for them opens it.
+    if (!held_.keys.empty())
+        MeasurementsToggle(true);
     return true;
 }
 
@@ -804,9 +883,10 @@ bool TForm1::WriteExport(ChartCommand command, const QString& path)
         case ChartCommand::SaveSvg: text = Chart1->svg(); break;
         case ChartCommand::SaveCsv: text = TraceCsv(*run_, pinned); break;
         case ChartCommand::SaveNetlist: text = Netlist(*run_, CurrentPositions()); break;
+        case ChartCommand::Report: written = WriteReportPdf(file, CurrentReport(), QByteArray::fromStdString(Chart1->svg(style()->standardPalette()))); break;
         default: break;
         }
-        if (command != ChartCommand::SavePng)
+        if (command != ChartCommand::SavePng && command != ChartCommand::Report)
             written = file.write(text.data(), static_cast<qint64>(text.size())) == static_cast<qint64>(text.size());
         if (written && !file.commit()) {
             written = false;

@@ -13,6 +13,7 @@
 #include "run/run.h"
 #include "view/layout.h"
 #include "view/link.h"
+#include "view/report.h"
 
 class Chart;
 class MeasurePanel;
@@ -109,6 +110,11 @@ public slots:
     // typed in the slider's unit: Enter applies it on the slider's grid, or refuses it with the
     // range and leaves the value as it was; Esc cancels.
     void EditValue(Input input);
+    // A prediction typed in the panel for a held-back figure, by its key.
+    void PredictionEdited(const QString& key, const QString& text);
+    // The held-back figures beside the predictions, until the setting changes.
+    void Reveal();
+    const HeldBack& heldBack() const { return held_; }
     // What Enter in that field does: false, and the range said, where the text is no value in it.
     bool ApplyTypedValue(Input input, const QString& text);
     // The chart's exports: to the clipboard, or to a file asked for.
@@ -128,6 +134,13 @@ private:
     // the nearest place where it does.
     void PlaceOnScreen();
     void BuildControls();
+    // Each control's box and font as designed: what a zoom scales and a task line moves down.
+    void KeepDesignedPlaces();
+    QFont ZoomedFont(QFont f) const;
+    // The controls in their designed places at the present zoom, below the task line if any.
+    void PlaceControls();
+    // The link's task in a strip above the chart, or none.
+    void ShowTask();
     OutlinedLabel* AddFixedText(const FixedText& t);
     // The layout's texts and the shared ones onto the controls, in the layout's language.
     void ApplyTexts();
@@ -139,7 +152,10 @@ private:
     void Rerun();
     void ShowRun();
     void PopUpChartMenu();
+    // What the panel shows of the present run, figures held back as they are.
+    PanelContent CurrentPanelContent() const;
     void UpdatePanel();
+    Report CurrentReport() const;
     void BuildChartMenu();
     void AddZoomKeys();
     void StepZoom(int direction);
@@ -169,6 +185,8 @@ private:
     QMenu* languageMenu_ = nullptr;
     std::vector<QAction*> languageActions_;  // in the catalogue's order
     Link link_;  // what the last link opened set besides the controls: its task, figures held back
+    HeldBack held_;
+    QLabel* taskLine_ = nullptr;  // made with the first task
     QLineEdit* valueEditor_ = nullptr;
     Input editedInput_ = Input::R1;  // the slider valueEditor_ stands for
     std::map<QObject*, Input> editsValueOf_;  // the sliders and their captions
