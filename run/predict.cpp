@@ -1,7 +1,8 @@
 #include "run/predict.h"
 
 #include <algorithm>
-#include <charconv>
+#include <locale>
+#include <sstream>
 #include <cmath>
 
 #include "run/format.h"
@@ -20,12 +21,12 @@ std::optional<double> TypedNumber(std::string_view text)
         text.remove_suffix(1);
     std::string typed(text);
     std::replace(typed.begin(), typed.end(), ',', '.');
-    // A leading plus is how a student may write a change; from_chars takes only a minus.
-    const char* first = typed.data() + (typed.starts_with('+') && !typed.starts_with("+-") ? 1 : 0);
-    const char* last = typed.data() + typed.size();
+    // The classic locale's reading, whatever the program's: a point, never the user's comma.
+    std::istringstream in(typed);
+    in.imbue(std::locale::classic());
     double value = 0;
-    const auto [end, error] = std::from_chars(first, last, value);
-    if (typed.empty() || error != std::errc() || end != last || !std::isfinite(value))
+    in >> value;
+    if (typed.empty() || in.fail() || !in.eof() || !std::isfinite(value))
         return std::nullopt;
     return value;
 }

@@ -110,6 +110,10 @@ public:
     std::string scene(bool focused, int knownFrame) const { return SceneJson(focused, knownFrame); }
     std::string press(double x, double y) const { return PressJson(x, y); }
     std::string measurements() const { return MeasurementsJson(); }
+    void predict(const std::string& key, const std::string& text) { Predict(key, text); }
+    void reveal() { Reveal(); }
+    std::string task() const { return TaskLine(); }
+    std::string report(const std::string& date) const { return ReportJson(date); }
     double sampleSpacing() const { return SampleSpacingMs(); }
     void setContrastLines(bool on) { SetContrastLines(on); }
     void pin() { Pin(); }
@@ -154,6 +158,10 @@ EMSCRIPTEN_BINDINGS(rectifier)
         .function("samplePoint", &WebPage::samplePoint)
         .function("press", &WebPage::press)
         .function("measurements", &WebPage::measurements)
+        .function("predict", &WebPage::predict)
+        .function("reveal", &WebPage::reveal)
+        .function("task", &WebPage::task)
+        .function("report", &WebPage::report)
         .function("setContrastLines", &WebPage::setContrastLines)
         .function("pin", &WebPage::pin)
         .function("unpin", &WebPage::unpin)

@@ -321,6 +321,7 @@ std::string Page::OpenLink(std::string_view text)
     if (const LinkFault* fault = std::get_if<LinkFault>(&parsed))
         return LinkFaultText(lang, *fault);
     link_ = std::get<Link>(parsed);
+    held_ = {.keys = link_.hide, .tolerancePercent = link_.tolerance.value_or(DefaultTolerancePercent)};
     positions_ = link_.positions;
     imax_ = link_.imaxItem;
     run_.SweepTo(link_.halfPeriods, positions_);
@@ -340,6 +341,7 @@ void Page::SetChart(Size size, double ratio, TextMetrics metrics)
 
 void Page::Rerun()
 {
+    held_.revealed = false;  // a new setting's figures are held back again
     run_.Restart(positions_);
     Rescale();
 }
@@ -567,18 +569,65 @@ std::string Page::ReadoutJson(const CurveHit& hit, bool pinned) const
 
 std::string Page::MeasurementsJson() const
 {
-    const PanelContent c = PanelContentOf(run_, Measure(positions_), pinned_.get(), cursors_);
+    const PanelContent c = PanelContentOf(run_, Measure(positions_), pinned_.get(), cursors_, &held_);
+    const Lang lang = layout_->lang;
     JsonWriter j;
-    j.BeginObject().Key("title").String(PanelTitle(layout_->lang, layout_->programName));
+    j.BeginObject().Key("title").String(PanelTitle(lang, layout_->programName));
     j.Key("setting").String(c.heading);
     j.Key("columns").BeginArray();
     for (const PanelColumn& column : c.columns)
-        j.BeginObject().Key("title").String(Text(layout_->lang, column.title)).Key("right").Bool(column.rightAligned).EndObject();
+        j.BeginObject().Key("title").String(Text(lang, column.title)).Key("right").Bool(column.rightAligned)
+            .Key("key").String(column.text == &PanelRow::prediction ? "prediction" : "").EndObject();
     j.EndArray().Key("rows").BeginArray();
     for (const PanelRow& r : c.rows) {
         j.BeginArray();
         for (const PanelColumn& column : c.columns)
             j.String(r.*column.text);
+        j.EndArray();
+    }
+    j.EndArray().Key("held").BeginArray();
+    for (std::size_t i = 0; i < c.rows.size() && i < std::size(FigureRows); ++i)
+        if (!c.rows[i].held.empty())
+            j.BeginObject().Key("row").Int(static_cast<long long>(i)).Key("key").String(c.rows[i].held)
+                .Key("name").String(PredictionFieldName(lang, FigureRows[i]))
+                .Key("unit").String(FigureRows[i].shownUnit ? Text(lang, *FigureRows[i].shownUnit) : "").EndObject();
+    j.EndArray().EndObject();
+    return j.Text();
+}
+
+void Page::Predict(const std::string& key, const std::string& text)
+{
+    held_.predictions[key] = text;
+}
+
+void Page::Reveal()
+{
+    held_.revealed = true;
+}
+
+std::string Page::TaskLine() const
+{
+    return link_.task.empty() ? std::string() : Text(layout_->lang, Msg::TaskLine, {link_.task});
+}
+
+std::string Page::ReportJson(const std::string& date) const
+{
+    const Report r = ReportOf(layout_->lang, layout_->programName, link_.task, date,
+                              PanelContentOf(run_, Measure(positions_), pinned_.get(), cursors_, &held_));
+    JsonWriter j;
+    j.BeginObject().Key("title").String(r.title).Key("date").String(r.date).Key("student").String(r.student);
+    j.Key("task").String(r.task).Key("setting").String(r.setting);
+    j.Key("columns").BeginArray();
+    for (const std::string& title : r.columns)
+        j.String(title);
+    j.EndArray().Key("right").BeginArray();
+    for (const bool right : r.rightAligned)
+        j.Bool(right);
+    j.EndArray().Key("rows").BeginArray();
+    for (const auto& row : r.rows) {
+        j.BeginArray();
+        for (const std::string& cell : row)
+            j.String(cell);
         j.EndArray();
     }
     j.EndArray().EndObject();

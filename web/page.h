@@ -21,6 +21,7 @@
 #include "view/chart_svg.h"
 #include "view/layout.h"
 #include "view/link.h"
+#include "view/report.h"
 
 class Page {
 public:
@@ -87,8 +88,20 @@ public:
     // What a press at (x, y) CSS pixels on the chart opens: {"series", "index", "pinned",
     // "title", "text"} of the readout, or an empty text where it hits no curve.
     std::string PressJson(double x, double y) const;
-    // The measurement panel: its title, the heading, the columns and the rows.
+    // The measurement panel: its title, the heading, the columns ({"title", "right", "key"}:
+    // "prediction" for the predictions' column) and the rows, each as its cells' texts; "held"
+    // gives the rows held back for a prediction as {"row", "key", "name", "unit"}, name the
+    // field's as a screen reader says it.
     std::string MeasurementsJson() const;
+    // A prediction typed for the figure of `key`, and the reveal, which lasts until the
+    // setting changes.
+    void Predict(const std::string& key, const std::string& text);
+    void Reveal();
+    // The task line above the chart ("Задание: …"), or empty where the link set none.
+    std::string TaskLine() const;
+    // The one-page report: {"title", "date", "student", "task", "setting", "columns", "right",
+    // "rows"}; `date` as the browser's calendar gives it.
+    std::string ReportJson(const std::string& date) const;
 
     // Contrast lines: the curves wider, and edged where they stand out little from the ground.
     void SetContrastLines(bool on);
@@ -123,6 +136,7 @@ private:
 
     const ProgramLayout* layout_;  // in the page's present language
     Link link_;
+    HeldBack held_;
     NumberSymbols symbols_;
     std::unique_ptr<tModel> model_;
     Run run_;

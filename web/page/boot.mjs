@@ -8,6 +8,7 @@ import { measurementsPanel } from './panel.mjs';
 import { chartMenu, shortcut } from './menu.mjs';
 import { exporter } from './exports.mjs';
 import { chartCommands } from './commands.mjs';
+import { labReport } from './report.mjs';
 import { setText, showMessage } from './dom.mjs';
 import { chosenLanguage, numberSigns, showDocumentTexts } from './language.mjs';
 
@@ -57,8 +58,10 @@ const chart = chartView(page, layout, canvas);
 // A menu entry runs only once the page is up, when run is there.
 const menu = chartMenu(layout, (command) => run(command), switchLanguage);
 const panel = measurementsPanel(page, menu.item('Measurements'));
+panel.label(layout.texts);
 const outputs = exporter(page, () => layout, program, canvas);
-const run = chartCommands(page, layout, { chart, menu, panel, outputs, afterRun });
+const report = labReport(page);
+const run = chartCommands(page, layout, { chart, menu, panel, outputs, report, afterLink });
 const readout = document.getElementById('Readout');
 
 const isPhone = () => window.innerWidth <= PhoneWidth;
@@ -86,6 +89,27 @@ function afterRun() {
     describeCursor();
 }
 
+// The link's task above the window, or none.
+const taskLine = document.getElementById('TaskLine');
+function showTask() {
+    const task = page.task();
+    setText(taskLine, task);
+    taskLine.hidden = !task;
+}
+
+// What a link sets besides the controls: its task shown, and the panel opened where it asks
+// for predictions, which are typed there.
+function showLink() {
+    showTask();
+    if (JSON.parse(page.measurements()).held.length > 0)
+        panel.toggle(true);
+}
+
+function afterLink() {
+    afterRun();
+    showLink();
+}
+
 function showCursors() {
     chart.draw();
     describeCursor();
@@ -101,6 +125,8 @@ function switchLanguage(lang) {
     showDocumentTexts(layout);
     labelControls(controls, layout);
     menu.label(layout);
+    panel.label(layout.texts);
+    showTask();
     // What the address asked for no longer stands.
     setText(notice, '');
     keepAddress();
@@ -207,6 +233,7 @@ matchMedia('(prefers-color-scheme: dark)').addEventListener('change', () => {
 });
 
 showState(page, controls);
+showLink();
 fit();
 
 // For the tests and the benchmark: the program, its state and where samples are drawn.
@@ -220,5 +247,7 @@ window.rectifier = {
     // A point of the chart in its CSS pixels, as the window's client coordinates.
     clientPoint: chart.clientPoint,
     get redraws() { return chart.redraws; },
+    // The report as it would be printed, filled for a test that prints the page itself.
+    fillReport: report.fill,
 };
 document.documentElement.dataset.ready = 'true';

@@ -2,7 +2,8 @@
 // exports, which go by their file's suffix.
 import { commandNamed } from './menu.mjs';
 
-export function chartCommands(page, layout, { chart, menu, panel, outputs, afterRun }) {
+// afterLink shows what a newly opened link set.
+export function chartCommands(page, layout, { chart, menu, panel, outputs, report, afterLink }) {
     const unpinItem = menu.item('Unpin');
     const contrastItem = menu.item('ContrastLines');
     const showPinned = () => unpinItem.setAttribute('aria-disabled', String(!JSON.parse(page.state()).pinned));
@@ -26,13 +27,14 @@ export function chartCommands(page, layout, { chart, menu, panel, outputs, after
         CopyLink: () => outputs.copyLink(),
         PasteLink: async () => {
             if (await outputs.pasteLink())
-                afterRun();
+                afterLink();
         },
         // A link that names nothing: the designed setting.
         DesignedValues: () => {
             page.openLink('#');
-            afterRun();
+            afterLink();
         },
+        Report: () => report.print(),
         ContrastLines: () => {
             const on = contrastItem.getAttribute('aria-checked') !== 'true';
             contrastItem.setAttribute('aria-checked', String(on));

@@ -1,15 +1,19 @@
 // The measurement panel: the program's table of the run's values, and of the pinned run's
-// beside them, kept up to date while it is open.
+// beside them, kept up to date while it is open. A figure a teacher's link holds back has a
+// field for the student's prediction, until Reveal shows it.
 import { element, setText } from './dom.mjs';
 
 // checkItem is the menu's entry that shows whether the panel is open.
 export function measurementsPanel(page, checkItem) {
     const panel = document.getElementById('MeasurePanel');
+    const hint = document.getElementById('PredictionHint'), reveal = document.getElementById('Reveal');
 
     const head = panel.querySelector('thead tr'), body = panel.querySelector('tbody');
-    // The table's shape (columns and row names) as last built, and its cells by row.
+    // The table's shape (columns, row names and the rows held back) as last built, its cells
+    // by row, and the prediction fields by row.
     let shape = '';
     let cells = [];
+    let fields = new Map();
 
     function build(m) {
         head.replaceChildren(...m.columns.map((c) => {
@@ -17,6 +21,19 @@ export function measurementsPanel(page, checkItem) {
             th.textContent = c.title;
             return th;
         }));
+        const predictionColumn = m.columns.findIndex((c) => c.key === 'prediction');
+        fields = new Map();
+        for (const held of m.held) {
+            // Its name and unit as a screen reader says them; the unit stands in it while empty.
+            const field = element('input', { type: 'text', inputmode: 'decimal', id: `Prediction-${held.key}`,
+                                             'aria-label': held.name, placeholder: held.unit });
+            field.value = m.rows[held.row][predictionColumn];
+            field.addEventListener('input', () => {
+                page.predict(held.key, field.value);
+                show();
+            });
+            fields.set(held.row, field);
+        }
         cells = m.rows.map(() => []);
         body.replaceChildren(...m.rows.map((row, r) => {
             const tr = element('tr');
@@ -24,23 +41,32 @@ export function measurementsPanel(page, checkItem) {
                 const cell = element(i === 0 ? 'th' : 'td', i === 0 ? { scope: 'row' } : {}, tr);
                 if (m.columns[i].right)
                     cell.className = 'right';
-                cells[r].push(cell);
+                if (i === predictionColumn && fields.has(r))
+                    cell.append(fields.get(r));
+                else
+                    cells[r].push([i, cell]);
             });
             return tr;
         }));
+        hint.hidden = reveal.hidden = m.held.length === 0;
     }
 
     function show() {
         const m = JSON.parse(page.measurements());
         setText(document.getElementById('MeasureTitle'), m.title);
         setText(document.getElementById('MeasureSetting'), m.setting);
-        const now = JSON.stringify([m.columns, m.rows.map((row) => row[0])]);
+        const now = JSON.stringify([m.columns, m.rows.map((row) => row[0]), m.held]);
         if (now !== shape) {
             build(m);
             shape = now;
         }
-        m.rows.forEach((row, r) => row.forEach((text, i) => setText(cells[r][i], text)));
+        m.rows.forEach((row, r) => cells[r].forEach(([i, cell]) => setText(cell, row[i])));
     }
+
+    reveal.addEventListener('click', () => {
+        page.reveal();
+        show();
+    });
 
     return {
         // After any change the values depend on; a hidden panel is left to its next opening.
@@ -53,6 +79,11 @@ export function measurementsPanel(page, checkItem) {
             checkItem.setAttribute('aria-checked', String(open));
             if (open)
                 show();
+        },
+        // Its texts in the page's present language.
+        label(texts) {
+            setText(hint, texts.PredictionHint);
+            setText(reveal, texts.Reveal);
         },
     };
 }
