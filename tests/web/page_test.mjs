@@ -1143,6 +1143,56 @@ async function testProgram(program) {
             fail(`the page is ${scrollWidth} px wide; ${wide.join(', ')}`);
     });
 
+    // At a phone's width each slider's label says its value right above it, as the native state
+    // has it, and follows a change; the captions that say a slider's value give way there, the
+    // rest stay, and a screen reader still has the slider's name as its name.
+    await check(program, `each slider's label shows its value at ${Phone.width} px`, async (open, fail) => {
+        const tab = await open(Phone);
+        const names = Object.fromEntries(JSON.parse(await tab.evaluate(() => rectifier.page.layout())).sliders
+            .map((s) => [s.name, { label: s.label, caption: s.caption }]));
+        const labels = () => tab.evaluate((names) => Object.fromEntries(names.map((name) => {
+            const slider = document.getElementById(name);
+            const label = document.querySelector(`label[for="${name}"]`).getBoundingClientRect();
+            return [name, { text: document.querySelector(`label[for="${name}"]`).innerText.trim(),
+                            gap: slider.getBoundingClientRect().top - label.bottom, height: label.height,
+                            valueText: slider.getAttribute('aria-valuetext') }];
+        })), sliders);
+        const expectLabels = async (state, what) => {
+            for (const [name, seen] of Object.entries(await labels())) {
+                if (!seen.text.endsWith(state.typed[name]) || !seen.text.startsWith(names[name].label))
+                    fail(`${what}: ${name}'s label reads ${JSON.stringify(seen.text)}, expected ${names[name].label} and ${state.typed[name]}`);
+                if (!(seen.height > 0 && seen.gap >= 0 && seen.gap < 12))
+                    fail(`${what}: ${name}'s label is ${seen.height} px high and ${seen.gap} px above it`);
+                if (seen.valueText !== state.captions[names[name].caption])
+                    fail(`${what}: ${name} is spoken as ${JSON.stringify(seen.valueText)}`);
+            }
+        };
+        await expectLabels(start, 'at start-up');
+        const spokenNames = await tab.evaluate(() => [...document.querySelectorAll('input[type=range]')].map((e) => e.id));
+        for (const name of spokenNames) {
+            const node = await tab.accessibility.snapshot({ root: await tab.$(`#${name}`) });
+            if (node?.name !== names[name].label)
+                fail(`${name} is named ${JSON.stringify(node?.name)} to a screen reader, expected ${JSON.stringify(names[name].label)}`);
+        }
+        const shownCaptions = await tab.evaluate(() => Object.fromEntries(
+            [...document.querySelectorAll('.caption')].map((e) => [e.id, e.checkVisibility()])));
+        const ofSliders = new Set(Object.values(names).map((n) => n.caption));
+        for (const [caption, visible] of Object.entries(shownCaptions))
+            if (visible === ofSliders.has(caption))
+                fail(`${caption} is ${visible ? 'shown' : 'hidden'}, though it ${ofSliders.has(caption) ? 'says' : 'says no'} slider's value`);
+        for (const name of sliders) {
+            await tab.focus(`#${name}`);
+            await tab.keyboard.press('ArrowRight');
+        }
+        const moved = JSON.parse(await stateText(tab));
+        for (const name of sliders) {
+            const native = JSON.parse(ref.afterKey[name].ArrowRight);
+            if (moved.typed[name] !== native.typed[name])
+                fail(`after ArrowRight ${name} is ${moved.typed[name]}, natively ${native.typed[name]}`);
+        }
+        await expectLabels(moved, 'after ArrowRight on each');
+    });
+
     // ---- A pinned run ----
 
     // Pinned by the menu or F3, and taken away by Shift+F3 or the menu.

@@ -20,10 +20,16 @@ export function buildControls(form, layout, state) {
     for (const s of layout.sliders) {
         const box = element('div', { class: 'slider' }, form);
         const label = element('label', { for: s.name }, box);
+        // The value beside the name where the label shows, at a phone's width; a screen reader
+        // has it as the slider's value, not in its name.
+        const name = element('span', {}, label);
+        const value = element('span', { class: 'slider-value', 'aria-hidden': 'true' }, label);
         const input = element('input', { type: 'range', id: s.name, min: s.min, max: s.max, step: 1 }, box);
         place(input, s.box);
         input.value = state.positions[s.name];
-        sliders.set(s.name, { input, param: s, label });
+        // There the label says what its caption says.
+        captions.get(s.caption)?.classList.add('slider-caption');
+        sliders.set(s.name, { input, param: s, label, name, value });
     }
     const sliderTexts = new Map();
     for (const t of layout.sliderTexts) {
@@ -83,7 +89,7 @@ export function buildControls(form, layout, state) {
 // Every text the layout gives the controls, in its language; the places are the same in all.
 export function labelControls({ sliders, sliderTexts, imaxGroup, cfGroup, sweep, shrink, grow, picture, chart }, layout) {
     for (const s of layout.sliders)
-        setText(sliders.get(s.name).label, s.label);
+        setText(sliders.get(s.name).name, s.label);
     for (const t of layout.sliderTexts)
         setText(sliderTexts.get(t.name), t.text);
     for (const [set, group] of [[imaxGroup, layout.imax], [cfGroup, layout.cf]]) {
@@ -137,12 +143,13 @@ export function showState(page, { captions, sliders, imaxGroup, cfGroup, shrink,
     // Only what changed, so that a change relays out only what it touches.
     for (const [name, e] of captions)
         setText(e, state.captions[name]);
-    for (const [name, { input, param }] of sliders) {
+    for (const [name, { input, param, value }] of sliders) {
         if (input.value !== String(state.positions[name]))
             input.value = state.positions[name];
         const spoken = state.captions[param.caption] || String(input.value);
         if (input.getAttribute('aria-valuetext') !== spoken)
             input.setAttribute('aria-valuetext', spoken);
+        setText(value, state.typed[name]);
     }
     // A link may set the groups too.
     for (const [group, item] of [[imaxGroup, state.imax], [cfGroup, state.positions.CFGroup]]) {
