@@ -107,15 +107,67 @@ export function labelControls({ sliders, sliderTexts, imaxGroup, cfGroup, sweep,
 }
 
 // A change on a control goes to the program; afterRun shows the new run, redraw the chart
-// alone where only its scale changed.
-export function wireControls(page, { sliders, imaxGroup, cfGroup, shrink, grow }, afterRun, redraw) {
-    for (const [name, { input, param }] of sliders) {
+// alone where only its scale changed, and say puts a refusal beside the window.
+export function wireControls(page, { captions, sliders, imaxGroup, cfGroup, shrink, grow }, afterRun, redraw, say) {
+    // A value typed in the slider's place, as on the desktop: Enter sets it on the slider's grid
+    // or says why not and keeps it to mend; Esc, or leaving the field, leaves the slider as it was.
+    function typeValue(slider) {
+        const { input, param, name, value } = sliders.get(slider);
+        // Text, since either decimal sign goes; a phone still offers its number keys.
+        const field = element('input', { type: 'text', inputmode: 'decimal', class: 'typed-value', autocomplete: 'off',
+                                         spellcheck: 'false', 'aria-label': name.textContent });
+        place(field, param.box);
+        field.value = value.textContent;
+        input.after(field);
+        input.hidden = true;
+        field.focus();
+        field.select();
+        let refused = false;
+        let closed = false;
+        const close = (back) => {
+            // The field's removal blurs it, which closes it again.
+            if (closed)
+                return;
+            closed = true;
+            field.remove();
+            input.hidden = false;
+            if (refused)
+                say('');
+            if (back)
+                input.focus();
+        };
+        field.addEventListener('keydown', (event) => {
+            if (event.key === 'Escape') {
+                event.preventDefault();
+                close(true);
+            } else if (event.key === 'Enter') {
+                event.preventDefault();
+                const refusal = page.typeValue(slider, field.value);
+                if (!refusal) {
+                    close(true);
+                    afterRun();
+                    return;
+                }
+                refused = true;
+                say(refusal);
+                field.select();
+            }
+        });
+        field.addEventListener('blur', () => close(false));
+    }
+
+    for (const [name, { input, param, label }] of sliders) {
         input.addEventListener('input', () => {
             // The program keeps a slider at its lower limit; showState puts the kept position back.
             page.setControl(name, Number(input.value));
             afterRun();
         });
         input.addEventListener('keydown', (event) => {
+            if (event.key === 'Enter') {
+                event.preventDefault();
+                typeValue(name);
+                return;
+            }
             // The desktop's page step is two positions.
             const step = { PageUp: 2, PageDown: -2 }[event.key];
             if (!step)
@@ -124,6 +176,8 @@ export function wireControls(page, { sliders, imaxGroup, cfGroup, shrink, grow }
             input.value = Math.min(param.max, Math.max(param.min, Number(input.value) + step));
             input.dispatchEvent(new Event('input'));
         });
+        for (const e of [label, captions.get(param.caption)])
+            e?.addEventListener('dblclick', () => typeValue(name));
     }
     cfGroup.addEventListener('change', (event) => {
         page.setControl('CFGroup', Number(event.target.value));
