@@ -888,6 +888,27 @@ async function testProgram(program) {
         }
     });
 
+    await check(program, 'Home and End choose the first and last item of each group', async (open, fail) => {
+        const tab = await open();
+        for (const group of ['CFGroup', 'ImaxGroup']) {
+            const last = await tab.$$eval(`#${group} input[type=radio]`, (all) => all.length - 1);
+            await tab.focus(`#${group} input:checked`);
+            for (const [key, item] of [['End', last], ['Home', 0]]) {
+                await tab.keyboard.press(key);
+                const seen = await tab.evaluate((group) => ({
+                    focused: Number(document.activeElement.value), checked: Number(document.querySelector(`#${group} input:checked`).value),
+                    imax: rectifier.state().imax,
+                }), group);
+                if (seen.focused !== item || seen.checked !== item)
+                    fail(`${key} in ${group}: item ${seen.checked} checked and ${seen.focused} focused, expected ${item}`);
+                if (group === 'CFGroup')
+                    await expectState(tab, ref.cfItems[item], fail, `${key} in ${group}`);
+                else if (seen.imax !== item)
+                    fail(`${key} in ${group}: the current scale is item ${seen.imax}`);
+            }
+        }
+    });
+
     await check(program, 'a peak beyond the scale marked with its value', async (open, fail) => {
         const setting = OffScale[program];
         for (const ratio of [1, 2]) {

@@ -179,6 +179,19 @@ export function wireControls(page, { captions, sliders, imaxGroup, cfGroup, shri
         for (const e of [label, captions.get(param.caption)])
             e?.addEventListener('dblclick', () => typeValue(name));
     }
+    // Home and End choose a group's first and last item, as on the desktop: the browser's
+    // radios take only the arrows.
+    for (const group of [cfGroup, imaxGroup]) {
+        group.addEventListener('keydown', (event) => {
+            const items = group.querySelectorAll('input[type=radio]');
+            const item = { Home: items[0], End: items[items.length - 1] }[event.key];
+            if (!item || event.ctrlKey || event.altKey || event.metaKey)
+                return;
+            event.preventDefault();
+            item.focus();
+            item.click();
+        });
+    }
     cfGroup.addEventListener('change', (event) => {
         page.setControl('CFGroup', Number(event.target.value));
         afterRun();
