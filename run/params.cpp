@@ -62,6 +62,13 @@ std::optional<int> TypedPosition(const SliderParam& s, std::string_view text)
     return static_cast<int>(position);
 }
 
+std::string ValueRefusedText(Lang lang, const SliderParam& s, std::string_view typed, std::string_view sliderName)
+{
+    const std::string range =
+        Text(lang, Msg::LinkRange, {OptionText(s, s.lowerLimit), OptionText(s, s.maximum), OptionText(s, 1)});
+    return Text(lang, Msg::ValueRefused, {typed, sliderName, range});
+}
+
 std::string OptionText(const SliderParam& s, long long position)
 {
     return PositionText(position, s.optionDecimals);

@@ -136,5 +136,9 @@ std::optional<int> OptionPosition(const SliderParam& s, std::string_view value);
 // to the maximum; nothing for text that is no number or lies outside.
 std::optional<int> TypedPosition(const SliderParam& s, std::string_view text);
 
+// Why a typed value was refused: the text typed, the slider by the name a user knows it by,
+// and its range and step in the option's unit.
+std::string ValueRefusedText(Lang lang, const SliderParam& s, std::string_view typed, std::string_view sliderName);
+
 // A slider's position as its trace option takes it ("0.2", "50"), in the option's unit.
 std::string OptionText(const SliderParam& s, long long position);

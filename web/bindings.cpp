@@ -102,6 +102,7 @@ public:
     std::string layout() const { return LayoutJson(); }
     std::string state() const { return StateJson(); }
     bool setControl(const std::string& name, int position) { return SetControl(name, position); }
+    std::string typeValue(const std::string& slider, const std::string& text) { return TypeValue(slider, text); }
     void sweep(int delta) { Sweep(delta); }
     void setImax(int item) { SetImax(item); }
     std::string link() const { return LinkText(); }
@@ -142,6 +143,7 @@ EMSCRIPTEN_BINDINGS(rectifier)
         .function("layout", &WebPage::layout)
         .function("state", &WebPage::state)
         .function("setControl", &WebPage::setControl)
+        .function("typeValue", &WebPage::typeValue)
         .function("sweep", &WebPage::sweep)
         .function("setImax", &WebPage::setImax)
         .function("link", &WebPage::link)

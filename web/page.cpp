@@ -6,6 +6,7 @@
 #include "web/json.h"
 
 #include <span>
+#include <stdexcept>
 #include <variant>
 
 namespace {
@@ -259,6 +260,15 @@ std::string Page::StateJson() const
     for (const CaptionPlace& c : layout_->captions)
         j.Key(c.name).String(run_.captions().*c.text);
     j.EndObject();
+    j.Key("typed").BeginObject();
+    for (const SliderPlace& place : layout_->sliders) {
+        const SliderParam& p = SliderOf(place.input);
+        std::string text = OptionText(p, positions_.*p.position);
+        if (const std::size_t point = text.find('.'); point != std::string::npos)
+            text.replace(point, 1, symbols_.decimal);
+        j.Key(p.name).String(text);
+    }
+    j.EndObject();
     j.Key("halfPeriods").Int(run_.halfPeriods());
     j.Key("shrinkEnabled").Bool(run_.ShrinkEnabled()).Key("growEnabled").Bool(run_.GrowEnabled());
     j.Key("imax").Int(imax_).Key("pinned").Bool(Pinned()).EndObject();
@@ -274,15 +284,34 @@ bool Page::SetControl(std::string_view name, int position)
         Rerun();
         return true;
     }
-    for (const SliderPlace& place : layout_->sliders) {
-        const SliderParam& p = SliderOf(place.input);
-        if (name == p.name) {
-            positions_.*p.position = p.Clamp(std::min(std::max(position, p.minimum), p.maximum));
-            Rerun();
-            return true;
-        }
-    }
-    return false;
+    const SliderPlace* place = SliderNamed(name);
+    if (!place)
+        return false;
+    const SliderParam& p = SliderOf(place->input);
+    positions_.*p.position = p.Clamp(std::min(std::max(position, p.minimum), p.maximum));
+    Rerun();
+    return true;
+}
+
+const SliderPlace* Page::SliderNamed(std::string_view name) const
+{
+    for (const SliderPlace& place : layout_->sliders)
+        if (name == SliderOf(place.input).name)
+            return &place;
+    return nullptr;
+}
+
+std::string Page::TypeValue(std::string_view slider, std::string_view text)
+{
+    const SliderPlace* place = SliderNamed(slider);
+    if (!place)
+        throw std::invalid_argument("no slider named " + std::string(slider));  // the script's mistake
+    const SliderParam& p = SliderOf(place->input);
+    const std::optional<int> position = TypedPosition(p, text);
+    if (!position)
+        return ValueRefusedText(layout_->lang, p, text, place->accessibleName);
+    SetControl(slider, *position);
+    return {};
 }
 
 void Page::Sweep(int delta)

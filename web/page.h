@@ -32,12 +32,17 @@ public:
 
     // Every control, text and the circuit picture, for the page to build itself from.
     std::string LayoutJson() const;
-    // What changes with a run: positions, captions, sweep length and buttons, current scale.
+    // What changes with a run: positions, captions, sweep length and buttons, current scale, and
+    // each slider's value as a user would type it (in its option's unit, the page's decimal sign).
     std::string StateJson() const;
 
     // A slider (by its control name) or CFGroup set to a position, then a run from rest;
     // a slider below its lower limit keeps the limit. False for an unknown control.
     bool SetControl(std::string_view name, int position);
+    // A value typed for a slider, with either decimal sign: set on the slider's grid as
+    // SetControl sets it, or refused whole with the slider's range said in the page's language.
+    // Empty where it was set.
+    std::string TypeValue(std::string_view slider, std::string_view text);
     // The sweep buttons: delta < 0 shrinks, > 0 grows.
     void Sweep(int delta);
     // ImaxGroup's item.
@@ -128,6 +133,8 @@ public:
     std::string Svg(const ChartPalette& palette) const;
 
 private:
+    // The slider of that control name; null for a name the program lacks.
+    const SliderPlace* SliderNamed(std::string_view name) const;
     void Rerun();
     void Relayout();
     void Rescale(bool relaidOut = false);

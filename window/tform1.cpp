@@ -780,12 +780,9 @@ bool TForm1::ApplyTypedValue(Input input, const QString& text)
     const SliderParam& s = SliderOf(input);
     const std::optional<int> position = TypedPosition(s, text.toStdString());
     if (!position) {
-        const Lang lang = language();
-        const std::string range = Text(lang, Msg::LinkRange, {OptionText(s, s.lowerLimit), OptionText(s, s.maximum),
-                                                              OptionText(s, 1)});
         showError_(this, QString::fromStdString(layout_->programName),
-                   QString::fromStdString(Text(lang, Msg::ValueRefused,
-                                               {text.toStdString(), sliders_.at(input)->accessibleName().toStdString(), range})));
+                   QString::fromStdString(ValueRefusedText(language(), s, text.toStdString(),
+                                                           sliders_.at(input)->accessibleName().toStdString())));
         return false;
     }
     sliders_.at(input)->setValue(*position);

@@ -1,9 +1,9 @@
 // Both browser pages in the system's headless Chromium, held to what the native C++ gives
-// (tools/page-reference, and the trace tool for the exports): captions, keyboard steps,
-// curves, presses, the sweep, the current scale, the capacitor, the measurements, a pinned
-// run beside the live one, the chart's cursor, the chart's menu and exports, accessibility,
-// a phone's width, the samples, the language (chosen from the address and the browser's, and
-// switched from the menu) and the index.
+// (tools/page-reference, and the trace tool for the exports): captions, keyboard steps, a
+// typed value, curves, presses, the sweep, the current scale, the capacitor, the
+// measurements, a pinned run beside the live one, the chart's cursor, the chart's menu and
+// exports, accessibility, a phone's width, the samples, the language (chosen from the address
+// and the browser's, and switched from the menu) and the index.
 // Every request but for the page's own file and data URLs is refused: a page must work
 // offline and alone, copied anywhere without the build's other files.
 // usage: node page_test.mjs BUILD_WEB_DIR PAGE_REFERENCE RECTIFIER_TRACE [SCREENSHOT_DIR]
@@ -57,6 +57,19 @@ const setOffScale = (tab, { sliders, cf }) => tab.evaluate(({ sliders, cf }) => 
 
 // The decimal sign each language's numbers take, as the reference is asked for them.
 const DecimalOf = { ru: Decimal, en: '.' };
+
+// A value typed in R1's place, which both programs have from 0.2 to 50 ohms in steps of 0.1:
+// set on the grid in either decimal sign, pasted as well, or refused with the range said and
+// the value kept; Esc leaves it as it was.
+const TypedValues = [
+    { typed: '2,5', position: 25 },
+    { typed: '2.53', position: 25 },
+    { typed: '3,5', paste: true, position: 35 },
+    { typed: '51', refused: true },
+    { typed: 'abc', refused: true },
+    { typed: '7', key: 'Escape' },
+];
+const R1Range = ['0.2', '50', '0.1'];
 
 // Both schemes in both languages: a text's length or script must cost no accessibility.
 const AccessibilityRuns = ['ru', 'en'].flatMap((lang) => [[lang, false], [lang, true]]);
@@ -798,6 +811,104 @@ async function testProgram(program) {
         }
     });
 
+    await check(program, 'a value typed in place of a slider', async (open, fail) => {
+        const designed = start.positions.R1track;
+        for (const c of TypedValues) {
+            const what = `${c.paste ? 'pasted' : 'typed'} ${JSON.stringify(c.typed)}${c.key ? ` then ${c.key}` : ''}`;
+            const tab = await open();
+            const name = JSON.parse(await tab.evaluate(() => rectifier.page.layout())).sliders
+                .find((s) => s.name === 'R1track').label;
+            const place = await tab.$eval('#R1track', (e) => JSON.stringify(e.getBoundingClientRect()));
+            await tab.focus('#R1track');
+            await tab.keyboard.press('Enter');
+            const field = () => tab.evaluate(() => {
+                const e = document.activeElement;
+                return e.type !== 'text' ? null : { label: e.getAttribute('aria-label'), mode: e.inputMode, value: e.value,
+                                                    selected: e.selectionStart === 0 && e.selectionEnd === e.value.length,
+                                                    place: JSON.stringify(e.getBoundingClientRect()),
+                                                    slider: document.getElementById('R1track').checkVisibility() };
+            });
+            const opened = await field();
+            if (!opened || opened.label !== name || opened.mode !== 'decimal' || opened.value !== start.typed.R1track ||
+                !opened.selected || opened.place !== place || opened.slider)
+                fail(`${what}: Enter on R1track opened ${JSON.stringify(opened)}; expected a decimal field named ${name} ` +
+                     `in its place at ${place}, holding ${start.typed.R1track} selected`);
+            if (c.paste) {
+                const cdp = await tab.createCDPSession();
+                await cdp.send('Browser.grantPermissions', { permissions: ['clipboardReadWrite', 'clipboardSanitizedWrite'] });
+                await tab.evaluate((text) => navigator.clipboard.writeText(text), c.typed);
+                await press(tab, 'Ctrl+V');
+                await tab.waitForFunction((text) => document.activeElement.value === text, { timeout: DialogTimeout }, c.typed)
+                    .catch(() => {});
+                if (await tab.$eval('#Readout', (d) => d.open))
+                    fail(`${what}: Ctrl+V in the field opened ${JSON.stringify(await tab.$eval('#ReadoutText', (e) => e.textContent))}`);
+            } else {
+                await tab.keyboard.type(c.typed);
+            }
+            await tab.keyboard.press(c.key ?? 'Enter');
+            const notice = () => tab.$eval('#Notice', (e) => [e.textContent, e.getAttribute('role')]);
+            if (c.refused) {
+                const expected = fillIn(catalogue.ru.ValueRefused, c.typed, name, fillIn(catalogue.ru.LinkRange, ...R1Range));
+                const [said, role] = await notice();
+                if (said !== expected || role !== 'alert')
+                    fail(`${what}: the page says ${JSON.stringify(said)} as ${role}; expected the alert ${JSON.stringify(expected)}`);
+                const kept = await field();
+                if (!kept || kept.value !== c.typed || !kept.selected)
+                    fail(`${what}: after the refusal the field is ${JSON.stringify(kept)}; expected it open, the text selected`);
+                await tab.keyboard.press('Escape');
+            }
+            const after = await tab.evaluate(() => ({
+                position: rectifier.state().positions.R1track, focused: document.activeElement.id,
+                fields: document.querySelectorAll('#Form1 input[type=text]').length,
+            }));
+            const position = c.position ?? designed;
+            if (after.position !== position || after.focused !== 'R1track' || after.fields !== 0)
+                fail(`${what}: R1track is at ${after.position}, the focus on ${JSON.stringify(after.focused)}, ` +
+                     `${after.fields} fields left; expected ${position}, the focus on the slider, the field gone`);
+            if ((await notice())[0])
+                fail(`${what}: the notice still says ${JSON.stringify((await notice())[0])}`);
+            await tab.close();
+        }
+    });
+
+    await check(program, "a double click on a slider's caption, or its label at a phone's width, opens its field", async (open, fail) => {
+        for (const [where, options] of [['caption', {}], ['label', Phone]]) {
+            const tab = await open(options);
+            const layoutSliders = JSON.parse(await tab.evaluate(() => rectifier.page.layout())).sliders;
+            for (const s of layoutSliders) {
+                const target = where === 'caption' ? `#${s.caption}` : `label[for="${s.name}"]`;
+                await tab.click(target, { count: 2 });
+                const label = await tab.evaluate(() => document.activeElement.type === 'text' &&
+                    document.activeElement.getAttribute('aria-label'));
+                if (label !== s.label)
+                    fail(`a double click on ${s.name}'s ${where} put the keyboard on ${JSON.stringify(label)}, not its field`);
+                await tab.keyboard.press('Escape');
+            }
+            await tab.close();
+        }
+    });
+
+    await check(program, 'Home and End choose the first and last item of each group', async (open, fail) => {
+        const tab = await open();
+        for (const group of ['CFGroup', 'ImaxGroup']) {
+            const last = await tab.$$eval(`#${group} input[type=radio]`, (all) => all.length - 1);
+            await tab.focus(`#${group} input:checked`);
+            for (const [key, item] of [['End', last], ['Home', 0]]) {
+                await tab.keyboard.press(key);
+                const seen = await tab.evaluate((group) => ({
+                    focused: Number(document.activeElement.value), checked: Number(document.querySelector(`#${group} input:checked`).value),
+                    imax: rectifier.state().imax,
+                }), group);
+                if (seen.focused !== item || seen.checked !== item)
+                    fail(`${key} in ${group}: item ${seen.checked} checked and ${seen.focused} focused, expected ${item}`);
+                if (group === 'CFGroup')
+                    await expectState(tab, ref.cfItems[item], fail, `${key} in ${group}`);
+                else if (seen.imax !== item)
+                    fail(`${key} in ${group}: the current scale is item ${seen.imax}`);
+            }
+        }
+    });
+
     await check(program, 'a peak beyond the scale marked with its value', async (open, fail) => {
         const setting = OffScale[program];
         for (const ratio of [1, 2]) {
@@ -1141,6 +1252,56 @@ async function testProgram(program) {
         }), Phone.width);
         if (scrollWidth > Phone.width)
             fail(`the page is ${scrollWidth} px wide; ${wide.join(', ')}`);
+    });
+
+    // At a phone's width each slider's label says its value right above it, as the native state
+    // has it, and follows a change; the captions that say a slider's value give way there, the
+    // rest stay, and a screen reader still has the slider's name as its name.
+    await check(program, `each slider's label shows its value at ${Phone.width} px`, async (open, fail) => {
+        const tab = await open(Phone);
+        const names = Object.fromEntries(JSON.parse(await tab.evaluate(() => rectifier.page.layout())).sliders
+            .map((s) => [s.name, { label: s.label, caption: s.caption }]));
+        const labels = () => tab.evaluate((names) => Object.fromEntries(names.map((name) => {
+            const slider = document.getElementById(name);
+            const label = document.querySelector(`label[for="${name}"]`).getBoundingClientRect();
+            return [name, { text: document.querySelector(`label[for="${name}"]`).innerText.trim(),
+                            gap: slider.getBoundingClientRect().top - label.bottom, height: label.height,
+                            valueText: slider.getAttribute('aria-valuetext') }];
+        })), sliders);
+        const expectLabels = async (state, what) => {
+            for (const [name, seen] of Object.entries(await labels())) {
+                if (!seen.text.endsWith(state.typed[name]) || !seen.text.startsWith(names[name].label))
+                    fail(`${what}: ${name}'s label reads ${JSON.stringify(seen.text)}, expected ${names[name].label} and ${state.typed[name]}`);
+                if (!(seen.height > 0 && seen.gap >= 0 && seen.gap < 12))
+                    fail(`${what}: ${name}'s label is ${seen.height} px high and ${seen.gap} px above it`);
+                if (seen.valueText !== state.captions[names[name].caption])
+                    fail(`${what}: ${name} is spoken as ${JSON.stringify(seen.valueText)}`);
+            }
+        };
+        await expectLabels(start, 'at start-up');
+        const spokenNames = await tab.evaluate(() => [...document.querySelectorAll('input[type=range]')].map((e) => e.id));
+        for (const name of spokenNames) {
+            const node = await tab.accessibility.snapshot({ root: await tab.$(`#${name}`) });
+            if (node?.name !== names[name].label)
+                fail(`${name} is named ${JSON.stringify(node?.name)} to a screen reader, expected ${JSON.stringify(names[name].label)}`);
+        }
+        const shownCaptions = await tab.evaluate(() => Object.fromEntries(
+            [...document.querySelectorAll('.caption')].map((e) => [e.id, e.checkVisibility()])));
+        const ofSliders = new Set(Object.values(names).map((n) => n.caption));
+        for (const [caption, visible] of Object.entries(shownCaptions))
+            if (visible === ofSliders.has(caption))
+                fail(`${caption} is ${visible ? 'shown' : 'hidden'}, though it ${ofSliders.has(caption) ? 'says' : 'says no'} slider's value`);
+        for (const name of sliders) {
+            await tab.focus(`#${name}`);
+            await tab.keyboard.press('ArrowRight');
+        }
+        const moved = JSON.parse(await stateText(tab));
+        for (const name of sliders) {
+            const native = JSON.parse(ref.afterKey[name].ArrowRight);
+            if (moved.typed[name] !== native.typed[name])
+                fail(`after ArrowRight ${name} is ${moved.typed[name]}, natively ${native.typed[name]}`);
+        }
+        await expectLabels(moved, 'after ArrowRight on each');
     });
 
     // ---- A pinned run ----

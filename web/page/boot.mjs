@@ -37,12 +37,15 @@ showDocumentTexts(layout);
 // setting stands; either, and an address naming a language the program lacks, is said beside
 // the window, not in the way.
 const notice = document.getElementById('Notice');
+const say = (text) => {
+    notice.setAttribute('role', 'alert');
+    setText(notice, text);
+};
 const refusal = location.hash.length > 1 ? page.openLink(location.hash) : '';
 const said = [choice.message, refusal].filter(Boolean).join(' ');
 if (said) {
     console.warn(said);
-    notice.setAttribute('role', 'alert');
-    setText(notice, said);
+    say(said);
 }
 // The address is the setting's link as anything changes: replaced, so that Back is not
 // flooded, and once a drag rests, since a browser refuses a page that replaces it too often.
@@ -140,7 +143,7 @@ function switchLanguage(lang) {
 wireControls(page, controls, afterRun, () => {
     keepAddress();
     chart.draw();
-});
+}, say);
 
 const showReadout = (hit) => showMessage(hit.title, hit.text);
 
@@ -198,6 +201,10 @@ const shortcuts = layout.commands.filter((c) => c.key).map((c) => ({ command: c,
 const sweepKeys = [[layout.sweep.shrink.key, shrink], [layout.sweep.grow.key, grow]]
     .map(([key, button]) => ({ matches: shortcut(key), button }));
 document.addEventListener('keydown', (event) => {
+    // A text field keeps the keys it edits with: Ctrl+V pastes a number into it rather than
+    // opening a link, Ctrl+Left moves by a word rather than the sweep.
+    if (event.ctrlKey && event.target instanceof HTMLInputElement && event.target.type === 'text')
+        return;
     const sweepKey = readout.open ? null : sweepKeys.find((s) => s.matches(event));
     if (sweepKey) {
         // Not a slider's step as well.

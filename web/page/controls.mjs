@@ -20,10 +20,16 @@ export function buildControls(form, layout, state) {
     for (const s of layout.sliders) {
         const box = element('div', { class: 'slider' }, form);
         const label = element('label', { for: s.name }, box);
+        // The value beside the name where the label shows, at a phone's width; a screen reader
+        // has it as the slider's value, not in its name.
+        const name = element('span', {}, label);
+        const value = element('span', { class: 'slider-value', 'aria-hidden': 'true' }, label);
         const input = element('input', { type: 'range', id: s.name, min: s.min, max: s.max, step: 1 }, box);
         place(input, s.box);
         input.value = state.positions[s.name];
-        sliders.set(s.name, { input, param: s, label });
+        // There the label says what its caption says.
+        captions.get(s.caption)?.classList.add('slider-caption');
+        sliders.set(s.name, { input, param: s, label, name, value });
     }
     const sliderTexts = new Map();
     for (const t of layout.sliderTexts) {
@@ -83,7 +89,7 @@ export function buildControls(form, layout, state) {
 // Every text the layout gives the controls, in its language; the places are the same in all.
 export function labelControls({ sliders, sliderTexts, imaxGroup, cfGroup, sweep, shrink, grow, picture, chart }, layout) {
     for (const s of layout.sliders)
-        setText(sliders.get(s.name).label, s.label);
+        setText(sliders.get(s.name).name, s.label);
     for (const t of layout.sliderTexts)
         setText(sliderTexts.get(t.name), t.text);
     for (const [set, group] of [[imaxGroup, layout.imax], [cfGroup, layout.cf]]) {
@@ -101,15 +107,67 @@ export function labelControls({ sliders, sliderTexts, imaxGroup, cfGroup, sweep,
 }
 
 // A change on a control goes to the program; afterRun shows the new run, redraw the chart
-// alone where only its scale changed.
-export function wireControls(page, { sliders, imaxGroup, cfGroup, shrink, grow }, afterRun, redraw) {
-    for (const [name, { input, param }] of sliders) {
+// alone where only its scale changed, and say puts a refusal beside the window.
+export function wireControls(page, { captions, sliders, imaxGroup, cfGroup, shrink, grow }, afterRun, redraw, say) {
+    // A value typed in the slider's place, as on the desktop: Enter sets it on the slider's grid
+    // or says why not and keeps it to mend; Esc, or leaving the field, leaves the slider as it was.
+    function typeValue(slider) {
+        const { input, param, name, value } = sliders.get(slider);
+        // Text, since either decimal sign goes; a phone still offers its number keys.
+        const field = element('input', { type: 'text', inputmode: 'decimal', class: 'typed-value', autocomplete: 'off',
+                                         spellcheck: 'false', 'aria-label': name.textContent });
+        place(field, param.box);
+        field.value = value.textContent;
+        input.after(field);
+        input.hidden = true;
+        field.focus();
+        field.select();
+        let refused = false;
+        let closed = false;
+        const close = (back) => {
+            // The field's removal blurs it, which closes it again.
+            if (closed)
+                return;
+            closed = true;
+            field.remove();
+            input.hidden = false;
+            if (refused)
+                say('');
+            if (back)
+                input.focus();
+        };
+        field.addEventListener('keydown', (event) => {
+            if (event.key === 'Escape') {
+                event.preventDefault();
+                close(true);
+            } else if (event.key === 'Enter') {
+                event.preventDefault();
+                const refusal = page.typeValue(slider, field.value);
+                if (!refusal) {
+                    close(true);
+                    afterRun();
+                    return;
+                }
+                refused = true;
+                say(refusal);
+                field.select();
+            }
+        });
+        field.addEventListener('blur', () => close(false));
+    }
+
+    for (const [name, { input, param, label }] of sliders) {
         input.addEventListener('input', () => {
             // The program keeps a slider at its lower limit; showState puts the kept position back.
             page.setControl(name, Number(input.value));
             afterRun();
         });
         input.addEventListener('keydown', (event) => {
+            if (event.key === 'Enter') {
+                event.preventDefault();
+                typeValue(name);
+                return;
+            }
             // The desktop's page step is two positions.
             const step = { PageUp: 2, PageDown: -2 }[event.key];
             if (!step)
@@ -117,6 +175,21 @@ export function wireControls(page, { sliders, imaxGroup, cfGroup, shrink, grow }
             event.preventDefault();
             input.value = Math.min(param.max, Math.max(param.min, Number(input.value) + step));
             input.dispatchEvent(new Event('input'));
+        });
+        for (const e of [label, captions.get(param.caption)])
+            e?.addEventListener('dblclick', () => typeValue(name));
+    }
+    // Home and End choose a group's first and last item, as on the desktop: the browser's
+    // radios take only the arrows.
+    for (const group of [cfGroup, imaxGroup]) {
+        group.addEventListener('keydown', (event) => {
+            const items = group.querySelectorAll('input[type=radio]');
+            const item = { Home: items[0], End: items[items.length - 1] }[event.key];
+            if (!item || event.ctrlKey || event.altKey || event.metaKey)
+                return;
+            event.preventDefault();
+            item.focus();
+            item.click();
         });
     }
     cfGroup.addEventListener('change', (event) => {
@@ -137,12 +210,13 @@ export function showState(page, { captions, sliders, imaxGroup, cfGroup, shrink,
     // Only what changed, so that a change relays out only what it touches.
     for (const [name, e] of captions)
         setText(e, state.captions[name]);
-    for (const [name, { input, param }] of sliders) {
+    for (const [name, { input, param, value }] of sliders) {
         if (input.value !== String(state.positions[name]))
             input.value = state.positions[name];
         const spoken = state.captions[param.caption] || String(input.value);
         if (input.getAttribute('aria-valuetext') !== spoken)
             input.setAttribute('aria-valuetext', spoken);
+        setText(value, state.typed[name]);
     }
     // A link may set the groups too.
     for (const [group, item] of [[imaxGroup, state.imax], [cfGroup, state.positions.CFGroup]]) {
