@@ -1,11 +1,17 @@
 #include "run/predict.h"
 
 #include <algorithm>
-#include <locale>
-#include <sstream>
 #include <cmath>
 
+#include "run/decimal.h"
 #include "run/format.h"
+
+namespace {
+
+// A prediction finer than this is read as nothing; no figure is shown finer.
+constexpr int MaxDecimals = 12;
+
+}  // namespace
 
 bool HeldBack::Holds(std::string_view key) const
 {
@@ -21,14 +27,11 @@ std::optional<double> TypedNumber(std::string_view text)
         text.remove_suffix(1);
     std::string typed(text);
     std::replace(typed.begin(), typed.end(), ',', '.');
-    // The classic locale's reading, whatever the program's: a point, never the user's comma.
-    std::istringstream in(typed);
-    in.imbue(std::locale::classic());
-    double value = 0;
-    in >> value;
-    if (typed.empty() || in.fail() || !in.eof() || !std::isfinite(value))
-        return std::nullopt;
-    return value;
+    // Read exactly, at the fewest decimals it has, without the locale.
+    for (int decimals = 0; decimals <= MaxDecimals; ++decimals)
+        if (const std::optional<long long> scaled = ScaledInteger(typed, decimals))
+            return static_cast<double>(*scaled) / std::pow(10.0, decimals);
+    return std::nullopt;
 }
 
 void HoldBack(std::vector<PanelRow>& rows, const HeldBack& held, const Measurement& m, Lang lang,
