@@ -12,6 +12,7 @@ Runs inside a session bus and under an X server (accessibility_e2e.sh sets them 
 import os
 import re
 import subprocess
+import urllib.parse
 import sys
 import time
 
@@ -75,12 +76,13 @@ def caption(frame, first_word):
     return next((n for n in nodes(frame) if n.getRole() == pyatspi.ROLE_LABEL and n.name.startswith(first_word)), None)
 
 
-def figure(table, name):
-    """The value beside the named quantity in the measurement table, or None."""
+def figure(table, name, column="Значение"):
+    """The named quantity's cell of the column in the measurement table, or None."""
     cells = table.queryTable()
+    at = next((c for c in range(cells.nColumns) if cells.getColumnDescription(c) == column), None)
     for row in range(cells.nRows):
-        if cells.getAccessibleAt(row, 0).name == name:
-            return cells.getAccessibleAt(row, 1).name
+        if at is not None and cells.getAccessibleAt(row, 0).name == name:
+            return cells.getAccessibleAt(row, at).name
     return None
 
 
@@ -205,7 +207,46 @@ def check_english(binary):
         app.wait(timeout=10)
 
 
+TASK = "Задание: Предскажите размах пульсаций."
+
+
+def check_link(binary):
+    """A teacher's link as the argument: its setting, its task read out, and the figure it holds
+    back offered for a prediction in the panel, which opens."""
+    program = os.path.basename(binary)
+    env = dict(os.environ, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", LC_ALL="C.UTF-8")
+    link = f"{program}.html#rload=150&hide=uout_ripple_pp_V&task=" + urllib.parse.quote(TASK.split(": ", 1)[1])
+    app = subprocess.Popen([binary, link], env=env)
+    try:
+        frame = wait_for(lambda: next((w for w in application(program) or [] if w and w.name == "Модель выпрямителя"), None), 20)
+        if not frame:
+            fail(program, "with a link the window did not open")
+        if not wait_for(lambda: any(n.getRole() == pyatspi.ROLE_LABEL and n.name == TASK for n in nodes(frame))):
+            fail(program, f"with a link no label reads {TASK!r}")
+        load = next(n for n in nodes(frame) if n.getRole() == pyatspi.ROLE_SLIDER and n.name == "Rн, Ом")
+        if load.queryValue().currentValue != 150:
+            fail(program, f"with rload=150 the load slider stands at {load.queryValue().currentValue}")
+        title = f"Измерения — {program.capitalize()}"
+        panel = wait_for(lambda: next((w for w in application(program) or [] if w and w.name == title), None))
+        if not panel:
+            fail(program, f"a link that holds a figure back opened no window named {title!r}")
+        table = next(n for n in nodes(panel) if n.getRole() == pyatspi.ROLE_TABLE)
+        held = wait_for(lambda: figure(table, "Размах пульсаций", "Значение"))
+        field = "Прогноз: Размах пульсаций, В"
+        # The cells that take a prediction say so in their description (Qt has no editable state for them).
+        editable = [n.description for n in nodes(table) if n.description]
+        buttons = [n.name for n in nodes(panel) if n.getRole() == pyatspi.ROLE_PUSH_BUTTON]
+        if held != "скрыто" or editable != [field] or "Показать значения" not in buttons:
+            fail(program, f"the ripple reads {held!r}; editable cells {editable}; buttons {buttons}")
+        print(f"{program}: a link's setting, its task {TASK!r}, and the ripple held back beside a cell {field!r}")
+    finally:
+        app.terminate()
+        app.wait(timeout=10)
+
+
 for binary in sys.argv[1:]:
     check(binary)
 for binary in sys.argv[1:]:
     check_english(binary)
+for binary in sys.argv[1:]:
+    check_link(binary)

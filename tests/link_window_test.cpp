@@ -31,15 +31,38 @@ QString Poppler(const QString& tool, const QString& path)
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
-// A panel cell's text by the row's quantity and the column's title.
-QString Cell(const QTableWidget& table, const QString& row, const QString& column)
+// A panel cell by the row's quantity and the column's title.
+QTableWidgetItem* CellItem(const QTableWidget& table, const QString& row, const QString& column)
 {
     for (int r = 0; r < table.rowCount(); ++r)
         if (table.item(r, 0)->text() == row)
             for (int c = 0; c < table.columnCount(); ++c)
                 if (table.horizontalHeaderItem(c)->text() == column)
-                    return table.item(r, c)->text();
+                    return table.item(r, c);
     qFatal("no cell %s / %s", qPrintable(row), qPrintable(column));
+}
+
+QString Cell(const QTableWidget& table, const QString& row, const QString& column)
+{
+    return CellItem(table, row, column)->text();
+}
+
+// Typed into a row's Prediction cell as a person does: the cell chosen, the text, Enter.
+bool TypePrediction(QTableWidget& table, const QString& row, const QString& text)
+{
+    QTableWidgetItem* item = CellItem(table, row, "Прогноз");
+    table.setCurrentItem(item);
+    table.editItem(item);
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    if (!editor)
+        editor = table.viewport()->findChild<QLineEdit*>();
+    if (!editor)
+        return false;
+    editor->selectAll();
+    QTest::keyClicks(editor, text);
+    QTest::keyClick(editor, Qt::Key_Return);
+    // The view takes the text once the key is handled.
+    return QTest::qWaitFor([&] { return item->text() == text; }, 1000);
 }
 
 }  // namespace
@@ -220,36 +243,39 @@ private slots:
         QVERIFY(form->OpenLink("#hide=uout_ripple_pp_V,uout_avg_V&tol=2"));
         auto* panel = form->findChild<MeasurePanel*>();
         QVERIFY(panel && panel->isVisible());  // predictions are typed there
-        const auto& table = *Child<QTableWidget>(*panel, "Figures");
+        auto& table = *Child<QTableWidget>(*panel, "Figures");
         const QString ripple = "Размах пульсаций", average = "Среднее напряжение Ud";
         QCOMPARE(Cell(table, ripple, "Значение"), "скрыто");
         QCOMPARE(Cell(table, average, "Оценка по формуле"), "");
         QCOMPARE(Cell(table, "КПД", "Прогноз"), "");
-        QVERIFY(!panel->findChild<QLineEdit*>("Prediction:efficiency_percent"));
+        // Only the held-back rows take a prediction, named for a screen reader with the unit.
+        QVERIFY(!(CellItem(table, "КПД", "Прогноз")->flags() & Qt::ItemIsEditable));
+        QVERIFY(CellItem(table, ripple, "Прогноз")->flags() & Qt::ItemIsEditable);
+        QCOMPARE(CellItem(table, ripple, "Прогноз")->data(Qt::AccessibleDescriptionRole).toString(),
+                 "Прогноз: Размах пульсаций, В");
         panel->copy();
         QVERIFY(QGuiApplication::clipboard()->text().contains("скрыто"));
 
         const Measurement m = Measure(DesignedPositions(Circuit::Capacitor));
         const QString exactRipple = QString::fromStdString(FormatFixed(m.exact.uoutRipplePp, 2, ","));
         QVERIFY(!QGuiApplication::clipboard()->text().contains(exactRipple + " В"));
-        QTest::keyClicks(Child<QLineEdit>(*panel, "Prediction:uout_ripple_pp_V"),
-                         QString::fromStdString(FormatFixed(m.exact.uoutRipplePp * 1.01, 2, ",")));
-        QCOMPARE(Child<QLineEdit>(*panel, "Prediction:uout_ripple_pp_V")->accessibleName(), "Прогноз: Размах пульсаций, В");
+        QVERIFY(TypePrediction(table, ripple, QString::fromStdString(FormatFixed(m.exact.uoutRipplePp * 1.01, 2, ","))));
+        QCOMPARE(form->heldBack().predictions.at("uout_ripple_pp_V"), FormatFixed(m.exact.uoutRipplePp * 1.01, 2, ","));
         Child<QPushButton>(*panel, "Reveal")->click();
         QCOMPARE(Cell(table, ripple, "Значение"), exactRipple + " В");
         QVERIFY2(Cell(table, ripple, "Ошибка прогноза").endsWith(", в допуске ±2 %"), qPrintable(Cell(table, ripple, "Ошибка прогноза")));
         QCOMPARE(Cell(table, average, "Ошибка прогноза"), "нет прогноза");
         // A prediction changed after the reveal is checked at once.
-        QTest::keyClicks(Child<QLineEdit>(*panel, "Prediction:uout_avg_V"), "1");
+        QVERIFY(TypePrediction(table, average, "1"));
         QVERIFY(Cell(table, average, "Ошибка прогноза").endsWith("вне допуска ±2 %"));
 
         Child<QSlider>(*form, "R2track")->setValue(200);
         QCOMPARE(Cell(table, ripple, "Значение"), "скрыто");
-        QCOMPARE(Child<QLineEdit>(*panel, "Prediction:uout_ripple_pp_V")->text().isEmpty(), false);  // kept
+        QVERIFY(!Cell(table, ripple, "Прогноз").isEmpty());  // kept
         // A link without figures held back takes the fields away.
         form->DesignedValues();
-        QTRY_VERIFY(!panel->findChild<QLineEdit*>("Prediction:uout_ripple_pp_V"));
         QVERIFY(Child<QPushButton>(*panel, "Reveal")->isHidden());
+        QVERIFY(!(table.item(4, 1)->flags() & Qt::ItemIsEditable));
     }
 
     // One A4 page with the task, the table's figures as text and the held-back ones left out.

@@ -12,8 +12,9 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
+#include <QStyleOptionFrame>
 #include <QShowEvent>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -41,10 +42,23 @@ public:
     {
         QStyleOptionViewItem opt = option;
         initStyleOption(&opt, index);
-        const QString text = opt.text;
+        QString text = opt.text;
         opt.text.clear();
+        const bool placeholder = text.isEmpty() && (index.flags() & Qt::ItemIsEditable);
+        if (placeholder)
+            text = index.data(Qt::UserRole).toString();
         const QStyle* style = opt.widget ? opt.widget->style() : QApplication::style();
         style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, opt.widget);
+        // A cell that takes a prediction looks like a field, its unit standing in it while empty.
+        const bool field = index.flags() & Qt::ItemIsEditable;
+        if (field) {
+            QStyleOptionFrame frame;
+            frame.QStyleOption::operator=(opt);
+            frame.rect = opt.rect.adjusted(1, 1, -1, -1);
+            frame.state |= QStyle::State_Sunken;
+            frame.lineWidth = style->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, opt.widget);
+            style->drawPrimitive(QStyle::PE_PanelLineEdit, &frame, painter, opt.widget);
+        }
 
         // The margin the style's own item text keeps.
         const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, opt.widget) + 1;
@@ -62,7 +76,8 @@ public:
         const QPalette::ColorGroup group = opt.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
         painter->save();
         painter->setFont(opt.font);
-        painter->setPen(opt.palette.color(group, opt.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
+        painter->setPen(opt.palette.color(group, placeholder ? QPalette::PlaceholderText
+                                                 : opt.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
         painter->drawStaticText(QPointF(x, y), prepared.text);
         painter->restore();
         if (prepared_.size() > 2000)
@@ -92,7 +107,14 @@ MeasurePanel::MeasurePanel(const QString& programName, Lang lang, QWidget* paren
     table_ = new QTableWidget(0, 0, this);
     table_->setObjectName(QStringLiteral("Figures"));
     table_->verticalHeader()->hide();
-    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Only the cells that take a prediction are editable: typed into, or a double press.
+    table_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
+                            QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    connect(table_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
+        const std::size_t r = static_cast<std::size_t>(item->row());
+        if (r < rows_.size() && !rows_[r].held.empty())
+            emit predictionEdited(QString::fromStdString(rows_[r].held), item->text());
+    });
     table_->setWordWrap(false);
     table_->setItemDelegate(new PreparedTextDelegate(table_));
     // The window never smaller than the table, whose columns setRows fits to their texts: no
@@ -158,9 +180,9 @@ void MeasurePanel::setRows(const std::string& setting, std::vector<PanelRow> row
             titles << QText(lang_, column.title);
         table_->setHorizontalHeaderLabels(titles);
         widest_.assign(columns_.size(), 0);
-        fields_.clear();  // the table's clear took them
     }
     const int columnCount = static_cast<int>(columns_.size());
+    const QSignalBlocker quiet(table_);  // what is written here is no prediction typed
     // Only the cells whose text changed are rewritten, in place, so that a screen reader
     // keeps its place in the table and hears of nothing else.
     const bool newRows = table_->rowCount() != static_cast<int>(rows_.size());
@@ -191,9 +213,7 @@ void MeasurePanel::setRows(const std::string& setting, std::vector<PanelRow> row
             }
         }
     }
-    const auto prediction = std::find_if(columns_.begin(), columns_.end(),
-                                         [](const PanelColumn& c) { return c.text == &PanelRow::prediction; });
-    PlaceFields(prediction == columns_.end() ? -1 : static_cast<int>(prediction - columns_.begin()));
+    ShowPredictionFields();
     for (int c = 0; c < columnCount; ++c)
         if (wider[c])
             table_->resizeColumnToContents(c);
@@ -201,43 +221,28 @@ void MeasurePanel::setRows(const std::string& setting, std::vector<PanelRow> row
         table_->resizeRowsToContents();
 }
 
-void MeasurePanel::PlaceFields(int predictionColumn)
+void MeasurePanel::ShowPredictionFields()
 {
-    fields_.resize(rows_.size());
+    const auto column = std::find_if(columns_.begin(), columns_.end(),
+                                     [](const PanelColumn& c) { return c.text == &PanelRow::prediction; });
     bool any = false;
-    QWidget* before = table_;
-    for (std::size_t r = 0; r < rows_.size(); ++r) {
-        const std::string& key = rows_[r].held;
-        QLineEdit*& field = fields_[r];
-        if (key.empty() || predictionColumn < 0) {
-            if (field)
-                table_->removeCellWidget(static_cast<int>(r), predictionColumn < 0 ? 0 : predictionColumn);
-            field = nullptr;
-            continue;
+    if (column != columns_.end()) {
+        const int c = static_cast<int>(column - columns_.begin());
+        const QSignalBlocker quiet(table_);
+        for (std::size_t r = 0; r < rows_.size(); ++r) {
+            QTableWidgetItem* item = table_->item(static_cast<int>(r), c);
+            const std::string& key = rows_[r].held;
+            const auto figure = std::find_if(std::begin(FigureRows), std::end(FigureRows),
+                                             [&](const FigureRow& f) { return key == f.key; });
+            const bool field = figure != std::end(FigureRows);
+            any = any || field;
+            item->setFlags(field ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable
+                                 : Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+            item->setData(Qt::UserRole, field ? QText(lang_, figure->shownUnit.value_or(Msg::ColumnPrediction)) : QString());
+            item->setData(Qt::AccessibleDescriptionRole,
+                          field ? QString::fromStdString(PredictionFieldName(lang_, *figure)) : QString());
         }
-        any = true;
-        const QString name = QString::fromStdString(key);
-        if (!field || field->objectName() != "Prediction:" + name) {
-            field = new QLineEdit;
-            field->setObjectName("Prediction:" + name);
-            // Enter goes on to the next prediction, and from the last to Reveal.
-            connect(field, &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
-            connect(field, &QLineEdit::textEdited, this, [this, name](const QString& text) { emit predictionEdited(name, text); });
-            table_->setCellWidget(static_cast<int>(r), predictionColumn, field);
-        }
-        const auto figure = std::find_if(std::begin(FigureRows), std::end(FigureRows),
-                                         [&](const FigureRow& f) { return key == f.key; });
-        field->setAccessibleName(QString::fromStdString(PredictionFieldName(lang_, *figure)));
-        field->setPlaceholderText(figure->shownUnit ? QText(lang_, *figure->shownUnit) : QString());
-        const QString typed = QString::fromStdString(rows_[r].prediction);
-        if (field->text() != typed)
-            field->setText(typed);
-        // The cell's own text stays for the copy; the field covers it.
-        setTabOrder(before, field);
-        before = field;
     }
-    if (any)
-        setTabOrder(before, reveal_);
     hint_->setVisible(any);
     reveal_->setVisible(any);
 }

@@ -10,14 +10,13 @@
 
 class QAction;
 class QLabel;
-class QLineEdit;
 class QPushButton;
 class QTableWidget;
 
 // The measurement panel: a small tool window beside the main one with the figures of the
 // present setting as a table a screen reader can walk, headed by the setting. It only shows
-// the rows it is given; Ctrl+C copies the whole table. A row held back for a prediction gets a
-// field for it, and the Reveal button stands below while there are any.
+// the rows it is given; Ctrl+C copies the whole table. A row held back for a prediction takes
+// it typed into its Prediction cell, and the Reveal button stands below while there are any.
 class MeasurePanel : public QWidget {
     Q_OBJECT
 
@@ -56,14 +55,13 @@ private:
     QTableWidget* table_ = nullptr;
     QLabel* hint_ = nullptr;
     QPushButton* reveal_ = nullptr;
-    std::vector<QLineEdit*> fields_;  // by row, null where the row takes no prediction
     std::string setting_;
     std::vector<PanelRow> rows_;
     std::vector<PanelColumn> columns_;
     std::vector<int> widest_;  // the widest text each column has held, in pixels
 
-    // The prediction fields of the held-back rows, in the Prediction column.
-    void PlaceFields(int predictionColumn);
+    // The Prediction column's cells of the held-back rows editable, the rest not.
+    void ShowPredictionFields();
 };
 
 // Where a window whose frame is `frame` big goes beside the main window's frame `main`: its

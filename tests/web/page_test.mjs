@@ -1597,7 +1597,8 @@ async function testProgram(program) {
         try {
             await (await tab.createCDPSession()).send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder });
             const commands = await commandsOf(tab);
-            const bySuffix = Object.fromEntries(commands.filter((c) => c.suffix).map((c) => [c.suffix, c]));
+            // The report, a PDF on the desktop, the page prints instead.
+            const bySuffix = Object.fromEntries(commands.filter((c) => c.suffix && c.name !== 'Report').map((c) => [c.suffix, c]));
             if (JSON.stringify(Object.keys(bySuffix).sort()) !== JSON.stringify(['cir', 'csv', 'png', 'svg']))
                 fail(`the exports are ${Object.keys(bySuffix).join(', ')}`);
             const save = async (suffix) => downloaded(tab, bySuffix[suffix].name, `${program}.${suffix}`, folder);
