@@ -223,6 +223,9 @@ def check_link(binary):
             fail(program, "with a link the window did not open")
         if not wait_for(lambda: any(n.getRole() == pyatspi.ROLE_LABEL and n.name == TASK for n in nodes(frame))):
             fail(program, f"with a link no label reads {TASK!r}")
+        # Spoken with the window's name as it takes the keyboard.
+        if frame.description != TASK:
+            fail(program, f"with a link the window's description is {frame.description!r}")
         load = next(n for n in nodes(frame) if n.getRole() == pyatspi.ROLE_SLIDER and n.name == "Rн, Ом")
         if load.queryValue().currentValue != 150:
             fail(program, f"with rload=150 the load slider stands at {load.queryValue().currentValue}")

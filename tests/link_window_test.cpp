@@ -223,6 +223,8 @@ private slots:
         QCOMPARE(line->text(), "Задание: <b>Why</b> so?");
         QCOMPARE(line->textFormat(), Qt::PlainText);
         QCOMPARE(line->accessibleName(), line->text());
+        // The window's description too, which a screen reader speaks as the window opens.
+        QCOMPARE(form->accessibleDescription(), line->text());
         const int strip = line->height();
         QVERIFY(strip > 0);
         QCOMPARE(form->size(), designed + QSize(0, strip));
@@ -231,6 +233,7 @@ private slots:
         QCOMPARE(line->text(), "Task: <b>Why</b> so?");
         form->DesignedValues();
         QVERIFY(line->isHidden());
+        QVERIFY(form->accessibleDescription().isEmpty());
         QCOMPARE(form->size(), designed);
         QCOMPARE(Child<Chart>(*form, "Chart1")->geometry(), chart);
     }

@@ -110,6 +110,8 @@ MeasurePanel::MeasurePanel(const QString& programName, Lang lang, QWidget* paren
     // Only the cells that take a prediction are editable: typed into, or a double press.
     table_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
                             QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    // Tab leaves the table for Reveal; the arrows walk the cells.
+    table_->setTabKeyNavigation(false);
     connect(table_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
         const std::size_t r = static_cast<std::size_t>(item->row());
         if (r < rows_.size() && !rows_[r].held.empty())

@@ -410,6 +410,8 @@ void TForm1::ShowTask()
     }
     taskLine_->setText(QString::fromStdString(Text(language(), Msg::TaskLine, {link_.task})));
     taskLine_->setAccessibleName(taskLine_->text());
+    // Spoken with the window's name as it takes the keyboard, before any control.
+    setAccessibleDescription(shown ? taskLine_->text() : QString());
     taskLine_->setVisible(shown);
     PlaceControls();
 }
