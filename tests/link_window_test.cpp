@@ -216,6 +216,7 @@ private slots:
         const auto form = MakeForm("pontel");
         const QSize designed = form->size();
         const QRect chart = Child<Chart>(*form, "Chart1")->geometry();
+        const QRect grow = Child<QWidget>(*form, "GrowButton")->geometry();
         QVERIFY(!form->findChild<QLabel*>("TaskLine"));
         // Markup in a task is shown as written, never read.
         QVERIFY(form->OpenLink("#task=%3Cb%3EWhy%3C%2Fb%3E%20so%3F"));
@@ -229,6 +230,8 @@ private slots:
         QVERIFY(strip > 0);
         QCOMPARE(form->size(), designed + QSize(0, strip));
         QCOMPARE(Child<Chart>(*form, "Chart1")->geometry(), chart.translated(0, strip));
+        // Inside their group the sweep buttons stay where they were.
+        QCOMPARE(Child<QWidget>(*form, "GrowButton")->geometry(), grow);
         form->SetLanguage(Lang::En);
         QCOMPARE(line->text(), "Task: <b>Why</b> so?");
         form->DesignedValues();

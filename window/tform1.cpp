@@ -381,9 +381,11 @@ void TForm1::PlaceControls()
         top = taskLine_->heightForWidth(scaled(ClientWidth));
         taskLine_->setGeometry(0, 0, scaled(ClientWidth), top);
     }
-    for (const auto& [w, box] : designedBoxes_)
-        w->setGeometry(scaled(box.x()), top + scaled(box.y()), scaled(box.right() + 1) - scaled(box.x()),
+    for (const auto& [w, box] : designedBoxes_) {
+        const int down = w->parentWidget() == this ? top : 0;  // a group's buttons move with it
+        w->setGeometry(scaled(box.x()), down + scaled(box.y()), scaled(box.right() + 1) - scaled(box.x()),
                        scaled(box.bottom() + 1) - scaled(box.y()));
+    }
     for (std::size_t i = 0; i < captions_.size(); ++i) {
         captions_[i].first->move(scaled(layout_->captions[i].at.x), top + scaled(layout_->captions[i].at.y));
         captions_[i].first->adjustSize();
