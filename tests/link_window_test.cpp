@@ -232,6 +232,13 @@ private slots:
         QCOMPARE(Child<Chart>(*form, "Chart1")->geometry(), chart.translated(0, strip));
         // Inside their group the sweep buttons stay where they were.
         QCOMPARE(Child<QWidget>(*form, "GrowButton")->geometry(), grow);
+        // At a zoom the strip and the window grow together.
+        form->SetZoom(150);
+        QCOMPARE(line->width(), form->width());
+        QCOMPARE(Child<Chart>(*form, "Chart1")->y(), line->height() + qRound(chart.y() * 1.5));
+        QCOMPARE(form->height(), line->height() + qRound(designed.height() * 1.5));
+        form->SetZoom(100);
+        QCOMPARE(form->size(), designed + QSize(0, strip));
         form->SetLanguage(Lang::En);
         QCOMPARE(line->text(), "Task: <b>Why</b> so?");
         form->DesignedValues();
