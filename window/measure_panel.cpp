@@ -44,13 +44,13 @@ public:
         initStyleOption(&opt, index);
         QString text = opt.text;
         opt.text.clear();
-        const bool placeholder = text.isEmpty() && (index.flags() & Qt::ItemIsEditable);
+        const bool field = index.flags() & Qt::ItemIsEditable;
+        const bool placeholder = text.isEmpty() && field;
         if (placeholder)
             text = index.data(Qt::UserRole).toString();
         const QStyle* style = opt.widget ? opt.widget->style() : QApplication::style();
         style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, opt.widget);
         // A cell that takes a prediction looks like a field, its unit standing in it while empty.
-        const bool field = index.flags() & Qt::ItemIsEditable;
         if (field) {
             QStyleOptionFrame frame;
             frame.QStyleOption::operator=(opt);
@@ -238,11 +238,17 @@ void MeasurePanel::ShowPredictionFields()
                                              [&](const FigureRow& f) { return key == f.key; });
             const bool field = figure != std::end(FigureRows);
             any = any || field;
-            item->setFlags(field ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable
-                                 : Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-            item->setData(Qt::UserRole, field ? QText(lang_, figure->shownUnit.value_or(Msg::ColumnPrediction)) : QString());
-            item->setData(Qt::AccessibleDescriptionRole,
-                          field ? QString::fromStdString(PredictionFieldName(lang_, *figure)) : QString());
+            // Set only where it changes, so that a screen reader hears of nothing else as a slider moves.
+            const Qt::ItemFlags flags = field ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable
+                                              : Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+            if (item->flags() != flags)
+                item->setFlags(flags);
+            const QString unit = field && figure->shownUnit ? QText(lang_, *figure->shownUnit) : QString();
+            if (item->data(Qt::UserRole).toString() != unit)
+                item->setData(Qt::UserRole, unit);
+            const QString name = field ? QString::fromStdString(PredictionFieldName(lang_, *figure)) : QString();
+            if (item->data(Qt::AccessibleDescriptionRole).toString() != name)
+                item->setData(Qt::AccessibleDescriptionRole, name);
         }
     }
     hint_->setVisible(any);
