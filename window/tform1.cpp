@@ -764,9 +764,6 @@ void TForm1::EditValue(Input input)
     valueEditor_->setObjectName(QStringLiteral("ValueEditor:") + QLatin1String(s.name));
     valueEditor_->setAccessibleName(slider->accessibleName());
     valueEditor_->setGeometry(slider->geometry());
-    valueEditor_->setText(
-        QString::fromStdString(OptionText(s, slider->value())).replace('.', locale().decimalPoint()));
-    valueEditor_->selectAll();
     valueEditor_->installEventFilter(this);
     connect(valueEditor_, &QLineEdit::returnPressed, this, [this, input, slider] {
         if (ApplyTypedValue(input, valueEditor_->text())) {
@@ -776,7 +773,12 @@ void TForm1::EditValue(Input input)
         }
     });
     valueEditor_->show();
+    // Focused before it holds any text: a screen reader takes the field from its first event,
+    // and only a focus makes it say the field's name.
     valueEditor_->setFocus();
+    valueEditor_->setText(
+        QString::fromStdString(OptionText(s, slider->value())).replace('.', locale().decimalPoint()));
+    valueEditor_->selectAll();
 }
 
 bool TForm1::ApplyTypedValue(Input input, const QString& text)
