@@ -249,18 +249,23 @@ std::string TraceCsv(const Run& run, const Run* reference)
     return out;
 }
 
+void AppendFigure(std::string& out, double value)
+{
+    if (std::isinf(value)) {
+        out += '>';
+        AppendShortest(out, MaxSettlingMs);
+    } else {
+        AppendShortest(out, value);
+    }
+}
+
 std::string MeasurementCsv(const Measurement& m)
 {
     std::string out = "quantity,value,unit\n";
     const auto row = [&](const char* key, double value, const char* unit) {
         out += key;
         out += ',';
-        if (std::isinf(value)) {
-            out += '>';
-            AppendShortest(out, MaxSettlingMs);
-        } else {
-            AppendShortest(out, value);
-        }
+        AppendFigure(out, value);
         out += ',';
         out += unit;
         out += '\n';

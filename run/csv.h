@@ -27,3 +27,6 @@ std::string TraceCsv(const Run& run, const Run* reference = nullptr);
 
 // quantity,value,unit, one row per figure, then the circuit's rules.
 std::string MeasurementCsv(const Measurement& m);
+
+// A figure as MeasurementCsv writes it: a settling beyond the run as ">2000".
+void AppendFigure(std::string& out, double value);

@@ -21,6 +21,7 @@ constexpr double SettlingBand = 0.02;
 // Once the start-up run is this close to the steady state, every later half-period is settled.
 constexpr double SettledState = 0.002;
 constexpr int MaxNewtonIterations = 30;
+constexpr double PolishedTolerance = 1e-12;
 constexpr int MaxHarmonic = 40;
 constexpr double ConductionThreshold = 0.001;  // of the current's peak
 constexpr int FineSpan = 3;  // steps the finer integration goes on past a sample's peak
@@ -245,13 +246,28 @@ SteadyState FindSteadyState(tModel& model, Circuit circuit, double phase, const 
         x[0] = 0.9 * Umax;
     };
 
+    // Converged, one Newton step more takes the state to the run's rounding, so that every
+    // start (a neighbouring setting's state or the switch-on's) ends at the same state.
+    bool polishing = false;
+    std::vector<double> kept;
+    double keptResidual = 0;
     for (int iteration = 0; iteration < MaxNewtonIterations; ++iteration) {
         bool carried = true;
         const std::vector<double> y = after(x, &carried);
         result.residual = StateDistance(model, y, x);
         if (result.residual <= PeriodicTolerance) {
-            result.state = x;
-            return result;
+            if (polishing && keptResidual < result.residual) {
+                result.state = kept;
+                result.residual = keptResidual;
+                return result;
+            }
+            if (polishing || !carried || result.residual <= PolishedTolerance) {
+                result.state = x;
+                return result;
+            }
+            polishing = true;
+            kept = x;
+            keptResidual = result.residual;
         }
         if (!carried) {
             restart();
@@ -361,7 +377,7 @@ int SettledFrom(const std::vector<double>& halfPeriodMeans, double ud)
     return from == static_cast<int>(halfPeriodMeans.size()) ? -1 : from;
 }
 
-Measurement Measure(const Positions& p)
+Measurement Measure(const Positions& p, const std::vector<double>& steadyGuess)
 {
     Measurement result;
     result.circuit = p.circuit;
@@ -397,7 +413,7 @@ Measurement Measure(const Positions& p)
     halfPeriod();
 
     const std::vector<double> switchedOn = m.State;
-    const SteadyState steady = FindSteadyState(m, p.circuit, phase, switchedOn);
+    const SteadyState steady = FindSteadyState(m, p.circuit, phase, steadyGuess.empty() ? switchedOn : steadyGuess);
     result.steadyState = steady.state;
 
     // One mains period of the steady state; its current's peak is looked for in the second

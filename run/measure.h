@@ -152,8 +152,9 @@ double StateDistance(const tModel& model, const std::vector<double>& a, const st
 // returns the largest bridge current of its steps.
 double StepHalfPeriod(tModel& model, double phase);
 
-// Everything above for a setting.
-Measurement Measure(const Positions& p);
+// Everything above for a setting; the periodic steady state looked for from `steadyGuess`
+// where one is given (a nearby setting's), else from the state after switch-on.
+Measurement Measure(const Positions& p, const std::vector<double>& steadyGuess = {});
 
 // The panel's rows, in the program's number format.
 struct PanelRow {

@@ -62,6 +62,7 @@ struct SliderParam {
     std::optional<Msg> suffix;    // caption text after the value, where there is one
     const char* option;           // the trace tool's
     const char* optionUnit;
+    const char* keyUnit;          // in a CSV column's name, as the figures' keys write units
     int optionDecimals;           // the option's grid: its value times 10^optionDecimals is the position
     const char* meaning;          // what the option sets, in the trace tool's help
 
@@ -83,28 +84,28 @@ inline constexpr SliderParam Sliders[] = {
      .minimum = 0, .maximum = 500, .designed = 5, .tickInterval = 50, .lowerLimit = 2,
      .value = R1Ohm, .target = Target::R, .index = 1,
      .caption = &Captions::Label1, .prefix = Msg::CaptionR1, .captionScale = 1, .decimals = 1, .suffix = {},
-     .option = "--r1", .optionUnit = "ohm", .optionDecimals = 1, .meaning = "series resistance"},
+     .option = "--r1", .optionUnit = "ohm", .keyUnit = "ohm", .optionDecimals = 1, .meaning = "series resistance"},
     {.input = Input::R3, .name = "R3track", .position = &Positions::R3, .chokeOnly = true,
      .minimum = 0, .maximum = 100, .designed = 1, .tickInterval = 10, .lowerLimit = 0,
      .value = R3Ohm, .target = Target::R, .index = 3,
      .caption = &Captions::Label5, .prefix = Msg::CaptionRp, .captionScale = 1, .decimals = 2, .suffix = {},
-     .option = "--rp", .optionUnit = "ohm", .optionDecimals = 2, .meaning = "capacitor series resistance"},
+     .option = "--rp", .optionUnit = "ohm", .keyUnit = "ohm", .optionDecimals = 2, .meaning = "capacitor series resistance"},
     {.input = Input::L1, .name = "L1track", .position = &Positions::L1, .chokeOnly = true,
      .minimum = 0, .maximum = 100, .designed = 1, .tickInterval = 10, .lowerLimit = 1,
      .value = L1Henry, .target = Target::L, .index = 1,
      .caption = &Captions::Label6, .prefix = Msg::CaptionL1, .captionScale = 1000, .decimals = 1, .suffix = Msg::CaptionMilliHenry,
-     .option = "--l1", .optionUnit = "mH", .optionDecimals = 1, .meaning = "choke"},
+     .option = "--l1", .optionUnit = "mH", .keyUnit = "mH", .optionDecimals = 1, .meaning = "choke"},
     {.input = Input::Fi0, .name = "Fi0track", .position = &Positions::Fi0, .chokeOnly = false,
      .minimum = -180, .maximum = 180, .designed = 0, .tickInterval = 30, .lowerLimit = -180,
      .value = Fi0Rad, .target = Target::Phase, .index = 0,
      .caption = &Captions::Label4, .prefix = Msg::CaptionPhase, .captionScale = 180 / std::numbers::pi,
      .decimals = 0, .suffix = Msg::CaptionDegrees,
-     .option = "--phase", .optionUnit = "degrees", .optionDecimals = 0, .meaning = "initial mains phase"},
+     .option = "--phase", .optionUnit = "degrees", .keyUnit = "deg", .optionDecimals = 0, .meaning = "initial mains phase"},
     {.input = Input::R2, .name = "R2track", .position = &Positions::R2, .chokeOnly = false,
      .minimum = 0, .maximum = 1000, .designed = 300, .tickInterval = 50, .lowerLimit = 10,
      .value = R2Ohm, .target = Target::R, .index = 2,
      .caption = &Captions::Label3, .prefix = Msg::CaptionRload, .captionScale = 1, .decimals = 0, .suffix = {},
-     .option = "--rload", .optionUnit = "ohm", .optionDecimals = 0, .meaning = "load"},
+     .option = "--rload", .optionUnit = "ohm", .keyUnit = "ohm", .optionDecimals = 0, .meaning = "load"},
 };
 
 constexpr const SliderParam& SliderOf(Input input)

@@ -14,6 +14,7 @@
 #include "run/csv.h"
 #include "run/measure.h"
 #include "run/run.h"
+#include "run/sweep.h"
 #include "tests/trace_run.h"
 #include "run/decimal.h"
 
@@ -231,6 +232,51 @@ TEST(Trace, MeasureRefusesAnotherOutputAndASweepLength)
         {"--circuit capacitor --measure --l1 1", "--l1"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        TraceRefused(c.args, c.names);
+    }
+}
+
+// A sweep prints the library's rows; what it cannot combine with is refused as any bad option is.
+TEST(Trace, SweepPrintsTheLibrarysRows)
+{
+    const struct {
+        const char* args;
+        const char* parameter;
+        Positions base;
+        std::optional<int> points;
+    } cases[] = {
+        {"--circuit choke --rload 50 --sweep l1 --points 3", "l1",
+         {.circuit = Circuit::Choke, .R1 = 5, .R3 = 1, .L1 = 1, .Fi0 = 0, .R2 = 50, .CF = CFDesignedItem}, 3},
+        {"--link pontel.html#rload=150 --sweep=c1", "c1",
+         {.circuit = Circuit::Capacitor, .R1 = 5, .Fi0 = 0, .R2 = 150, .CF = CFDesignedItem}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        const Result r = Trace(c.args);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        const SweepAxis axis = *SweepAxisOf(c.parameter, c.base, c.points);
+        EXPECT_EQ(r.out, SweepCsv(axis, MeasureSweep(axis)));
+        EXPECT_EQ(Lines(r.out).size(), axis.points.size() + 1);
+    }
+    const struct {
+        const char* args;
+        const char* names;
+    } refused[] = {
+        {"--circuit capacitor --sweep r1 --points 1", "--points"},
+        {"--circuit capacitor --sweep r1 --points 202", "--points"},
+        {"--circuit capacitor --sweep r1 --points 2.5", "--points"},
+        {"--circuit capacitor --sweep rp", "--sweep"},
+        {"--circuit capacitor --sweep volts", "--sweep"},
+        {"--circuit capacitor --sweep c1 --c1 470", "--c1"},
+        {"--circuit capacitor --sweep c1 --points 5", "--points"},
+        {"--circuit capacitor --sweep r1 --half-periods 4", "--half-periods"},
+        {"--circuit capacitor --sweep r1 --measure", "--measure"},
+        {"--circuit choke --netlist --sweep l1", "--netlist"},
+        {"--circuit capacitor --points 5", "--sweep"},
+        {"--circuit capacitor --sweep", "--sweep"},
+    };
+    for (const auto& c : refused) {
         SCOPED_TRACE(c.args);
         TraceRefused(c.args, c.names);
     }

@@ -16,6 +16,7 @@
 #include "run/netlist.h"
 #include "run/params.h"
 #include "run/run.h"
+#include "run/sweep.h"
 #include "view/link.h"
 
 namespace {
@@ -53,7 +54,8 @@ std::string Usage()
     std::vector<std::string> synopsis = {"--circuit capacitor|choke | --link LINK"};
     for (const SliderParam& s : Sliders)
         synopsis.push_back(std::string("[") + s.option + " " + Metavar(s) + "]");
-    synopsis.insert(synopsis.end(), {"[--c1 UF]", "[--half-periods N]", "[--netlist | --measure]"});
+    synopsis.insert(synopsis.end(), {"[--c1 UF]", "[--half-periods N]", "[--netlist | --measure | --sweep PARAM",
+                                     "[--points N]]"});
 
     const std::string command = "usage: rectifier-trace";
     std::string text = command;
@@ -102,6 +104,16 @@ std::string Usage()
     option("", "steady state over one mains period, the switch-on peak of the line");
     option("", "current, the settling time, then the textbook estimates of its filter;");
     option("", "it runs until the load voltage settles, so it takes no --half-periods");
+    std::string parameters;
+    for (const std::string& name : SweepParameters(Circuit::Choke))
+        parameters += (parameters.empty() ? "" : ", ") + name;
+    option("--sweep PARAM", "print instead every figure of --measure and every estimate against");
+    option("", "PARAM (" + parameters + "; rp and l1 choke only), one row per");
+    option("", "point, the other elements as the options set them: a slider over its");
+    option("", "whole range (" + std::to_string(DefaultSweepPoints) + " points, the phase " +
+                   std::to_string(PhaseSweepPoints) + "), C1 at its nine values");
+    option("--points N", "with --sweep of a slider, the number of points, " + std::to_string(MinSweepPoints) + " to " +
+                             std::to_string(MaxSweepPoints));
     return text;
 }
 
@@ -143,6 +155,7 @@ struct Request {
     bool help = false;
     bool netlist = false;
     bool measure = false;
+    std::optional<SweepAxis> sweep;
     Positions positions;
     int halfPeriods = Run::StartHalfPeriods;
 };
@@ -165,6 +178,7 @@ Request Parse(const std::vector<std::string_view>& args)
         }
         const bool isSwitch = flag == "--netlist" || flag == "--measure";
         const bool known = isSwitch || flag == "--circuit" || flag == "--link" || flag == "--c1" || flag == "--half-periods" ||
+                           flag == "--sweep" || flag == "--points" ||
                            std::any_of(std::begin(Sliders), std::end(Sliders),
                                        [&](const SliderParam& s) { return s.option == flag; });
         if (!known)
@@ -195,7 +209,8 @@ Request Parse(const std::vector<std::string_view>& args)
     std::optional<Link> link;
     if (const auto l = given("--link"); l != values.end()) {
         for (const auto& [flag, _] : values)
-            if (flag != "--link" && flag != "--circuit" && flag != "--netlist" && flag != "--measure")
+            if (flag != "--link" && flag != "--circuit" && flag != "--netlist" && flag != "--measure" && flag != "--sweep" &&
+                flag != "--points")
                 throw UsageError{"--link sets the whole setting and takes no " + std::string(flag)};
         const std::optional<Circuit> fromFile = CircuitNamed(l->second);
         if (named && fromFile && named != fromFile)
@@ -221,8 +236,8 @@ Request Parse(const std::vector<std::string_view>& args)
             r.netlist = true;
         } else if (flag == "--measure") {
             r.measure = true;
-        } else if (flag == "--circuit" || flag == "--link") {
-            // read above
+        } else if (flag == "--circuit" || flag == "--link" || flag == "--sweep" || flag == "--points") {
+            // read above, or below once the base setting stands
         } else if (flag == "--c1") {
             r.positions.CF = CapacitorItem(value);
         } else if (flag == "--half-periods") {
@@ -242,8 +257,37 @@ Request Parse(const std::vector<std::string_view>& args)
         throw UsageError{"--measure and --netlist each print instead of the trace; give one of them"};
     // The figures come from runs as long as the setting needs, so a sweep length would be
     // silently ignored.
-    if (r.measure && std::ranges::any_of(values, [](const auto& v) { return v.first == "--half-periods"; }))
+    if (r.measure && given("--half-periods") != values.end())
         throw UsageError{"--measure runs until the load voltage settles and takes no --half-periods"};
+    const auto sweep = given("--sweep");
+    const auto points = given("--points");
+    if (points != values.end() && sweep == values.end())
+        throw UsageError{"--points counts the points of --sweep; give --sweep PARAM"};
+    if (sweep != values.end()) {
+        for (const char* other : {"--half-periods", "--netlist", "--measure"})
+            if (given(other) != values.end())
+                throw UsageError{std::string("--sweep measures every point until it settles and takes no ") + other};
+        const std::string_view parameter = sweep->second;
+        if (parameter == CapacitorParameter && given("--c1") != values.end())
+            throw UsageError{"--sweep c1 steps C1 through its values and takes no --c1"};
+        if (parameter == CapacitorParameter && points != values.end())
+            throw UsageError{"--sweep c1 takes C1's nine values and no --points"};
+        std::optional<int> count;
+        if (points != values.end()) {
+            const std::optional<long long> n = ScaledInteger(points->second, 0);
+            if (!n || *n < MinSweepPoints || *n > MaxSweepPoints)
+                throw UsageError{"--points accepts a whole number from " + std::to_string(MinSweepPoints) + " to " +
+                                 std::to_string(MaxSweepPoints) + Got(points->second)};
+            count = static_cast<int>(*n);
+        }
+        r.sweep = SweepAxisOf(parameter, r.positions, count);
+        if (!r.sweep) {
+            std::string names;
+            for (const std::string& name : SweepParameters(r.positions.circuit))
+                names += (names.empty() ? "" : ", ") + name;
+            throw UsageError{"--sweep accepts " + names + " for this circuit" + Got(parameter)};
+        }
+    }
     return r;
 }
 
@@ -267,6 +311,8 @@ int main(int argc, char** argv)
     std::string out;
     if (request.measure) {
         out = MeasurementCsv(Measure(request.positions));
+    } else if (request.sweep) {
+        out = SweepCsv(*request.sweep, MeasureSweep(*request.sweep));
     } else {
         const std::unique_ptr<tModel> model = MakeModel(request.positions.circuit);
         Run run(*model, Lang::Ru, ".");

@@ -1,0 +1,90 @@
+#include "run/sweep.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "run/csv.h"
+
+std::vector<std::string> SweepParameters(Circuit circuit)
+{
+    std::vector<std::string> names;
+    for (const SliderParam& s : Sliders)
+        if (s.In(circuit))
+            names.emplace_back(std::string_view(s.option).substr(2));
+    names.emplace_back(CapacitorParameter);
+    return names;
+}
+
+std::optional<SweepAxis> SweepAxisOf(std::string_view parameter, const Positions& base, std::optional<int> points)
+{
+    SweepAxis axis{.parameter = std::string(parameter), .column = {}, .slider = nullptr, .logarithmic = false,
+                   .points = {}, .x = {}};
+    if (parameter == CapacitorParameter) {
+        axis.column = std::string(CapacitorParameter) + "_uF";
+        axis.logarithmic = true;
+        // The items run from the largest capacitance down.
+        for (int item = static_cast<int>(CValues.size()) - 1; item >= 0; --item) {
+            Positions p = base;
+            p.CF = item;
+            axis.points.push_back(p);
+            axis.x.push_back(CValues[static_cast<std::size_t>(item)] * 1e6);
+        }
+        return axis;
+    }
+    const auto slider = std::find_if(std::begin(Sliders), std::end(Sliders), [&](const SliderParam& s) {
+        return s.In(base.circuit) && std::string_view(s.option).substr(2) == parameter;
+    });
+    if (slider == std::end(Sliders))
+        return std::nullopt;
+    axis.slider = &*slider;
+    axis.column = std::string(parameter) + "_" + slider->keyUnit;
+    const int count = points.value_or(slider->input == Input::Fi0 ? PhaseSweepPoints : DefaultSweepPoints);
+    const int low = slider->lowerLimit, high = slider->maximum;
+    for (int i = 0; i < count; ++i) {
+        const int position = low + static_cast<int>(std::lround(static_cast<double>(i) * (high - low) / (count - 1)));
+        // More points than grid positions: each position once.
+        if (!axis.points.empty() && axis.points.back().*slider->position == position)
+            continue;
+        Positions p = base;
+        p.*slider->position = position;
+        axis.points.push_back(p);
+        axis.x.push_back(position / std::pow(10.0, slider->optionDecimals));
+    }
+    return axis;
+}
+
+std::vector<Measurement> MeasureSweep(const SweepAxis& axis)
+{
+    std::vector<Measurement> measured;
+    measured.reserve(axis.points.size());
+    for (const Positions& p : axis.points)
+        measured.push_back(Measure(p, measured.empty() ? std::vector<double>{} : measured.back().steadyState));
+    return measured;
+}
+
+std::string SweepCsv(const SweepAxis& axis, const std::vector<Measurement>& measured)
+{
+    const Circuit circuit = axis.points.empty() ? Circuit::Capacitor : axis.points.front().circuit;
+    std::string out = axis.column;
+    for (const FigureRow& f : FigureRows)
+        out.append(",").append(f.key);
+    for (const RuleRow& r : RuleRows)
+        if (r.circuit == circuit)
+            out.append(",").append(r.key);
+    out += '\n';
+    for (std::size_t i = 0; i < measured.size() && i < axis.x.size(); ++i) {
+        AppendShortest(out, axis.x[i]);
+        for (const FigureRow& f : FigureRows) {
+            out += ',';
+            AppendFigure(out, measured[i].exact.*f.exact);
+        }
+        for (const RuleRow& r : RuleRows) {
+            if (r.circuit != circuit)
+                continue;
+            out += ',';
+            AppendFigure(out, measured[i].approx.*r.value);
+        }
+        out += '\n';
+    }
+    return out;
+}

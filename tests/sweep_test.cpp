@@ -1,0 +1,117 @@
+// A figure against a parameter: the points of each axis, each point's figures those of a
+// measurement of its own, whatever order the points run in, and the CSV.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "run/csv.h"
+#include "run/sweep.h"
+
+namespace {
+
+TEST(Sweep, AxesCoverTheRangeOnTheGrid)
+{
+    const Positions pontel = DesignedPositions(Circuit::Capacitor), dravik = DesignedPositions(Circuit::Choke);
+    const struct {
+        const char* parameter;
+        const Positions& base;
+        std::optional<int> points;
+        std::size_t count;
+        double first, last;
+        const char* column;
+    } cases[] = {
+        {"r1", pontel, {}, 25, 0.2, 50, "r1_ohm"},
+        {"rload", pontel, 2, 2, 10, 1000, "rload_ohm"},
+        {"phase", dravik, {}, 37, -180, 180, "phase_deg"},
+        {"l1", dravik, {}, 25, 0.1, 10, "l1_mH"},
+        {"l1", dravik, 201, 100, 0.1, 10, "l1_mH"},  // more points than the grid has: each once
+        {"rp", dravik, {}, 25, 0, 1, "rp_ohm"},
+        {"c1", pontel, {}, 9, 22, 10000, "c1_uF"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.parameter);
+        const std::optional<SweepAxis> axis = SweepAxisOf(c.parameter, c.base, c.points);
+        ASSERT_TRUE(axis);
+        EXPECT_EQ(axis->column, c.column);
+        ASSERT_EQ(axis->x.size(), c.count);
+        ASSERT_EQ(axis->points.size(), c.count);
+        EXPECT_DOUBLE_EQ(axis->x.front(), c.first);
+        EXPECT_DOUBLE_EQ(axis->x.back(), c.last);
+        EXPECT_TRUE(std::is_sorted(axis->x.begin(), axis->x.end()));
+        EXPECT_EQ(std::adjacent_find(axis->x.begin(), axis->x.end()), axis->x.end());
+        EXPECT_EQ(axis->logarithmic, c.parameter == std::string("c1"));
+        // Only the parameter moves.
+        for (const Positions& p : axis->points) {
+            Positions same = p;
+            if (axis->slider)
+                same.*axis->slider->position = c.base.*axis->slider->position;
+            else
+                same.CF = c.base.CF;
+            EXPECT_TRUE(same.R1 == c.base.R1 && same.R2 == c.base.R2 && same.R3 == c.base.R3 && same.L1 == c.base.L1 &&
+                        same.Fi0 == c.base.Fi0 && same.CF == c.base.CF);
+        }
+    }
+    const std::optional<SweepAxis> phase = SweepAxisOf("phase", pontel);
+    for (std::size_t i = 1; i < phase->x.size(); ++i)
+        EXPECT_EQ(phase->x[i] - phase->x[i - 1], 10);
+    EXPECT_FALSE(SweepAxisOf("rp", pontel));
+    EXPECT_FALSE(SweepAxisOf("R1track", pontel));
+    EXPECT_EQ(SweepParameters(Circuit::Capacitor), (std::vector<std::string>{"r1", "phase", "rload", "c1"}));
+}
+
+// Warm starts from a neighbour change nothing: each point as a cold measurement, forwards and
+// backwards.
+TEST(Sweep, EachPointIsItsOwnMeasurement)
+{
+    for (const auto& [circuit, parameter, points] :
+         {std::tuple{Circuit::Capacitor, "r1", 5}, {Circuit::Capacitor, "c1", 0}, {Circuit::Choke, "l1", 5},
+          {Circuit::Choke, "rload", 5}}) {
+        SCOPED_TRACE(parameter);
+        SweepAxis axis = *SweepAxisOf(parameter, DesignedPositions(circuit), points ? std::optional<int>(points) : std::nullopt);
+        for (const bool backwards : {false, true}) {
+            if (backwards) {
+                std::reverse(axis.points.begin(), axis.points.end());
+                std::reverse(axis.x.begin(), axis.x.end());
+            }
+            const std::vector<Measurement> swept = MeasureSweep(axis);
+            ASSERT_EQ(swept.size(), axis.points.size());
+            for (std::size_t i = 0; i < swept.size(); ++i) {
+                const Measurement alone = Measure(axis.points[i]);
+                for (const FigureRow& f : FigureRows) {
+                    const double a = swept[i].exact.*f.exact, b = alone.exact.*f.exact;
+                    if (std::isinf(b))
+                        EXPECT_EQ(a, b) << f.key << " at " << axis.x[i];
+                    else
+                        EXPECT_NEAR(a, b, 1e-9 * std::max(1.0, std::fabs(b))) << f.key << " at " << axis.x[i];
+                }
+            }
+        }
+    }
+}
+
+TEST(Sweep, CsvRowsAreTheMeasurementsLines)
+{
+    const SweepAxis axis = *SweepAxisOf("rload", DesignedPositions(Circuit::Choke), 3);
+    const std::vector<Measurement> swept = MeasureSweep(axis);
+    const std::string csv = SweepCsv(axis, swept);
+    std::vector<std::string> lines;
+    for (std::size_t at = 0, next; (next = csv.find('\n', at)) != std::string::npos; at = next + 1)
+        lines.push_back(csv.substr(at, next - at));
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_TRUE(lines[0].starts_with("rload_ohm,uout_avg_V,uout_rms_V,"));
+    EXPECT_TRUE(lines[0].ends_with(",settling_ms,approx_uout_avg_V,approx_ripple_factor,approx_l1_critical_mH"));
+    EXPECT_TRUE(lines[1].starts_with("10,"));
+    EXPECT_TRUE(lines[3].starts_with("1000,"));
+    // The values of --measure's lines, in the header's order.
+    const std::string measured = MeasurementCsv(swept[1]);
+    std::string expected = "505";
+    for (std::size_t at = measured.find('\n') + 1, next; (next = measured.find('\n', at)) != std::string::npos; at = next + 1) {
+        const std::string line = measured.substr(at, next - at);
+        const std::size_t first = line.find(','), second = line.find(',', first + 1);
+        expected += "," + line.substr(first + 1, second - first - 1);
+    }
+    EXPECT_EQ(lines[2], expected);
+}
+
+}  // namespace
