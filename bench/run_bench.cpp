@@ -8,6 +8,7 @@
 #include "models/crect.h"
 #include "models/lcrect.h"
 #include "run/measure.h"
+#include "run/sweep.h"
 #include "run/run.h"
 
 namespace {
@@ -148,6 +149,15 @@ void MeasureAt(benchmark::State& state, const Positions& p)
         benchmark::DoNotOptimize(Measure(p).exact.settlingMs);
 }
 
+// A figure against R1: every figure at 25 points of R1 over its range, the rest as designed.
+void SweepR1(benchmark::State& state, Circuit circuit)
+{
+    const SweepAxis axis = *SweepAxisOf("r1", DesignedPositions(circuit));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(MeasureSweep(axis).back().exact.settlingMs);
+    state.SetItemsProcessed(state.iterations() * static_cast<long long>(axis.points.size()));
+}
+
 // The most expensive settings found over the grid of the accuracy test: a large R1 before
 // 10000 uF, which has not settled when the settling run stops at 2 s.
 Positions SlowestSettling(Circuit circuit)
@@ -177,6 +187,8 @@ BENCHMARK_CAPTURE(MeasureAt, capacitorWorst, SlowestSettling(Circuit::Capacitor)
     ->Name("Measure/capacitor/worst")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(MeasureAt, chokeWorst, SlowestSettling(Circuit::Choke))
     ->Name("Measure/choke/worst")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(SweepR1, capacitor, Circuit::Capacitor)->Name("Sweep/capacitor")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SweepR1, choke, Circuit::Choke)->Name("Sweep/choke")->Unit(benchmark::kMillisecond);
 BENCHMARK(BareCapacitor)->Name("BareLoop/capacitor")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BareChoke)->Name("BareLoop/choke")->Unit(benchmark::kMicrosecond);
 
