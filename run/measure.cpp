@@ -20,11 +20,18 @@ constexpr int MaxSettlingHalfPeriods = static_cast<int>(MaxSettlingMs / 1000 * H
 constexpr double SettlingBand = 0.02;
 // Once the start-up run is this close to the steady state, every later half-period is settled.
 constexpr double SettledState = 0.002;
+// A run whose means approach ud so slowly that at their fastest rate they would reach the
+// band only beyond this share of the cap is taken as unsettled, from this many half-periods on.
+constexpr double NeverMargin = 1.5;
+constexpr int NeverFrom = 10;
 constexpr int MaxNewtonIterations = 30;
 constexpr double PolishedTolerance = 1e-12;
 constexpr int MaxHarmonic = 40;
 constexpr double ConductionThreshold = 0.001;  // of the current's peak
 constexpr int FineSpan = 3;  // steps the finer integration goes on past a sample's peak
+// Steps before a sample's peak the finer integration starts from at most: a choke current
+// that never stops would otherwise have it integrate the whole half-period.
+constexpr std::size_t FineLead = 100;
 
 int StateSize(Circuit circuit)
 {
@@ -175,7 +182,7 @@ double FinePeak(const FineCircuit& fine, const Stretch& s, std::size_t peak, dou
 {
     const double threshold = ConductionThreshold * s.currents[peak];
     std::size_t start = peak;
-    while (start > 0 && s.currents[start - 1] > threshold)
+    while (start > 0 && s.currents[start - 1] > threshold && peak - start < FineLead)
         --start;
     if (start > 0)
         --start;
@@ -369,6 +376,31 @@ Figures PeriodFigures(const Period& period, double rload, double linePeak)
     return f;
 }
 
+namespace {
+
+// Whether a start-up run that has come this far, the deviation of its half-periods' mean load
+// voltages from ud shrinking steadily and at most at the fastest of its last ratios, would
+// still be outside the settling band at the cap with room to spare: no need to run it there.
+// It holds for a decay of one time constant, not for one that swings.
+bool NeverWithinTheCap(const std::vector<double>& means, double ud)
+{
+    constexpr std::size_t Seen = 8;
+    const int halfPeriods = static_cast<int>(means.size());
+    if (means.size() < Seen + 1 || halfPeriods < NeverFrom)
+        return false;
+    const auto deviation = [&](std::size_t k) { return std::fabs(means[k] - ud) / std::fabs(ud); };
+    double fastest = 1;
+    for (std::size_t k = means.size() - Seen; k < means.size(); ++k) {
+        if (deviation(k) >= deviation(k - 1))
+            return false;  // not yet a steady decay
+        fastest = std::min(fastest, deviation(k) / deviation(k - 1));
+    }
+    const double toGo = std::log(SettlingBand / deviation(means.size() - 1)) / std::log(fastest);
+    return halfPeriods + toGo > NeverMargin * MaxSettlingHalfPeriods;
+}
+
+}  // namespace
+
 int SettledFrom(const std::vector<double>& halfPeriodMeans, double ud)
 {
     int from = static_cast<int>(halfPeriodMeans.size());
@@ -377,7 +409,7 @@ int SettledFrom(const std::vector<double>& halfPeriodMeans, double ud)
     return from == static_cast<int>(halfPeriodMeans.size()) ? -1 : from;
 }
 
-Measurement Measure(const Positions& p, const std::vector<double>& steadyGuess)
+Measurement Measure(const Positions& p, const std::vector<double>& steadyGuess, Settling settling)
 {
     Measurement result;
     result.circuit = p.circuit;
@@ -430,7 +462,7 @@ Measurement Measure(const Positions& p, const std::vector<double>& steadyGuess)
     const double ud = result.exact.uoutAvg;
     int settled = -1;
     for (;;) {
-        if (StateDistance(m, m.State, steady.state) <= SettledState) {
+        if (settling == Settling::Early && StateDistance(m, m.State, steady.state) <= SettledState) {
             settled = SettledFrom(means, ud);
             if (settled < 0)
                 settled = static_cast<int>(means.size());
@@ -438,6 +470,11 @@ Measurement Measure(const Positions& p, const std::vector<double>& steadyGuess)
         }
         if (static_cast<int>(means.size()) >= MaxSettlingHalfPeriods) {
             settled = SettledFrom(means, ud);
+            break;
+        }
+        // Only where C1 alone holds the state: the choke filter's means swing through ud.
+        if (settling == Settling::Early && p.circuit == Circuit::Capacitor && NeverWithinTheCap(means, ud)) {
+            settled = -1;
             break;
         }
         halfPeriod();

@@ -152,9 +152,15 @@ double StateDistance(const tModel& model, const std::vector<double>& a, const st
 // returns the largest bridge current of its steps.
 double StepHalfPeriod(tModel& model, double phase);
 
+// How far the start-up run goes for the settling time: until its state is near enough to the
+// steady state that every later half-period is settled, or plainly will not be by the cap
+// (Early); or to the cap always, which the tests hold Early to.
+enum class Settling { Early, ToTheCap };
+
 // Everything above for a setting; the periodic steady state looked for from `steadyGuess`
 // where one is given (a nearby setting's), else from the state after switch-on.
-Measurement Measure(const Positions& p, const std::vector<double>& steadyGuess = {});
+Measurement Measure(const Positions& p, const std::vector<double>& steadyGuess = {},
+                    Settling settling = Settling::Early);
 
 // The panel's rows, in the program's number format.
 struct PanelRow {

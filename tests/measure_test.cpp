@@ -298,3 +298,38 @@ TEST(PanelRows, TextsInTheProgramsFormat)
 }
 
 }  // namespace
+
+namespace {
+
+// The start-up run stops early, once settled or plainly not settling by the cap; over a grid
+// of both circuits' settings, the settling time is the one a run to the cap gives.
+TEST(Settling, AnEarlyStopGivesTheTimeOfARunToTheCap)
+{
+    std::vector<Positions> grid;
+    for (const int r1 : {2, 50, 200, 500})
+        for (int cf = 0; cf < static_cast<int>(CValues.size()); ++cf)
+            for (const int rload : {10, 100, 300, 1000})
+                for (const int phase : {-90, 0, 90})
+                    grid.push_back({.circuit = Circuit::Capacitor, .R1 = r1, .Fi0 = phase, .R2 = rload, .CF = cf});
+    for (const int r1 : {2, 50, 500})
+        for (const int rp : {0, 50})
+            for (const int l1 : {1, 10, 100})
+                for (const int cf : {0, 4, 8})
+                    for (const int rload : {10, 300, 1000})
+                        for (const int phase : {0, 90})
+                            grid.push_back({.circuit = Circuit::Choke, .R1 = r1, .R3 = rp, .L1 = l1, .Fi0 = phase,
+                                            .R2 = rload, .CF = cf});
+    int unsettled = 0;
+    for (const Positions& p : grid) {
+        const double early = Measure(p).exact.settlingMs;
+        const double capped = Measure(p, {}, Settling::ToTheCap).exact.settlingMs;
+        unsettled += std::isinf(capped);
+        EXPECT_EQ(early, capped) << SettingText(Captions{}) << " circuit " << static_cast<int>(p.circuit) << " R1 " << p.R1
+                                 << " Rp " << p.R3 << " L1 " << p.L1 << " C1 item " << p.CF << " Rload " << p.R2
+                                 << " phase " << p.Fi0;
+    }
+    // The grid holds settings that do not settle within the cap, where the early stop matters most.
+    EXPECT_GT(unsettled, 0);
+}
+
+}  // namespace
