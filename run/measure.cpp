@@ -29,9 +29,6 @@ constexpr double PolishedTolerance = 1e-12;
 constexpr int MaxHarmonic = 40;
 constexpr double ConductionThreshold = 0.001;  // of the current's peak
 constexpr int FineSpan = 3;  // steps the finer integration goes on past a sample's peak
-// Steps before a sample's peak the finer integration starts from at most: a choke current
-// that never stops would otherwise have it integrate the whole half-period.
-constexpr std::size_t FineLead = 100;
 
 int StateSize(Circuit circuit)
 {
@@ -182,7 +179,7 @@ double FinePeak(const FineCircuit& fine, const Stretch& s, std::size_t peak, dou
 {
     const double threshold = ConductionThreshold * s.currents[peak];
     std::size_t start = peak;
-    while (start > 0 && s.currents[start - 1] > threshold && peak - start < FineLead)
+    while (start > 0 && s.currents[start - 1] > threshold)
         --start;
     if (start > 0)
         --start;

@@ -20,6 +20,7 @@
 #include "run/measure.h"
 #include "run/netlist.h"
 #include "run/run.h"
+#include "run/sweep.h"
 #include "tests/trace_run.h"
 
 namespace {
@@ -355,27 +356,20 @@ std::vector<std::pair<std::string, double>> MeasuredFigures(const std::string& c
     return figures;
 }
 
-class MeasureVsNgspice : public ::testing::TestWithParam<MeasureSetting> {};
-
-TEST_P(MeasureVsNgspice, FiguresMatch)
+// Our figures of a setting, by key, against ngspice's run of its netlist.
+void ExpectFiguresOfNgspice(const char* name, const std::string& args, const Positions& positions,
+                            const std::vector<std::pair<std::string, double>>& ours)
 {
-    if (NgspiceMissing())
-        GTEST_SKIP() << "ngspice is not installed; tools/install-deps.sh installs it";
-    const MeasureSetting& s = GetParam();
-
-    const Result measured = Trace(std::string(s.args) + " --measure");
-    ASSERT_EQ(measured.exitCode, 0) << measured.err;
-    const auto ours = MeasuredFigures(measured.out);
     const auto settling = std::ranges::find(ours, std::string("settling_ms"), &std::pair<std::string, double>::first);
-    ASSERT_NE(settling, ours.end()) << measured.out;
+    ASSERT_NE(settling, ours.end());
 
     // The load voltage goes on approaching its steady state after settling about as slowly
     // as before: twice our settling time and three periods more leave ngspice's last period
     // steady, and its own settling, if later, still shows.
     ASSERT_TRUE(std::isfinite(settling->second)) << "pick a setting that settles";
     const int halfPeriods = 2 * static_cast<int>(std::lround(settling->second / 1000 / HalfPeriod)) + 6;
-    const std::string netlist = LibraryNetlist(s.positions, Run::StartHalfPeriods, s.args);
-    const auto [run, spice] = RunNgspice(WithTransient(netlist, halfPeriods * 10), s.name);
+    const std::string netlist = LibraryNetlist(positions, Run::StartHalfPeriods, args);
+    const auto [run, spice] = RunNgspice(WithTransient(netlist, halfPeriods * 10), name);
     ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
     ASSERT_GE(spice.Points(), 2u) << run.out << run.err;
     // An aborted transient ends early.
@@ -386,7 +380,7 @@ TEST_P(MeasureVsNgspice, FiguresMatch)
     const double lastPeriod = spice.MeanUout((halfPeriods - 2) * HalfPeriod, halfPeriods * HalfPeriod);
     const double periodBefore = spice.MeanUout((halfPeriods - 4) * HalfPeriod, (halfPeriods - 2) * HalfPeriod);
 
-    std::cout << s.name << " (" << s.args << "), ngspice over " << halfPeriods * 10 << " ms; Ud of its last "
+    std::cout << name << " (" << args << "), ngspice over " << halfPeriods * 10 << " ms; Ud of its last "
               << "period against the one before: " << 100 * (lastPeriod - periodBefore) / lastPeriod << " %\n"
               << "  quantity               ours          ngspice       difference\n";
     EXPECT_LE(std::fabs(lastPeriod - periodBefore), 1e-3 * lastPeriod) << "ngspice's run has not reached its steady state";
@@ -408,7 +402,72 @@ TEST_P(MeasureVsNgspice, FiguresMatch)
     std::cout << std::flush;
 }
 
+class MeasureVsNgspice : public ::testing::TestWithParam<MeasureSetting> {};
+
+TEST_P(MeasureVsNgspice, FiguresMatch)
+{
+    if (NgspiceMissing())
+        GTEST_SKIP() << "ngspice is not installed; tools/install-deps.sh installs it";
+    const MeasureSetting& s = GetParam();
+
+    const Result measured = Trace(std::string(s.args) + " --measure");
+    ASSERT_EQ(measured.exitCode, 0) << measured.err;
+    ExpectFiguresOfNgspice(s.name, s.args, s.positions, MeasuredFigures(measured.out));
+}
+
 INSTANTIATE_TEST_SUITE_P(Settings, MeasureVsNgspice, ::testing::ValuesIn(MeasureSettings),
                          [](const ::testing::TestParamInfo<MeasureSetting>& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// Three points of a sweep per program, as the trace tool prints their rows, against ngspice's
+// runs of the points' netlists.
+struct SweepSetting {
+    const char* name;
+    const char* args;  // the base setting
+    Positions base;
+    const char* parameter;
+};
+
+const SweepSetting SweepSettings[] = {
+    {"PontelR1", "--circuit capacitor --rload 150", At(Pontel, {{&P::R2, 150}}), "r1"},
+    {"DravikL1", "--circuit choke", At(Dravik), "l1"},
+};
+
+void PrintTo(const SweepSetting& s, std::ostream* out)
+{
+    *out << s.args << " --sweep " << s.parameter;
+}
+
+class SweepVsNgspice : public ::testing::TestWithParam<SweepSetting> {};
+
+TEST_P(SweepVsNgspice, FirstMiddleAndLastPointsMatch)
+{
+    if (NgspiceMissing())
+        GTEST_SKIP() << "ngspice is not installed; tools/install-deps.sh installs it";
+    const SweepSetting& s = GetParam();
+    const SweepAxis axis = *SweepAxisOf(s.parameter, s.base);
+    const Result swept = Trace(std::string(s.args) + " --sweep " + s.parameter);
+    ASSERT_EQ(swept.exitCode, 0) << swept.err;
+    const std::vector<std::string> lines = Lines(swept.out);
+    ASSERT_EQ(lines.size(), axis.points.size() + 1);
+    const std::vector<std::string> keys = CommaFields(lines[0]);
+    for (const std::size_t i : {std::size_t{0}, axis.points.size() / 2, axis.points.size() - 1}) {
+        const std::vector<double> values = Fields(lines[i + 1]);
+        ASSERT_EQ(values.size(), keys.size());
+        std::vector<std::pair<std::string, double>> ours;
+        for (std::size_t k = 1; k < keys.size(); ++k)
+            ours.emplace_back(keys[k], values[k]);
+        const Positions& p = axis.points[i];
+        const std::string value = axis.slider ? OptionText(*axis.slider, p.*axis.slider->position) : CFItemText(p.CF);
+        const std::string option = axis.slider ? axis.slider->option : "--c1";
+        ExpectFiguresOfNgspice(s.name, std::string(s.args) + " " + option + " " + value, p, ours);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sweeps, SweepVsNgspice, ::testing::ValuesIn(SweepSettings),
+                         [](const ::testing::TestParamInfo<SweepSetting>& info) { return std::string(info.param.name); });
 
 }  // namespace

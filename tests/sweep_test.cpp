@@ -90,6 +90,27 @@ TEST(Sweep, EachPointIsItsOwnMeasurement)
     }
 }
 
+// Two limits a student can check on a sweep: at a light load the ripple falls as 1/C1 at the
+// large capacitances, and the power factor rises with R1 towards the resistive load's 1.
+TEST(Sweep, TheLimitsOfTheTextbook)
+{
+    Positions light = DesignedPositions(Circuit::Capacitor);
+    light.R2 = 1000;
+    const SweepAxis c1 = *SweepAxisOf("c1", light);
+    const std::vector<Measurement> byC1 = MeasureSweep(c1);
+    const double atLargest = byC1.back().exact.uoutRipplePp * c1.x.back();
+    for (std::size_t i = c1.x.size() - 3; i < c1.x.size(); ++i)
+        EXPECT_NEAR(byC1[i].exact.uoutRipplePp * c1.x[i] / atLargest, 1, 0.05) << c1.x[i] << " uF";
+
+    const SweepAxis r1 = *SweepAxisOf("r1", DesignedPositions(Circuit::Capacitor));
+    const std::vector<Measurement> byR1 = MeasureSweep(r1);
+    for (std::size_t i = 1; i < byR1.size(); ++i) {
+        EXPECT_GT(byR1[i].exact.powerFactor, byR1[i - 1].exact.powerFactor) << r1.x[i] << " ohm";
+        EXPECT_LT(byR1[i].exact.powerFactor, 1) << r1.x[i] << " ohm";
+    }
+    EXPECT_GT(byR1.back().exact.powerFactor - byR1.front().exact.powerFactor, 0.3);
+}
+
 TEST(Sweep, CsvRowsAreTheMeasurementsLines)
 {
     const SweepAxis axis = *SweepAxisOf("rload", DesignedPositions(Circuit::Choke), 3);

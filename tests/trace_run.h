@@ -129,6 +129,17 @@ inline std::vector<std::string> Lines(const std::string& text)
     return lines;
 }
 
+// A CSV line's fields as written.
+inline std::vector<std::string> CommaFields(const std::string& line)
+{
+    std::vector<std::string> fields;
+    std::size_t start = 0;
+    for (std::size_t comma; (comma = line.find(',', start)) != std::string::npos; start = comma + 1)
+        fields.push_back(line.substr(start, comma - start));
+    fields.push_back(line.substr(start));
+    return fields;
+}
+
 inline std::vector<double> Fields(const std::string& line)
 {
     std::vector<double> values;

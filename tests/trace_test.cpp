@@ -140,15 +140,6 @@ TEST(Trace, HelpStatesTheRangesTheToolTakes)
         << line;
 }
 
-std::vector<std::string> CommaFields(const std::string& line)
-{
-    std::vector<std::string> fields;
-    std::size_t start = 0;
-    for (std::size_t comma; (comma = line.find(',', start)) != std::string::npos; start = comma + 1)
-        fields.push_back(line.substr(start, comma - start));
-    fields.push_back(line.substr(start));
-    return fields;
-}
 
 // --measure prints the library's measurement of the setting given: each figure's key in
 // order with its unit and a number, then the rules of thumb of that circuit only.
