@@ -6,6 +6,8 @@
 //   the measurement panel open, 20 half-periods, and the page laid out after each change;
 //   beside it the desktop window's ChangeWithPanel/<program>/20 measured in the same rounds,
 //   where window-bench is there, and the ratio of the two medians.
+// - PageSweep/choke: window.rectifier.sweep of 25 points of R1 from the choke filter's most
+//   expensive setting to measure, and the longest gap between animation frames meanwhile.
 // Each case is measured in every round, the builds given taking turns, and the median over
 // the rounds printed for each build: the machine's noise moves single figures by a third.
 // usage: node bench/page_bench.mjs [--rounds N] [--window-bench PATH] [BUILD_WEB_FOLDER...]
@@ -74,6 +76,36 @@ async function perChange(browser, folder, { program, viewport, halfPeriods, chan
     return ms;
 }
 
+// The most expensive setting to measure: C1 charging through 50 ohm beyond the settling cap.
+const SweepSetting = '#lang=ru&r1=50&rp=0.1&l1=0.1&phase=90&rload=300&c1=10000';
+
+// A sweep's time in ms and the longest gap between frames while it ran.
+async function sweepTimes(browser, folder) {
+    const page = await browser.newPage();
+    await page.setViewport(desktop);
+    await page.goto(pathToFileURL(join(folder, 'dravik.html')).href + SweepSetting);
+    await page.waitForFunction(() => document.documentElement.dataset.ready === 'true');
+    const result = await page.evaluate(async () => {
+        let last = performance.now(), gap = 0, running = true;
+        const frame = (t) => {
+            gap = Math.max(gap, t - last);
+            last = t;
+            if (running)
+                requestAnimationFrame(frame);
+        };
+        requestAnimationFrame(frame);
+        const start = performance.now();
+        const points = await window.rectifier.sweep('r1', 'power_factor');
+        const ms = performance.now() - start;
+        running = false;
+        return { ms, gap, count: points.length };
+    });
+    await page.close();
+    if (result.count !== 25)
+        throw new Error(`the sweep gave ${result.count} points`);
+    return result;
+}
+
 // The desktop window's change with the panel open at 20 half-periods, in ms, by program.
 function desktopChanges() {
     const out = execFileSync(windowBench, ['--benchmark_filter=ChangeWithPanel/.*/20$', '--benchmark_format=json'],
@@ -87,6 +119,7 @@ function desktopChanges() {
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
 const times = folders.map(() => new Map(cases.map((c) => [c.name, []])));
+const sweeps = folders.map(() => []);
 const windowTimes = { pontel: [], dravik: [] };
 const { browser, close } = await launchChromium();
 try {
@@ -94,6 +127,8 @@ try {
         for (const c of cases)
             for (const [k, folder] of folders.entries())
                 times[k].get(c.name).push(await perChange(browser, folder, c));
+        for (const [k, folder] of folders.entries())
+            sweeps[k].push(await sweepTimes(browser, folder));
         if (existsSync(windowBench))
             for (const [program, ms] of Object.entries(desktopChanges()))
                 windowTimes[program].push(ms);
@@ -110,4 +145,6 @@ for (const [k, folder] of folders.entries()) {
         const beside = window ? `\tChangeWithPanel/${c.program}/20 ${window.toFixed(2)} ms\t${(ms / window).toFixed(1)} x` : '';
         console.log(`${c.name}\t${ms.toFixed(2)} ms${beside}`);
     }
+    const sweep = median(sweeps[k].map((r) => r.ms)), gap = median(sweeps[k].map((r) => r.gap));
+    console.log(`PageSweep/choke\t${sweep.toFixed(0)} ms\tlongest frame gap ${gap.toFixed(0)} ms`);
 }

@@ -53,13 +53,40 @@ std::optional<SweepAxis> SweepAxisOf(std::string_view parameter, const Positions
     return axis;
 }
 
+bool SweepRun::Step()
+{
+    if (Done())
+        return false;
+    const Positions& p = axis_.points[measured_.size()];
+    measured_.push_back(Measure(p, measured_.empty() ? std::vector<double>{} : measured_.back().steadyState));
+    return true;
+}
+
 std::vector<Measurement> MeasureSweep(const SweepAxis& axis)
 {
-    std::vector<Measurement> measured;
-    measured.reserve(axis.points.size());
-    for (const Positions& p : axis.points)
-        measured.push_back(Measure(p, measured.empty() ? std::vector<double>{} : measured.back().steadyState));
-    return measured;
+    SweepRun run(axis);
+    while (run.Step()) {
+    }
+    return run.measured();
+}
+
+std::optional<std::vector<SweepPoint>> SweepFigure(const SweepAxis& axis, const std::vector<Measurement>& measured,
+                                                   std::string_view figureKey)
+{
+    const auto figure = std::find_if(std::begin(FigureRows), std::end(FigureRows),
+                                     [&](const FigureRow& f) { return figureKey == f.key; });
+    if (figure == std::end(FigureRows))
+        return std::nullopt;
+    const std::string approxKey = std::string("approx_") + figure->key;
+    std::vector<SweepPoint> points;
+    for (std::size_t i = 0; i < measured.size() && i < axis.x.size(); ++i) {
+        SweepPoint point{axis.x[i], measured[i].exact.*figure->exact, std::nullopt};
+        for (const RuleRow& r : RuleRows)
+            if (r.circuit == measured[i].circuit && approxKey == r.key)
+                point.approx = measured[i].approx.*r.value;
+        points.push_back(point);
+    }
+    return points;
 }
 
 std::string SweepCsv(const SweepAxis& axis, const std::vector<Measurement>& measured)

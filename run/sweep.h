@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "run/measure.h"
@@ -36,8 +37,35 @@ std::vector<std::string> SweepParameters(Circuit circuit);
 // take no count. Nothing for a parameter the circuit lacks.
 std::optional<SweepAxis> SweepAxisOf(std::string_view parameter, const Positions& base, std::optional<int> points = {});
 
-// Every point measured as Measure does, each steady state looked for from its neighbour's.
+// A sweep measured a point at a time, for a front end that keeps answering in between: each
+// point as Measure gives it, its steady state looked for from its neighbour's.
+class SweepRun {
+public:
+    explicit SweepRun(SweepAxis axis) : axis_(std::move(axis)) {}
+    // Measures the next point; false once every point is.
+    bool Step();
+    bool Done() const { return measured_.size() == axis_.points.size(); }
+    const SweepAxis& axis() const { return axis_; }
+    const std::vector<Measurement>& measured() const { return measured_; }
+
+private:
+    SweepAxis axis_;
+    std::vector<Measurement> measured_;
+};
+
+// Every point at once.
 std::vector<Measurement> MeasureSweep(const SweepAxis& axis);
+
+// One figure of a sweep's points: the parameter's value, the figure, and its rule of thumb
+// where the circuit has one for it.
+struct SweepPoint {
+    double x;
+    double value;
+    std::optional<double> approx;
+};
+// Nothing for a key that is no figure of --measure.
+std::optional<std::vector<SweepPoint>> SweepFigure(const SweepAxis& axis, const std::vector<Measurement>& measured,
+                                                   std::string_view figureKey);
 
 // The sweep as CSV: the parameter's column, every figure key of --measure, then the rules'
 // keys, one row per point, numbers as --measure writes them.

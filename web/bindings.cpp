@@ -115,6 +115,12 @@ public:
     void reveal() { Reveal(); }
     std::string task() const { return TaskLine(); }
     std::string report(const std::string& date) const { return ReportJson(date); }
+    std::string startSweep(const std::string& parameter, const std::string& figureKey)
+    {
+        return StartSweep(parameter, figureKey);
+    }
+    bool sweepStep() { return SweepStep(); }
+    std::string sweepPoints() const { return SweepJson(); }
     double sampleSpacing() const { return SampleSpacingMs(); }
     void setContrastLines(bool on) { SetContrastLines(on); }
     void pin() { Pin(); }
@@ -164,6 +170,9 @@ EMSCRIPTEN_BINDINGS(rectifier)
         .function("reveal", &WebPage::reveal)
         .function("task", &WebPage::task)
         .function("report", &WebPage::report)
+        .function("startSweep", &WebPage::startSweep)
+        .function("sweepStep", &WebPage::sweepStep)
+        .function("sweepPoints", &WebPage::sweepPoints)
         .function("setContrastLines", &WebPage::setContrastLines)
         .function("pin", &WebPage::pin)
         .function("unpin", &WebPage::unpin)

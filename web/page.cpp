@@ -624,6 +624,47 @@ std::string Page::MeasurementsJson() const
     return j.Text();
 }
 
+std::string Page::StartSweep(std::string_view parameter, std::string_view figureKey)
+{
+    std::optional<SweepAxis> axis = SweepAxisOf(parameter, positions_);
+    if (!axis) {
+        std::string names;
+        for (const std::string& name : SweepParameters(positions_.circuit))
+            names += (names.empty() ? "" : ", ") + name;
+        return "the parameter is one of " + names + "; got '" + std::string(parameter) + "'";
+    }
+    if (!SweepFigure(*axis, {}, figureKey))
+        return "the figure is a key of rectifier-trace --measure, such as uout_ripple_pp_V; got '" +
+               std::string(figureKey) + "'";
+    sweep_ = std::make_unique<SweepRun>(std::move(*axis));
+    sweepFigure_ = figureKey;
+    return {};
+}
+
+bool Page::SweepStep()
+{
+    return sweep_ && sweep_->Step() && !sweep_->Done();
+}
+
+std::string Page::SweepJson() const
+{
+    JsonWriter j;
+    j.BeginArray();
+    const std::optional<std::vector<SweepPoint>> points =
+        sweep_ ? SweepFigure(sweep_->axis(), sweep_->measured(), sweepFigure_) : std::nullopt;
+    if (points)
+        for (const SweepPoint& p : *points) {
+            j.BeginObject().Key("x").Number(p.x).Key("value").Number(p.value).Key("approx");
+            if (p.approx)
+                j.Number(*p.approx);
+            else
+                j.Null();
+            j.EndObject();
+        }
+    j.EndArray();
+    return j.Text();
+}
+
 void Page::Predict(const std::string& key, const std::string& text)
 {
     held_.predictions[key] = text;

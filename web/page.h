@@ -14,6 +14,7 @@
 #include "models/model.h"
 #include "run/compare.h"
 #include "run/run.h"
+#include "run/sweep.h"
 #include "view/chart_cursor.h"
 #include "view/chart_frame.h"
 #include "view/chart_marks.h"
@@ -108,6 +109,15 @@ public:
     // "rows"}; `date` as the browser's calendar gives it.
     std::string ReportJson(const std::string& date) const;
 
+    // A figure against a parameter from the present setting, a point at a time, so that the
+    // page answers in between: StartSweep gives why not (an unknown parameter or figure key,
+    // in English for a script's author) or nothing; SweepStep measures the next point and says
+    // whether more remain; SweepJson gives [{"x", "value", "approx"}], approx null where the
+    // circuit has no rule for the figure and a settling beyond the run null too.
+    std::string StartSweep(std::string_view parameter, std::string_view figureKey);
+    bool SweepStep();
+    std::string SweepJson() const;
+
     // Contrast lines: the curves wider, and edged where they stand out little from the ground.
     void SetContrastLines(bool on);
 
@@ -144,6 +154,8 @@ private:
     const ProgramLayout* layout_;  // in the page's present language
     Link link_;
     HeldBack held_;
+    std::unique_ptr<SweepRun> sweep_;
+    std::string sweepFigure_;
     NumberSymbols symbols_;
     std::unique_ptr<tModel> model_;
     Run run_;

@@ -1789,6 +1789,30 @@ async function testProgram(program) {
         }
     });
 
+    // A figure against a parameter through the page's scripting interface: the trace tool's
+    // numbers, the rule of thumb beside them where the circuit has one, and a bad name refused.
+    await check(program, 'window.rectifier.sweep gives the trace tool\'s sweep', async (open, fail) => {
+        const tab = await open({ fragment: '#rload=150' });
+        const circuit = program === 'pontel' ? 'capacitor' : 'choke';
+        const [parameter, figure] = program === 'pontel' ? ['c1', 'uout_ripple_pp_V'] : ['l1', 'ripple_factor'];
+        const points = await tab.evaluate((p, f) => rectifier.sweep(p, f), parameter, figure);
+        const lines = execFileSync(trace, [`--circuit=${circuit}`, '--rload=150', '--sweep', parameter], { encoding: 'utf8' })
+            .trim().split('\n').map((line) => line.split(','));
+        const [column, approxColumn] = [figure, `approx_${figure}`].map((key) => lines[0].indexOf(key));
+        if (points.length !== lines.length - 1)
+            fail(`the page gave ${points.length} points, the tool ${lines.length - 1}`);
+        const near = (a, b) => Math.abs(a - b) <= 1e-9 * Math.max(1, Math.abs(b));
+        points.forEach((p, i) => {
+            const row = lines[i + 1].map(Number);
+            const approx = approxColumn < 0 ? null : row[approxColumn];
+            if (p.x !== row[0] || !near(p.value, row[column]) || (approx === null ? p.approx !== null : !near(p.approx, approx)))
+                fail(`point ${i}: the page ${JSON.stringify(p)}, the tool ${lines[i + 1].join()}`);
+        });
+        const refused = await tab.evaluate(() => rectifier.sweep('volts', 'power_factor').then(() => '', (e) => e.message));
+        if (!refused.includes('volts'))
+            fail(`a sweep of 'volts' was answered ${JSON.stringify(refused)}`);
+    });
+
     // A teacher's task above the window; figures held back everywhere on the page until the
     // student has predicted them and pressed Reveal, and again once the setting changes; the
     // report prints on one A4 page with the figures as text.

@@ -9,6 +9,7 @@ import { chartMenu, shortcut } from './menu.mjs';
 import { exporter } from './exports.mjs';
 import { chartCommands } from './commands.mjs';
 import { labReport } from './report.mjs';
+import { sweeper } from './sweep.mjs';
 import { setText, showMessage } from './dom.mjs';
 import { chosenLanguage, numberSigns, showDocumentTexts } from './language.mjs';
 
@@ -256,5 +257,8 @@ window.rectifier = {
     get redraws() { return chart.redraws; },
     // The report as it would be printed, filled for a test that prints the page itself.
     fillReport: report.fill,
+    // A figure against a parameter: sweep('c1', 'uout_ripple_pp_V') gives a Promise of the
+    // points, as rectifier-trace --sweep measures them.
+    sweep: sweeper(page),
 };
 document.documentElement.dataset.ready = 'true';
