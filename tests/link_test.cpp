@@ -25,7 +25,7 @@ bool SameSetting(const Link& a, const Link& b)
     const Positions &p = a.positions, &q = b.positions;
     return p.circuit == q.circuit && p.R1 == q.R1 && p.R3 == q.R3 && p.L1 == q.L1 && p.Fi0 == q.Fi0 && p.R2 == q.R2 &&
            p.CF == q.CF && a.halfPeriods == b.halfPeriods && a.imaxItem == b.imaxItem && a.lang == b.lang &&
-           a.hide == b.hide && a.tolerance == b.tolerance && a.task == b.task;
+           a.hide == b.hide && a.tolerance == b.tolerance && a.task == b.task && a.sweep == b.sweep;
 }
 
 }  // namespace
@@ -75,6 +75,7 @@ TEST(Links, WrittenAsRead)
         Link task = longest;
         task.hide = {"uout_ripple_pp_V", "thd_percent"};
         task.task = "What is the ripple at <b>C1 = 100 µF</b>? 50% & more\nSecond line";
+        task.sweep = LinkSweep{circuit == Circuit::Choke ? "l1" : "c1", "uout_ripple_pp_V"};
         links.push_back(task);
         for (const Link& link : links) {
             const std::string text = LinkText(link);
@@ -109,6 +110,9 @@ TEST(Links, RefusedWholeWithTheFirstBadPart)
         {"#lang=de", Msg::LinkBadValue, "lang=de"},
         {"#hide=thd_percent,ripple", Msg::LinkBadValue, "hide=thd_percent,ripple"},
         {"#tol=0", Msg::LinkBadValue, "tol=0"},
+        {"#sweep=l1,power_factor", Msg::LinkBadValue, "one of r1, phase, rload, c1"},  // the choke filter's
+        {"#sweep=c1", Msg::LinkBadValue, "sweep=c1"},
+        {"#sweep=c1,ripple", Msg::LinkBadValue, "one of uout_avg_V"},
         {"#task=100%25%zz", Msg::LinkBadEscape, "task=100%25%zz"},
         {"#task=%4", Msg::LinkBadEscape, "task=%4"},
         {"#task=a%01b", Msg::LinkTaskControl, "control"},

@@ -78,7 +78,7 @@ std::string Usage()
     option("--link LINK", "the setting of a teacher's link (pontel.html#r1=2.5&c1=1000), its");
     option("", "circuit from the page's file name (pontel capacitor, dravik choke) or");
     option("", "--circuit; it takes no slider option, --c1 or --half-periods, and");
-    option("", "imax, lang, hide, tol and task in it change nothing here");
+    option("", "imax, lang, hide, tol, sweep and task in it change nothing here");
     for (const SliderParam& s : Sliders) {
         option(std::string(s.option).append(" ").append(Metavar(s)),
                std::string(s.meaning)

@@ -7,6 +7,7 @@
 #include "run/decimal.h"
 #include "run/measure.h"
 #include "run/run.h"
+#include "run/sweep.h"
 #include "view/layout.h"
 
 namespace {
@@ -213,6 +214,19 @@ std::variant<Link, LinkFault> ParseLink(std::string_view text, Circuit circuit)
             if (!tenths || *tenths < 1 || *tenths > 1000)
                 return BadValue(key, *value, Msg::LinkRange, {"0.1", "100", "0.1"});
             link.tolerance = *tenths / 10.0;
+        } else if (key == "sweep") {
+            const std::vector<std::string> parameters = SweepParameters(circuit);
+            const std::size_t comma = value->find(',');
+            const std::string parameter = value->substr(0, comma);
+            if (comma == std::string::npos || std::find(parameters.begin(), parameters.end(), parameter) == parameters.end())
+                return BadValue(key, *value, Msg::LinkOneOf, {Joined(parameters, ", ")});
+            const std::string figure = value->substr(comma + 1);
+            std::vector<std::string> figures;
+            for (const FigureRow& f : FigureRows)
+                figures.emplace_back(f.key);
+            if (std::find(figures.begin(), figures.end(), figure) == figures.end())
+                return BadValue(key, *value, Msg::LinkOneOf, {Joined(figures, ", ")});
+            link.sweep = LinkSweep{parameter, figure};
         } else if (key == "task") {
             const std::optional<std::size_t> length = TaskLength(*value);
             if (!length)
@@ -225,7 +239,7 @@ std::variant<Link, LinkFault> ParseLink(std::string_view text, Circuit circuit)
             for (const SliderParam& s : Sliders)
                 if (s.In(circuit))
                     keys.emplace_back(KeyOf(s));
-            keys.insert(keys.end(), {"c1", "half-periods", "imax", "lang", "hide", "tol", "task"});
+            keys.insert(keys.end(), {"c1", "half-periods", "imax", "lang", "hide", "tol", "sweep", "task"});
             return LinkFault{Msg::LinkUnknownKey, {std::string(key.substr(0, 60)), Joined(keys, ", ")}};
         }
     }
@@ -262,6 +276,8 @@ std::string LinkText(const Link& link)
         add("hide", Joined(link.hide, ","));
     if (link.tolerance)
         add("tol", PositionText(std::lround(*link.tolerance * 10), 1));
+    if (link.sweep)
+        add("sweep", link.sweep->parameter + "," + link.sweep->figure);
     if (!link.task.empty())
         add("task", Encoded(link.task));
     return out;

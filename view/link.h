@@ -13,6 +13,13 @@
 #include "run/params.h"
 #include "run/texts.h"
 
+// The figure-against-a-parameter view a link opens: "sweep=c1,uout_ripple_pp_V".
+struct LinkSweep {
+    std::string parameter;  // as rectifier-trace --sweep names it
+    std::string figure;     // a figure key of --measure
+    friend bool operator==(const LinkSweep&, const LinkSweep&) = default;
+};
+
 struct Link {
     Positions positions;
     int halfPeriods;
@@ -21,6 +28,7 @@ struct Link {
     std::vector<std::string> hide = {};   // figure keys held back until revealed ("all" for every one)
     std::optional<double> tolerance = {};  // per cent, where the link sets it
     std::string task = {};                 // the teacher's question, decoded
+    std::optional<LinkSweep> sweep = {};   // where the link opens that view
 };
 
 // The designed setting of a circuit, as a link that names nothing.
@@ -54,5 +62,5 @@ std::string LinkFaultText(Lang lang, const LinkFault& fault);
 
 // The link of a setting as the page's address carries it: the program's page file and every
 // key of its setting with values on the sliders' grids, then the language, the figures held
-// back and the task where there are any.
+// back, the sweep's view and the task where there are any.
 std::string LinkText(const Link& link);
