@@ -71,6 +71,15 @@ struct TextItem {
     std::string text;
 };
 
+// A line through the given points, `width` logical pixels wide, as a plot of figures draws
+// its curve and, dashed, its rule of thumb.
+struct PolylineItem {
+    std::vector<ScenePoint> points;
+    Ink ink = Ink::Series1;
+    Dash dash = Dash::Solid;
+    int width = 2;
+};
+
 // The run's curves (the pinned run's, dashed in ReferenceDash, where `pinned`), clipped to
 // the plot: each player strokes its own per-column reduction at its device pixels (the
 // reduced columns of view/), `stroke` device pixels wide. With contrast lines a curve that
@@ -87,7 +96,7 @@ struct FocusItem {
     Rect box;
 };
 
-using SceneItem = std::variant<FillItem, LineItem, PolygonItem, TextItem, CurvesItem, FocusItem>;
+using SceneItem = std::variant<FillItem, LineItem, PolygonItem, TextItem, CurvesItem, FocusItem, PolylineItem>;
 
 // Whether a curve of colour `seriesRgb` is edged on a ground of `groundRgb` with contrast lines.
 bool NeedsEdge(unsigned seriesRgb, unsigned groundRgb);

@@ -115,6 +115,8 @@ public:
                 Text(*text);
             else if (const auto* polygon = std::get_if<PolygonItem>(&items[i]))
                 Polygon(*polygon);
+            else if (const auto* polyline = std::get_if<PolylineItem>(&items[i]))
+                Polyline(*polyline);
             else if (const auto* curves = std::get_if<CurvesItem>(&items[i]))
                 Curves(*curves);
             // The focus frame belongs to the screen, not to the picture.
@@ -196,6 +198,26 @@ private:
         out_ += " stroke=\"none\">";
         AppendEscaped(out_, text.text);
         out_ += "</text>\n";
+    }
+
+    void Polyline(const PolylineItem& polyline)
+    {
+        out_ += "<polyline points=\"";
+        for (const ScenePoint p : polyline.points) {
+            AppendNumber(out_, p.x);
+            out_ += ',';
+            AppendNumber(out_, p.y);
+            out_ += ' ';
+        }
+        out_.back() = '"';
+        out_ += " fill=\"none\"";
+        AppendColourAttribute(out_, "stroke", Colour(polyline.ink));
+        out_ += " stroke-width=\"" + std::to_string(polyline.width) + "\"";
+        if (polyline.dash != Dash::Solid) {
+            const auto& pattern = polyline.dash == Dash::Dotted ? DottedPattern : DashedPattern;
+            out_ += " stroke-dasharray=\"" + std::to_string(2 * pattern[0]) + " " + std::to_string(2 * pattern[1]) + "\"";
+        }
+        out_ += "/>\n";
     }
 
     // Through the points given, as the painter's smoothed polygon.

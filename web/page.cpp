@@ -88,6 +88,16 @@ void WriteScene(JsonWriter& j, std::span<const SceneItem> items)
                 point(c.x, c.y);
             j.EndArray().Key("fill").String(InkNames[static_cast<int>(polygon->fill)]);
             j.Key("edge").String(InkNames[static_cast<int>(polygon->edge)]);
+        } else if (const auto* polyline = std::get_if<PolylineItem>(&item)) {
+            j.Key("kind").String("polyline").Key("points").BeginArray();
+            for (const ScenePoint c : polyline->points)
+                point(c.x, c.y);
+            j.EndArray().Key("ink").String(InkNames[static_cast<int>(polyline->ink)]).Key("width").Int(polyline->width);
+            j.Key("dash").BeginArray();
+            if (polyline->dash != Dash::Solid)
+                for (const int length : polyline->dash == Dash::Dotted ? DottedPattern : DashedPattern)
+                    j.Int(2 * length);
+            j.EndArray();
         } else if (const auto* curves = std::get_if<CurvesItem>(&item)) {
             j.Key("kind").String("curves").Key("pinned").Bool(curves->pinned);
             j.Key("stroke").Int(curves->stroke).Key("edge").Int(curves->edge);

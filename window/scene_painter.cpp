@@ -81,6 +81,22 @@ void ScenePlayer::Play(std::span<const SceneItem> items) const
             p.setBrush(ink(polygon->fill));
             p.drawPolygon(corners);
             p.restore();
+        } else if (const auto* polyline = std::get_if<PolylineItem>(&item)) {
+            QPolygonF points;
+            for (const ScenePoint c : polyline->points)
+                points << QPointF(c.x, c.y);
+            p.save();
+            p.setRenderHint(QPainter::Antialiasing);
+            QPen pen(ink(polyline->ink), polyline->width);
+            // Qt counts a dash pattern in pen widths.
+            if (polyline->dash != Dash::Solid) {
+                const auto& pattern = polyline->dash == Dash::Dotted ? DottedPattern : DashedPattern;
+                pen.setDashPattern({static_cast<qreal>(pattern[0]) / polyline->width * 2,
+                                    static_cast<qreal>(pattern[1]) / polyline->width * 2});
+            }
+            p.setPen(pen);
+            p.drawPolyline(points);
+            p.restore();
         } else if (const auto* curves = std::get_if<CurvesItem>(&item)) {
             this->curves(*curves);
         } else if (const auto* focus = std::get_if<FocusItem>(&item)) {

@@ -159,6 +159,17 @@ export function chartView(page, layout, chart) {
         ctx.restore();
     }
 
+    function polyline(ctx, p) {
+        ctx.beginPath();
+        p.points.forEach(([x, y], i) => (i === 0 ? ctx.moveTo(x, y) : ctx.lineTo(x, y)));
+        ctx.strokeStyle = inks[p.ink];
+        ctx.lineWidth = p.width;
+        ctx.lineJoin = 'round';
+        ctx.setLineDash(p.dash);
+        ctx.stroke();
+        ctx.setLineDash([]);
+    }
+
     function polygon(ctx, p) {
         ctx.beginPath();
         p.corners.forEach(([x, y], i) => (i === 0 ? ctx.moveTo(x, y) : ctx.lineTo(x, y)));
@@ -199,6 +210,11 @@ export function chartView(page, layout, chart) {
                 text(ctx, item);
                 if (boxes)
                     boxes.push(textBox(ctx, item, r));
+                break;
+            case 'polyline':
+                polyline(ctx, item);
+                if (boxes)
+                    boxes.push(cornersBox(item.points, r));
                 break;
             case 'polygon':
                 polygon(ctx, item);

@@ -1,0 +1,116 @@
+// The chart of a figure against a parameter: its axes over the points, the scene's curves,
+// marks and cursor, and a point as a screen reader speaks it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "programs/layouts.h"
+#include "view/sweep_chart.h"
+
+namespace {
+
+const TextMetrics Metrics{14, [](const std::string& text) { return 7 * static_cast<int>(text.size()); }};
+const NumberSymbols Symbols{.decimal = ",", .group = "", .minus = "-"};
+
+const FigureRow& Figure(std::string_view key)
+{
+    return *std::find_if(std::begin(FigureRows), std::end(FigureRows), [&](const FigureRow& f) { return key == f.key; });
+}
+
+template <class Item>
+std::vector<const Item*> ItemsOf(const std::vector<SceneItem>& layer)
+{
+    std::vector<const Item*> items;
+    for (const SceneItem& item : layer)
+        if (const auto* i = std::get_if<Item>(&item))
+            items.push_back(i);
+    return items;
+}
+
+TEST(SweepChart, AxesSpanThePointsAndLabelsClearEachOther)
+{
+    for (const auto& [circuit, parameter, key] : {std::tuple{Circuit::Capacitor, "c1", "uout_ripple_pp_V"},
+                                                  {Circuit::Choke, "l1", "ripple_factor"},
+                                                  {Circuit::Capacitor, "phase", "inrush_peak_A"}}) {
+        SCOPED_TRACE(parameter);
+        const SweepAxis axis = *SweepAxisOf(parameter, DesignedPositions(circuit));
+        const std::vector<SweepPoint> points = *SweepFigure(axis, MeasureSweep(axis), key);
+        const SweepFrame f = LayOutSweep({480, 300}, Metrics, Symbols, axis, points);
+        EXPECT_EQ(f.logarithmic, axis.logarithmic);
+        EXPECT_DOUBLE_EQ(f.XPixel(axis.x.front()), f.plot.x);
+        EXPECT_DOUBLE_EQ(f.XPixel(axis.x.back()), f.plot.right());
+        for (std::size_t i = 1; i < points.size(); ++i)
+            EXPECT_GT(f.XPixel(points[i].x), f.XPixel(points[i - 1].x));
+        for (const SweepPoint& p : points)
+            for (const std::optional<double> v : {std::optional<double>(p.value), p.approx})
+                if (v) {
+                    EXPECT_GT(f.YPixel(*v), f.plot.y) << *v;
+                    EXPECT_LT(f.YPixel(*v), f.plot.bottom()) << *v;
+                }
+        // The labels along the bottom stand apart, the last at the axis's end.
+        ASSERT_GE(f.xLabels.size(), 2u);
+        for (std::size_t i = 1; i < f.xLabels.size(); ++i) {
+            const double gap = f.XPixel(f.xLabels[i]) - f.XPixel(f.xLabels[i - 1]);
+            EXPECT_GT(gap, (Metrics.width(AxisLabel(f.xLabels[i], Symbols)) + Metrics.width(AxisLabel(f.xLabels[i - 1], Symbols))) / 2.0);
+        }
+        EXPECT_LE(f.plot.right(), 480 - 1);
+        EXPECT_GE(f.plot.x, Metrics.height + Metrics.width(AxisLabel(f.yTicks.values.back(), Symbols)));
+    }
+}
+
+TEST(SweepChart, TheSceneDrawsTheFigureItsRuleThePresentAndTheCursor)
+{
+    const Positions base = DesignedPositions(Circuit::Capacitor);
+    const SweepAxis axis = *SweepAxisOf("c1", base);
+    const std::vector<SweepPoint> points = *SweepFigure(axis, MeasureSweep(axis), "uout_ripple_pp_V");
+    const SweepFrame f = LayOutSweep({480, 300}, Metrics, Symbols, axis, points);
+    const SweepTitles titles{"C1, мкФ", "Размах пульсаций, В"};
+    const double present = CValues[base.CF] * 1e6;
+    for (const bool focused : {false, true}) {
+        const ChartScene scene = SweepSceneOf(f, titles, Symbols, points, {present, 4, focused});
+        const auto lines = ItemsOf<PolylineItem>(scene[Layer::Curves]);
+        ASSERT_EQ(lines.size(), 2u);  // the rule under the figure
+        EXPECT_EQ(lines[0]->dash, Dash::Dashed);
+        EXPECT_EQ(lines[1]->dash, Dash::Solid);
+        EXPECT_EQ(lines[0]->ink, lines[1]->ink);
+        EXPECT_EQ(lines[1]->points.size(), points.size());
+        EXPECT_EQ(ItemsOf<PolygonItem>(scene[Layer::Curves]).size(), points.size());
+        const auto marks = ItemsOf<LineItem>(scene[Layer::Marks]);
+        ASSERT_EQ(marks.size(), 1u);
+        EXPECT_EQ(marks[0]->from.x, std::lround(f.XPixel(present)));
+        // The cursor stands on its point only while the chart has the keyboard.
+        const auto cursor = ItemsOf<LineItem>(scene[Layer::Cursors]);
+        EXPECT_EQ(cursor.size(), focused ? 1u : 0u);
+        if (focused)
+            EXPECT_EQ(cursor[0]->from.x, std::lround(f.XPixel(points[4].x)));
+        EXPECT_EQ(ItemsOf<FocusItem>(scene[Layer::Cursors]).size(), focused ? 1u : 0u);
+        // Both titles, the vertical one turned to read upwards.
+        const auto texts = ItemsOf<TextItem>(scene[Layer::Frame]);
+        EXPECT_TRUE(std::ranges::any_of(texts, [&](const TextItem* t) { return t->text == titles.y && t->rotation == -90; }));
+        EXPECT_TRUE(std::ranges::any_of(texts, [&](const TextItem* t) { return t->text == titles.x && t->rotation == 0; }));
+    }
+}
+
+TEST(SweepChart, APointAsAScreenReaderSpeaksIt)
+{
+    const ProgramLayout& pontel = *LayoutOf("pontel", Lang::Ru);
+    const SweepAxis c1 = *SweepAxisOf("c1", DesignedPositions(Circuit::Capacitor));
+    const SweepAxis r1 = *SweepAxisOf("r1", DesignedPositions(Circuit::Capacitor));
+    const struct {
+        const SweepAxis& axis;
+        const char* key;
+        SweepPoint point;
+        const char* spoken;
+    } cases[] = {
+        {c1, "uout_ripple_pp_V", {470, 18.2788, 20.1}, "C1, мкФ: 470; Размах пульсаций, В: 18,28; по формуле 20,10"},
+        {r1, "power_factor", {2.5, 0.58123, std::nullopt}, "R1, Ом: 2,5; Коэффициент мощности: 0,581"},
+        {r1, "settling_ms", {50, INFINITY, std::nullopt}, "R1, Ом: 50,0; Время установления (2 %), мс: более 2000"},
+    };
+    for (const auto& c : cases) {
+        const FigureRow& figure = Figure(c.key);
+        EXPECT_EQ(SweepPointText(Lang::Ru, SweepTitlesOf(pontel, c.axis, figure), c.axis, figure, c.point, ","), c.spoken);
+    }
+}
+
+}  // namespace

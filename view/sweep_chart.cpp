@@ -1,0 +1,191 @@
+#include "view/sweep_chart.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "run/format.h"
+
+namespace {
+
+using F = ChartFrame;
+
+constexpr int MarkerHalf = 2;  // a point's square, logical pixels each side of its centre
+
+double Along(bool logarithmic, double value)
+{
+    return logarithmic ? std::log10(value) : value;
+}
+
+std::string XText(const SweepAxis& axis, double x, const NumberSymbols& symbols)
+{
+    return FormatFixed(x, axis.slider ? axis.slider->optionDecimals : 0, symbols.decimal);
+}
+
+}  // namespace
+
+double SweepFrame::XPixel(double value) const
+{
+    const double u = Along(logarithmic, value);
+    return x.first + (u - x.min) / (x.max - x.min) * (x.last - x.first);
+}
+
+double SweepFrame::YPixel(double value) const
+{
+    return y.first + (value - y.min) / (y.max - y.min) * (y.last - y.first);
+}
+
+SweepTitles SweepTitlesOf(const ProgramLayout& layout, const SweepAxis& axis, const FigureRow& figure)
+{
+    SweepTitles titles;
+    titles.x = Text(layout.lang, Msg::CFTitle);
+    for (const SliderPlace& place : layout.sliders)
+        if (axis.slider && place.input == axis.slider->input)
+            titles.x = place.accessibleName;
+    titles.y = Text(layout.lang, figure.name);
+    if (figure.shownUnit)
+        titles.y += ", " + std::string(Text(layout.lang, *figure.shownUnit));
+    return titles;
+}
+
+SweepFrame LayOutSweep(Size size, const TextMetrics& metrics, const NumberSymbols& symbols, const SweepAxis& axis,
+                       std::span<const SweepPoint> points)
+{
+    SweepFrame f;
+    f.size = size;
+    f.textHeight = metrics.height;
+    f.logarithmic = axis.logarithmic;
+    // The figure's range with its rule's, a twentieth more each side, and some range where flat.
+    double low = INFINITY, high = -INFINITY;
+    for (const SweepPoint& p : points)
+        for (const std::optional<double> v : {std::optional<double>(p.value), p.approx})
+            if (v && std::isfinite(*v)) {
+                low = std::min(low, *v);
+                high = std::max(high, *v);
+            }
+    if (!(low <= high))
+        low = 0, high = 1;
+    const double margin = high > low ? (high - low) / 20 : std::max(std::fabs(high) / 20, 1.0);
+    low -= margin;
+    high += margin;
+
+    const int h = metrics.height;
+    const auto labelWidth = [&](double v) { return metrics.width(AxisLabel(v, symbols)); };
+    // The vertical labels' room from a first guess of the plot's height, then laid out for good.
+    const int top = F::Bevel + F::Pad + h / 2, bottom = F::Bevel + F::Pad + 2 * h + F::BottomLabelsBelow + F::Pad;
+    const int plotHeight = std::max(1, size.height - top - bottom);
+    f.yTicks = ChooseTicks(low, high, plotHeight, [&](double) { return 2.0 * h; });
+    int widest = 0;
+    for (const double v : f.yTicks.values)
+        widest = std::max(widest, labelWidth(v));
+    const int left = F::TitlesIn + h + F::Pad + widest + F::LabelsApart;
+    const std::string lastLabel = XText(axis, axis.x.empty() ? 0.0 : axis.x.back(), symbols);
+    const int right = F::Bevel + F::Pad + metrics.width(lastLabel) / 2 + 1;
+    f.plot = {left, top, std::max(1, size.width - left - right), plotHeight};
+    f.y = {low, high, static_cast<double>(f.plot.bottom()), static_cast<double>(f.plot.y)};
+    const double first = axis.x.empty() ? 0 : Along(f.logarithmic, axis.x.front());
+    const double last = axis.x.empty() ? 1 : Along(f.logarithmic, axis.x.back());
+    f.x = {first, last > first ? last : first + 1, static_cast<double>(f.plot.x), static_cast<double>(f.plot.right())};
+
+    // The points' own values as labels, each where it clears the last one shown, the last
+    // always; a linear axis of many points takes 1-2-5 steps instead.
+    if (f.logarithmic) {
+        double clearTo = -INFINITY;
+        for (std::size_t i = 0; i < axis.x.size(); ++i) {
+            const double at = f.XPixel(axis.x[i]);
+            const double half = metrics.width(XText(axis, axis.x[i], symbols)) / 2.0 + F::Pad;
+            const bool room = i + 1 == axis.x.size() || at + half < f.XPixel(axis.x.back()) - metrics.width(lastLabel) / 2.0;
+            if (at - half >= clearTo && room) {
+                f.xLabels.push_back(axis.x[i]);
+                clearTo = at + half;
+            }
+        }
+    } else {
+        const Ticks ticks = ChooseTicks(f.x.min, f.x.max, f.plot.width, [&](double v) {
+            return metrics.width(XText(axis, v, symbols)) + 2.0 * F::Pad;
+        });
+        f.xLabels = ticks.values;
+    }
+    return f;
+}
+
+ChartScene SweepSceneOf(const SweepFrame& f, const SweepTitles& titles, const NumberSymbols& symbols,
+                        std::span<const SweepPoint> points, const SweepSceneState& state)
+{
+    ChartScene scene;
+    scene.size = f.size;
+    scene.plot = f.plot;
+    auto& frame = scene.layers[static_cast<int>(Layer::Frame)];
+    frame.push_back(FillItem{{0, 0, f.size.width, f.size.height}, Ink::Ground});
+    const Rect& p = f.plot;
+    const auto round = [](double v) { return static_cast<int>(std::lround(v)); };
+    for (const double v : f.yTicks.values) {
+        const int y = round(f.YPixel(v));
+        frame.push_back(LineItem{{p.x, y}, {p.right(), y}, Ink::Grid, Dash::Dotted});
+        frame.push_back(LineItem{{p.x - F::MajorTick, y}, {p.x - 1, y}, Ink::Lettering});
+        frame.push_back(TextItem{{static_cast<double>(p.x - F::LabelsApart), static_cast<double>(y)}, TextAnchor::Right, 0,
+                                 Ink::Lettering, AxisLabel(v, symbols)});
+    }
+    for (const double v : f.xLabels) {
+        const int x = round(f.XPixel(v));
+        frame.push_back(LineItem{{x, p.y}, {x, p.bottom()}, Ink::Grid, Dash::Dotted});
+        frame.push_back(LineItem{{x, p.bottom() + 1}, {x, p.bottom() + F::MajorTick}, Ink::Lettering});
+        frame.push_back(TextItem{{static_cast<double>(x), p.bottom() + F::BottomLabelsBelow + f.textHeight / 2.0},
+                                 TextAnchor::Centre, 0, Ink::Lettering, AxisLabel(v, symbols)});
+    }
+    frame.push_back(LineItem{{p.x - 1, p.y}, {p.x - 1, p.bottom() + 1}, Ink::Lettering});
+    frame.push_back(LineItem{{p.x - 1, p.bottom() + 1}, {p.right(), p.bottom() + 1}, Ink::Lettering});
+    frame.push_back(TextItem{{F::TitlesIn + f.textHeight / 2.0, p.y + p.height / 2.0}, TextAnchor::Centre, -90,
+                             Ink::Lettering, titles.y});
+    frame.push_back(TextItem{{p.x + p.width / 2.0, f.size.height - F::TitlesIn - f.textHeight / 2.0}, TextAnchor::Centre,
+                             0, Ink::Lettering, titles.x});
+
+    auto& curves = scene.layers[static_cast<int>(Layer::Curves)];
+    PolylineItem figure{{}, Ink::Series1, Dash::Solid, 2}, rule{{}, Ink::Series1, Dash::Dashed, 1};
+    for (const SweepPoint& point : points) {
+        if (std::isfinite(point.value))
+            figure.points.push_back({f.XPixel(point.x), f.YPixel(point.value)});
+        if (point.approx && std::isfinite(*point.approx))
+            rule.points.push_back({f.XPixel(point.x), f.YPixel(*point.approx)});
+    }
+    if (rule.points.size() > 1)
+        curves.push_back(rule);
+    if (figure.points.size() > 1)
+        curves.push_back(figure);
+    for (const ScenePoint c : figure.points)
+        curves.push_back(PolygonItem{{{c.x - MarkerHalf, c.y - MarkerHalf}, {c.x + MarkerHalf, c.y - MarkerHalf},
+                                      {c.x + MarkerHalf, c.y + MarkerHalf}, {c.x - MarkerHalf, c.y + MarkerHalf}},
+                                     Ink::Series1, Ink::Series1});
+
+    if (state.present) {
+        const int x = round(f.XPixel(*state.present));
+        scene.layers[static_cast<int>(Layer::Marks)].push_back(LineItem{{x, p.y}, {x, p.bottom()}, Ink::Lettering, Dash::Dashed});
+    }
+    auto& cursors = scene.layers[static_cast<int>(Layer::Cursors)];
+    if (state.focused && state.cursor && *state.cursor < points.size()) {
+        const SweepPoint& at = points[*state.cursor];
+        const int x = round(f.XPixel(at.x));
+        cursors.push_back(LineItem{{x, p.y}, {x, p.bottom()}, Ink::Cursor});
+        if (std::isfinite(at.value)) {
+            const double y = f.YPixel(at.value), r = MarkerHalf + 2;
+            cursors.push_back(PolygonItem{{{x - r, y - r}, {x + r, y - r}, {x + r, y + r}, {x - r, y + r}}, Ink::Ground,
+                                          Ink::Cursor});
+        }
+    }
+    if (state.focused)
+        cursors.push_back(FocusItem{{1, 1, f.size.width - 2, f.size.height - 2}});
+    return scene;
+}
+
+std::string SweepPointText(Lang lang, const SweepTitles& titles, const SweepAxis& axis, const FigureRow& figure,
+                           const SweepPoint& point, std::string_view decimalSeparator)
+{
+    const NumberSymbols symbols{.decimal = std::string(decimalSeparator), .group = {}, .minus = "-"};
+    const auto number = [&](double v) {
+        return std::isfinite(v) ? FormatFixed(v, figure.decimals, decimalSeparator)
+                                : Text(lang, Msg::MoreThan, {FormatFixed(MaxSettlingMs, 0, decimalSeparator)});
+    };
+    std::string text = Text(lang, Msg::SweepPoint, {titles.x, XText(axis, point.x, symbols), titles.y, number(point.value)});
+    if (point.approx)
+        text = Text(lang, Msg::SweepPointRule, {text, number(*point.approx)});
+    return text;
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+// The chart of a figure against a parameter: its frame and its scene, which every front end
+// replays as it does the run's chart. Standard library only.
+
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "run/sweep.h"
+#include "view/chart_frame.h"
+#include "view/chart_scene.h"
+#include "view/layout.h"
+
+// Where the plot goes and how values map to pixels, for a chart `size` big.
+struct SweepFrame {
+    Size size;
+    int textHeight = 0;  // of the lettering it was laid out for
+    Rect plot;
+    bool logarithmic = false;
+    AxisMap x;  // over the parameter's values, or their logarithms
+    AxisMap y;
+    std::vector<double> xLabels;  // parameter values
+    Ticks yTicks;
+
+    double XPixel(double value) const;
+    double YPixel(double value) const;
+};
+
+// The texts beside the axes: the parameter with its unit and the figure with its unit.
+struct SweepTitles {
+    std::string x, y;
+};
+SweepTitles SweepTitlesOf(const ProgramLayout& layout, const SweepAxis& axis, const FigureRow& figure);
+
+// The frame over the points' values and their rules' estimates.
+SweepFrame LayOutSweep(Size size, const TextMetrics& metrics, const NumberSymbols& symbols, const SweepAxis& axis,
+                       std::span<const SweepPoint> points);
+
+// What the chart shows beside the points: the present setting's value of the parameter, and
+// the keyboard's cursor on a point while the chart has the keyboard.
+struct SweepSceneState {
+    std::optional<double> present;
+    std::optional<std::size_t> cursor;
+    bool focused = false;
+};
+
+// In the run's chart's layers: the frame with its labels and titles, the figure's curve with
+// its points and the rule dashed in the same colour, the present setting's mark, the cursor.
+ChartScene SweepSceneOf(const SweepFrame& frame, const SweepTitles& titles, const NumberSymbols& symbols,
+                        std::span<const SweepPoint> points, const SweepSceneState& state);
+
+// A point as a screen reader speaks it: "C1, мкФ 470: Размах пульсаций 18,28 В; по формуле 20,1 В".
+std::string SweepPointText(Lang lang, const SweepTitles& titles, const SweepAxis& axis, const FigureRow& figure,
+                           const SweepPoint& point, std::string_view decimalSeparator);
