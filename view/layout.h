@@ -98,7 +98,7 @@ inline constexpr const char* ZoomResetKey = "Ctrl+0";
 // key sequences and the page's key handler both read them) and, for an export to a file, its
 // file type.
 enum class ChartCommand {
-    Measurements, Pin, Unpin, CopyImage, CopyLink, PasteLink, DesignedValues, SavePng, SaveSvg, SaveCsv, SaveNetlist,
+    Measurements, Dependence, Pin, Unpin, CopyImage, CopyLink, PasteLink, DesignedValues, SavePng, SaveSvg, SaveCsv, SaveNetlist,
     Report, ContrastLines
 };
 struct ChartCommandRow {
@@ -109,9 +109,11 @@ struct ChartCommandRow {
     const char* suffix;  // of the file it writes, or empty
     const char* mimeType;
     bool separatorBefore = false;
+    bool desktopOnly = false;  // not yet in the page's menu
 };
 inline constexpr ChartCommandRow ChartCommands[] = {
     {ChartCommand::Measurements, "Measurements", Msg::Measurements, "F2", "", ""},
+    {ChartCommand::Dependence, "Dependence", Msg::CommandDependence, "F7", "", "", false, true},
     {ChartCommand::Pin, "Pin", Msg::CommandPin, "F3", "", "", true},
     {ChartCommand::Unpin, "Unpin", Msg::CommandUnpin, "Shift+F3", "", ""},
     {ChartCommand::CopyImage, "CopyImage", Msg::CommandCopyImage, "Ctrl+Shift+C", "", "", true},

@@ -243,6 +243,8 @@ std::string Page::LayoutJson() const
     j.EndArray();
     j.Key("commands").BeginArray();
     for (const ChartCommandRow& c : ChartCommands) {
+        if (c.desktopOnly)
+            continue;
         j.BeginObject().Key("id").Int(static_cast<int>(c.command)).Key("name").String(c.name).Key("text").String(text(c.text)).Key("key").String(c.key);
         j.Key("suffix").String(c.suffix).Key("type").String(c.mimeType).Key("separator").Bool(c.separatorBefore);
         j.EndObject();

@@ -43,6 +43,7 @@
 #include "window/report_pdf.h"
 #include "window/qt_geometry.h"
 #include "window/schematic.h"
+#include "window/sweep_panel.h"
 #include "window/texts.h"
 
 namespace {
@@ -299,6 +300,8 @@ void TForm1::SetLanguage(Lang lang)
     Chart1->setLanguage(lang);
     if (panel_)
         panel_->setLanguage(lang);
+    if (sweepPanel_)
+        sweepPanel_->setProgramLayout(*layout_);
     ApplyTexts();
     if (taskLine_)
         ShowTask();
@@ -444,6 +447,7 @@ void TForm1::BuildChartMenu()
     }
     measureAction_ = commands_.at(ChartCommand::Measurements);
     measureAction_->setCheckable(true);
+    commands_.at(ChartCommand::Dependence)->setCheckable(true);
     commands_.at(ChartCommand::Unpin)->setEnabled(false);
     commands_.at(ChartCommand::ContrastLines)->setCheckable(true);
 }
@@ -494,6 +498,7 @@ void TForm1::ConnectHandlers()
     connect(Chart1, &Chart::cursorBPut, this, &TForm1::Chart1CursorBPut);
     connect(Chart1, &Chart::contextRequested, this, &TForm1::Chart1ContextPopup);
     connect(measureAction_, &QAction::triggered, this, &TForm1::MeasurementsToggle);
+    connect(commands_.at(ChartCommand::Dependence), &QAction::triggered, this, &TForm1::DependenceToggle);
     connect(commands_.at(ChartCommand::Pin), &QAction::triggered, this, &TForm1::PinRun);
     connect(commands_.at(ChartCommand::Unpin), &QAction::triggered, this, &TForm1::UnpinRun);
     connect(commands_.at(ChartCommand::CopyImage), &QAction::triggered, this, &TForm1::CopyChart);
@@ -536,6 +541,8 @@ void TForm1::ShowRun()
     DescribeCursor();
     if (panel_ && panel_->isVisible())
         UpdatePanel();
+    if (sweepPanel_ && sweepPanel_->isVisible())
+        sweepPanel_->setBase(CurrentPositions());
 }
 
 PanelContent TForm1::CurrentPanelContent() const
@@ -577,6 +584,38 @@ void TForm1::MeasurementsToggle(bool open)
         panel_->move(BesideOrigin(screen()->availableGeometry(), frameGeometry(), panel_->size().grownBy(FrameOf(this))));
     }
     panel_->show();
+}
+
+void TForm1::DependenceToggle(bool open)
+{
+    QAction* action = commands_.at(ChartCommand::Dependence);
+    if (!open) {
+        if (sweepPanel_)
+            sweepPanel_->hide();
+        action->setChecked(false);
+        link_.sweep.reset();
+        return;
+    }
+    const bool first = !sweepPanel_;
+    if (first) {
+        sweepPanel_ = new SweepPanel(*layout_, this);
+        sweepPanel_->addAction(action);  // F7 closes it from there too
+        // A link copied while it is open opens it again.
+        connect(sweepPanel_, &SweepPanel::choiceChanged, this,
+                [this] { link_.sweep = LinkSweep{sweepPanel_->parameter(), sweepPanel_->figure()}; });
+        connect(sweepPanel_, &SweepPanel::visibilityChanged, this, [this](bool visible) {
+            if (!visible)
+                DependenceToggle(false);
+        });
+    }
+    sweepPanel_->setBase(CurrentPositions());
+    if (first) {
+        sweepPanel_->adjustSize();
+        sweepPanel_->move(BesideOrigin(screen()->availableGeometry(), frameGeometry(), sweepPanel_->size().grownBy(FrameOf(this))));
+    }
+    link_.sweep = LinkSweep{sweepPanel_->parameter(), sweepPanel_->figure()};
+    sweepPanel_->show();
+    action->setChecked(true);
 }
 
 void TForm1::Chart1ContextPopup(const QPoint& globalPos)
@@ -665,6 +704,8 @@ void TForm1::ShowPinned()
     commands_.at(ChartCommand::Unpin)->setEnabled(r != nullptr);
     if (panel_ && panel_->isVisible())
         UpdatePanel();
+    if (sweepPanel_ && sweepPanel_->isVisible())
+        sweepPanel_->setBase(CurrentPositions());
 }
 
 void TForm1::Chart1ClickPinned(int, int index)
@@ -684,6 +725,8 @@ void TForm1::Chart1CursorsChanged()
     DescribeCursor();
     if (panel_ && panel_->isVisible())
         UpdatePanel();
+    if (sweepPanel_ && sweepPanel_->isVisible())
+        sweepPanel_->setBase(CurrentPositions());
 }
 
 void TForm1::Chart1CursorBPut()
@@ -845,6 +888,13 @@ bool TForm1::OpenLink(const std::string& text)
     // Predictions are typed in the panel, so a link that asks for them opens it.
     if (!held_.keys.empty())
         MeasurementsToggle(true);
+    // A link that names no view leaves an open one open.
+    if (const std::optional<LinkSweep> sweep = link_.sweep) {
+        DependenceToggle(true);
+        sweepPanel_->choose(sweep->parameter, sweep->figure);
+    } else if (sweepPanel_ && sweepPanel_->isVisible()) {
+        link_.sweep = LinkSweep{sweepPanel_->parameter(), sweepPanel_->figure()};
+    }
     return true;
 }
 

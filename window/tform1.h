@@ -17,6 +17,7 @@
 
 class Chart;
 class MeasurePanel;
+class SweepPanel;
 class QAction;
 class QGroupBox;
 class SchematicView;
@@ -83,6 +84,9 @@ public slots:
     void Chart1ContextPopup(const QPoint& globalPos);
     // Opens the measurement panel beside the window, or closes it.
     void MeasurementsToggle(bool open);
+    // Opens the chart of a figure against a parameter beside the window, or closes it.
+    void DependenceToggle(bool open);
+    SweepPanel* sweepPanel() const { return sweepPanel_; }
     // Keeps the present setting's run for comparison, or lets it go.
     void PinRun();
     void UnpinRun();
@@ -194,6 +198,7 @@ private:
     std::map<ChartCommand, QAction*> commands_;
     QMenu* chartMenu_ = nullptr;
     MeasurePanel* panel_ = nullptr;  // made on first opening; measures only while shown
+    SweepPanel* sweepPanel_ = nullptr;  // likewise
     bool placedWithFrame_ = false;
     int zoomPercent_ = 100;
     std::unique_ptr<QStyle> zoomStyle_;

@@ -1,0 +1,105 @@
+// The chart of a figure against a parameter beside the window: opened by its command or a
+// link, its points those of the trace tool's sweep from the present setting, following every
+// change, its cursor on the keys and spoken as its description.
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QSlider>
+#include <QtTest>
+
+#include "widget_helpers.h"
+#include "window/sweep_panel.h"
+
+namespace {
+
+// The panel's points against the library's sweep of the same setting.
+bool SameAsTheLibrary(const SweepPanel& panel, const Positions& base)
+{
+    const SweepAxis axis = *SweepAxisOf(panel.parameter(), base);
+    const std::vector<SweepPoint> expected = *SweepFigure(axis, MeasureSweep(axis), panel.figure());
+    const std::vector<SweepPoint>& shown = panel.chart()->points();
+    if (shown.size() != expected.size())
+        return false;
+    for (std::size_t i = 0; i < shown.size(); ++i)
+        if (shown[i].x != expected[i].x || shown[i].value != expected[i].value || shown[i].approx != expected[i].approx)
+            return false;
+    return true;
+}
+
+Positions PositionsOf(const TForm1& form, Circuit circuit)
+{
+    Positions p = DesignedPositions(circuit);
+    for (const SliderParam& s : Sliders)
+        if (s.In(circuit))
+            p.*s.position = Child<QSlider>(form, s.name)->value();
+    return p;
+}
+
+}  // namespace
+
+class SweepWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void openedFollowsAndSpeaks()
+    {
+        const auto form = MakeForm("pontel");
+        form->commandAction(ChartCommand::Dependence)->trigger();
+        SweepPanel* panel = form->sweepPanel();
+        QVERIFY(panel && panel->isVisible());
+        QVERIFY(panel->choose("c1", "uout_ripple_pp_V"));
+        QTRY_VERIFY(!panel->busy());
+        QVERIFY(SameAsTheLibrary(*panel, PositionsOf(*form, Circuit::Capacitor)));
+
+        // The cursor starts at the present capacitance and speaks each point it reaches.
+        SweepChart* chart = panel->chart();
+        QCOMPARE(chart->cursor(), 4u);
+        QVERIFY2(chart->accessibleDescription().startsWith("C1, мкФ: 470; Размах пульсаций, В: "),
+                 qPrintable(chart->accessibleDescription()));
+        QTest::keyClick(chart, Qt::Key_Right);
+        QVERIFY(chart->accessibleDescription().startsWith("C1, мкФ: 1000; "));
+        QVERIFY(chart->accessibleDescription().contains("; по формуле "));
+        QTest::keyClick(chart, Qt::Key_End);
+        QCOMPARE(chart->cursor(), 8u);
+        QTest::keyClick(chart, Qt::Key_Home);
+        QCOMPARE(chart->cursor(), 0u);
+
+        // Another figure shows at once; a change of the setting is computed again, and of two
+        // quick changes only the last one's points stand.
+        auto* figures = Child<QComboBox>(*panel, "SweepFigure");
+        figures->setCurrentIndex(figures->findData("power_factor"));
+        QVERIFY(!panel->busy());
+        QVERIFY(SameAsTheLibrary(*panel, PositionsOf(*form, Circuit::Capacitor)));
+        Child<QSlider>(*form, "R2track")->setValue(100);
+        Child<QSlider>(*form, "R2track")->setValue(150);
+        QVERIFY(panel->busy());
+        QTRY_VERIFY(!panel->busy());
+        QVERIFY(SameAsTheLibrary(*panel, PositionsOf(*form, Circuit::Capacitor)));
+    }
+
+    void theLinkCarriesTheView()
+    {
+        const auto form = MakeForm("dravik");
+        QVERIFY(form->OpenLink("dravik.html#rload=50&sweep=l1,ripple_factor"));
+        SweepPanel* panel = form->sweepPanel();
+        QVERIFY(panel && panel->isVisible());
+        QCOMPARE(panel->parameter(), "l1");
+        QCOMPARE(panel->figure(), "ripple_factor");
+        QTRY_VERIFY(!panel->busy());
+        QVERIFY(SameAsTheLibrary(*panel, PositionsOf(*form, Circuit::Choke)));
+        form->CopyLink();
+        QVERIFY(QGuiApplication::clipboard()->text().contains("&sweep=l1,ripple_factor"));
+        Child<QComboBox>(*panel, "SweepParameter")->setCurrentIndex(
+            Child<QComboBox>(*panel, "SweepParameter")->findData("rload"));
+        form->CopyLink();
+        QVERIFY(QGuiApplication::clipboard()->text().contains("&sweep=rload,ripple_factor"));
+        // Closed, the link opens no view.
+        form->commandAction(ChartCommand::Dependence)->trigger();
+        QVERIFY(!panel->isVisible());
+        form->CopyLink();
+        QVERIFY(!QGuiApplication::clipboard()->text().contains("sweep="));
+    }
+};
+
+QTEST_MAIN(SweepWindowTest)
+#include "sweep_window_test.moc"

@@ -1,0 +1,303 @@
+#include "window/sweep_panel.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPointer>
+#include <QShowEvent>
+#include <QHideEvent>
+#include <QThreadPool>
+
+#include <algorithm>
+#include <cmath>
+
+#include "run/csv.h"
+#include "window/numeric_guard.h"
+#include "window/scene_painter.h"
+#include "window/texts.h"
+
+namespace {
+
+NumberSymbols SymbolsOf(const QWidget& w)
+{
+    return {.decimal = w.locale().decimalPoint().toStdString(), .group = {}, .minus = "-"};
+}
+
+}  // namespace
+
+SweepChart::SweepChart(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("SweepChart"));
+    setFocusPolicy(Qt::StrongFocus);
+    setMinimumSize(320, 200);
+}
+
+void SweepChart::setContent(const SweepAxis* axis, std::vector<SweepPoint> points, SweepTitles titles,
+                            std::optional<double> present, const FigureRow* figure, Lang lang)
+{
+    axis_ = axis;
+    points_ = std::move(points);
+    titles_ = std::move(titles);
+    present_ = present;
+    figure_ = figure;
+    lang_ = lang;
+    // The cursor starts at the present setting's point, or the nearest.
+    cursor_ = 0;
+    if (present_)
+        for (std::size_t i = 0; i < points_.size(); ++i)
+            if (std::fabs(points_[i].x - *present_) < std::fabs(points_[cursor_].x - *present_))
+                cursor_ = i;
+    Describe();
+    update();
+}
+
+void SweepChart::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    const SceneInks inks = InksOf(palette());
+    const ScenePlayer player{p, inks, [](const CurvesItem&) {}, this};
+    if (!axis_ || points_.empty()) {
+        p.fillRect(rect(), inks[static_cast<int>(Ink::Ground)]);
+        return;
+    }
+    const QFontMetrics metrics(font());
+    const NumberSymbols symbols = SymbolsOf(*this);
+    const SweepFrame frame = LayOutSweep({width(), height()},
+                                         {metrics.height(), [&](const std::string& t) {
+                                              return metrics.horizontalAdvance(QString::fromStdString(t));
+                                          }},
+                                         symbols, *axis_, points_);
+    const ChartScene scene = SweepSceneOf(frame, titles_, symbols, points_, {present_, cursor_, hasFocus()});
+    for (const std::vector<SceneItem>& layer : scene.layers)
+        player.Play(layer);
+}
+
+void SweepChart::keyPressEvent(QKeyEvent* event)
+{
+    if (points_.empty()) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    const std::size_t last = points_.size() - 1;
+    switch (event->key()) {
+    case Qt::Key_Left: cursor_ = cursor_ > 0 ? cursor_ - 1 : 0; break;
+    case Qt::Key_Right: cursor_ = std::min(cursor_ + 1, last); break;
+    case Qt::Key_Home: cursor_ = 0; break;
+    case Qt::Key_End: cursor_ = last; break;
+    default: QWidget::keyPressEvent(event); return;
+    }
+    Describe();
+    update();
+}
+
+void SweepChart::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void SweepChart::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    update();
+}
+
+void SweepChart::Describe()
+{
+    const std::string text = axis_ && figure_ && cursor_ < points_.size()
+                                 ? SweepPointText(lang_, titles_, *axis_, *figure_, points_[cursor_],
+                                                  locale().decimalPoint().toStdString())
+                                 : std::string();
+    setAccessibleDescription(QString::fromStdString(text));
+    setToolTip(QString::fromStdString(text));
+}
+
+SweepPanel::SweepPanel(const ProgramLayout& layout, QWidget* parent) : QWidget(parent, Qt::Tool), layout_(&layout)
+{
+    setObjectName(QStringLiteral("SweepPanel"));
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    figureBox_ = new QComboBox(this);
+    figureBox_->setObjectName(QStringLiteral("SweepFigure"));
+    parameterBox_ = new QComboBox(this);
+    parameterBox_->setObjectName(QStringLiteral("SweepParameter"));
+    figureLabel_ = new QLabel(this);
+    figureLabel_->setBuddy(figureBox_);
+    parameterLabel_ = new QLabel(this);
+    parameterLabel_->setBuddy(parameterBox_);
+    progress_ = new QLabel(this);
+    progress_->setObjectName(QStringLiteral("SweepProgress"));
+    chart_ = new SweepChart(this);
+
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(figureLabel_, 0, 0);
+    grid->addWidget(figureBox_, 0, 1);
+    grid->addWidget(parameterLabel_, 1, 0);
+    grid->addWidget(parameterBox_, 1, 1);
+    grid->addWidget(chart_, 2, 0, 1, 2);
+    grid->addWidget(progress_, 3, 0, 1, 2);
+    grid->setColumnStretch(1, 1);
+    grid->setRowStretch(2, 1);
+
+    // Every figure of each point is measured: another figure only shows them.
+    connect(figureBox_, &QComboBox::currentIndexChanged, this, [this] {
+        Show();
+        emit choiceChanged();
+    });
+    connect(parameterBox_, &QComboBox::currentIndexChanged, this, [this] {
+        Recompute();
+        emit choiceChanged();
+    });
+    setProgramLayout(layout);
+}
+
+SweepPanel::~SweepPanel()
+{
+    ++*generation_;  // a worker still running stops at its next point
+}
+
+void SweepPanel::setProgramLayout(const ProgramLayout& layout)
+{
+    layout_ = &layout;
+    const Lang lang = layout.lang;
+    setWindowTitle(QString::fromStdString(Text(lang, Msg::SweepPanelTitle, {layout.programName})));
+    figureLabel_->setText(QText(lang, Msg::SweepFigureLabel));
+    parameterLabel_->setText(QText(lang, Msg::SweepParameterLabel));
+    chart_->setAccessibleName(QText(lang, Msg::SweepChartName));
+    setLocale(QLocale(QString::fromLatin1(CodeOf(lang))));
+    chart_->setLocale(locale());
+    Fill();
+    Show();
+}
+
+void SweepPanel::Fill()
+{
+    // The choices' names in the language, their keys kept.
+    const QSignalBlocker quietFigures(figureBox_), quietParameters(parameterBox_);
+    const QString figure = figureBox_->currentData().toString(), parameter = parameterBox_->currentData().toString();
+    figureBox_->clear();
+    for (const FigureRow& f : FigureRows)
+        figureBox_->addItem(QText(layout_->lang, f.name), QString::fromLatin1(f.key));
+    parameterBox_->clear();
+    for (const std::string& name : SweepParameters(layout_->circuit)) {
+        const SweepAxis axis = *SweepAxisOf(name, DesignedPositions(layout_->circuit), 2);
+        parameterBox_->addItem(QString::fromStdString(SweepTitlesOf(*layout_, axis, FigureRows[0]).x),
+                               QString::fromStdString(name));
+    }
+    figureBox_->setCurrentIndex(std::max(0, figureBox_->findData(figure.isEmpty() ? "uout_ripple_pp_V" : figure)));
+    parameterBox_->setCurrentIndex(std::max(0, parameterBox_->findData(parameter.isEmpty() ? "c1" : parameter)));
+}
+
+std::string SweepPanel::parameter() const
+{
+    return parameterBox_->currentData().toString().toStdString();
+}
+
+std::string SweepPanel::figure() const
+{
+    return figureBox_->currentData().toString().toStdString();
+}
+
+bool SweepPanel::choose(const std::string& parameter, const std::string& figure)
+{
+    const int p = parameterBox_->findData(QString::fromStdString(parameter));
+    const int f = figureBox_->findData(QString::fromStdString(figure));
+    if (p < 0 || f < 0)
+        return false;
+    {
+        const QSignalBlocker quietFigures(figureBox_), quietParameters(parameterBox_);
+        parameterBox_->setCurrentIndex(p);
+        figureBox_->setCurrentIndex(f);
+    }
+    Recompute();
+    Show();
+    emit choiceChanged();
+    return true;
+}
+
+void SweepPanel::setBase(const Positions& base)
+{
+    const auto same = [&](const Positions& a) {
+        return a.circuit == base.circuit && a.R1 == base.R1 && a.R2 == base.R2 && a.R3 == base.R3 && a.L1 == base.L1 &&
+               a.Fi0 == base.Fi0 && a.CF == base.CF;
+    };
+    if (base_ && same(*base_))
+        return;
+    base_ = base;
+    Recompute();
+}
+
+void SweepPanel::Recompute()
+{
+    if (!base_)
+        return;
+    const std::optional<SweepAxis> axis = SweepAxisOf(parameter(), *base_);
+    if (!axis)
+        return;
+    const int want = ++*generation_;
+    busy_ = true;
+    const int total = static_cast<int>(axis->points.size());
+    progress_->setText(QString::fromStdString(Text(layout_->lang, Msg::SweepProgress, {"0", std::to_string(total)})));
+    progress_->show();
+    // The points in a worker; each step says how far it got, and a newer request stops it.
+    QPointer<SweepPanel> self(this);
+    const std::shared_ptr<std::atomic<int>> generation = generation_;
+    QThreadPool::globalInstance()->start([self, generation, want, axis = *axis, total] {
+        BeforeNumericWork();
+        SweepRun run(axis);
+        while (run.Step()) {
+            if (*generation != want)
+                return;
+            const int done = static_cast<int>(run.measured().size());
+            QMetaObject::invokeMethod(qApp, [self, generation, want, done, total] {
+                if (self && *generation == want)
+                    self->progress_->setText(QString::fromStdString(
+                        Text(self->layout_->lang, Msg::SweepProgress, {std::to_string(done), std::to_string(total)})));
+            }, Qt::QueuedConnection);
+        }
+        QMetaObject::invokeMethod(qApp, [self, generation, want, axis, measured = run.measured()]() mutable {
+            if (!self || *generation != want)
+                return;  // a newer request is on its way
+            self->axis_ = std::move(axis);
+            self->measured_ = std::move(measured);
+            self->busy_ = false;
+            self->progress_->hide();
+            self->Show();
+        }, Qt::QueuedConnection);
+    });
+}
+
+void SweepPanel::Show()
+{
+    if (!axis_ || !base_)
+        return;
+    const std::string key = figure();
+    const auto row = std::find_if(std::begin(FigureRows), std::end(FigureRows), [&](const FigureRow& f) { return key == f.key; });
+    const std::optional<std::vector<SweepPoint>> points = SweepFigure(*axis_, measured_, key);
+    if (row == std::end(FigureRows) || !points)
+        return;
+    const double present = axis_->slider ? (*base_).*axis_->slider->position / std::pow(10.0, axis_->slider->optionDecimals)
+                                         : CValues[static_cast<std::size_t>(base_->CF)] * 1e6;
+    chart_->setContent(&*axis_, *points, SweepTitlesOf(*layout_, *axis_, *row), present, &*row, layout_->lang);
+}
+
+void SweepPanel::showEvent(QShowEvent* event)
+{
+    if (!event->spontaneous())
+        emit visibilityChanged(true);
+}
+
+void SweepPanel::hideEvent(QHideEvent* event)
+{
+    if (!event->spontaneous())
+        emit visibilityChanged(false);
+}
+
+std::string SweepPanel::csv() const
+{
+    return axis_ ? SweepCsv(*axis_, measured_) : std::string();
+}

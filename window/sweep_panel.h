@@ -1,0 +1,96 @@
+#pragma once
+
+#include <QWidget>
+
+#include <atomic>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "run/sweep.h"
+#include "view/layout.h"
+#include "view/sweep_chart.h"
+
+class QComboBox;
+class QLabel;
+
+// The chart of a figure against a parameter: painted from its scene, its cursor on a point
+// moved by the keys as the run's chart's is, and the point spoken as its description.
+class SweepChart : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit SweepChart(QWidget* parent);
+    void setContent(const SweepAxis* axis, std::vector<SweepPoint> points, SweepTitles titles,
+                    std::optional<double> present, const FigureRow* figure, Lang lang);
+    const std::vector<SweepPoint>& points() const { return points_; }
+    std::size_t cursor() const { return cursor_; }
+    QSize sizeHint() const override { return {480, 300}; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    void Describe();
+
+    const SweepAxis* axis_ = nullptr;
+    const FigureRow* figure_ = nullptr;
+    Lang lang_ = Lang::Ru;
+    std::vector<SweepPoint> points_;
+    SweepTitles titles_;
+    std::optional<double> present_;
+    std::size_t cursor_ = 0;
+};
+
+// A tool window beside the main one: a figure chooser, a parameter chooser and the chart,
+// which follows every change of the setting, computed in the background.
+class SweepPanel : public QWidget {
+    Q_OBJECT
+
+public:
+    SweepPanel(const ProgramLayout& layout, QWidget* parent);
+    ~SweepPanel() override;
+    void setProgramLayout(const ProgramLayout& layout);  // another language
+
+    // The setting every point starts from; computed again unless it is the one shown.
+    void setBase(const Positions& base);
+    // The parameter (as --sweep names it) and the figure key shown; false for either unknown.
+    bool choose(const std::string& parameter, const std::string& figure);
+    std::string parameter() const;
+    std::string figure() const;
+    bool busy() const { return busy_; }
+    SweepChart* chart() const { return chart_; }
+    // The points as the trace tool prints them, for the panel's export.
+    std::string csv() const;
+
+signals:
+    void choiceChanged();
+    // Shown or hidden by the program or the user; not when the desktop hides it with the window.
+    void visibilityChanged(bool visible);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void Fill();
+    void Recompute();
+    void Show();
+
+    const ProgramLayout* layout_;
+    QComboBox* figureBox_ = nullptr;
+    QComboBox* parameterBox_ = nullptr;
+    QLabel* figureLabel_ = nullptr;
+    QLabel* parameterLabel_ = nullptr;
+    QLabel* progress_ = nullptr;
+    SweepChart* chart_ = nullptr;
+    std::optional<Positions> base_;
+    std::optional<SweepAxis> axis_;
+    std::vector<Measurement> measured_;
+    bool busy_ = false;
+    // The newest request; a worker whose request is older stops and its result is dropped.
+    std::shared_ptr<std::atomic<int>> generation_ = std::make_shared<std::atomic<int>>(0);
+};
