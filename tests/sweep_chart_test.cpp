@@ -42,12 +42,10 @@ TEST(SweepChart, AxesSpanThePointsAndLabelsClearEachOther)
         EXPECT_DOUBLE_EQ(f.XPixel(axis.x.back()), f.plot.right());
         for (std::size_t i = 1; i < points.size(); ++i)
             EXPECT_GT(f.XPixel(points[i].x), f.XPixel(points[i - 1].x));
-        for (const SweepPoint& p : points)
-            for (const std::optional<double> v : {std::optional<double>(p.value), p.approx})
-                if (v) {
-                    EXPECT_GT(f.YPixel(*v), f.plot.y) << *v;
-                    EXPECT_LT(f.YPixel(*v), f.plot.bottom()) << *v;
-                }
+        for (const SweepPoint& p : points) {
+            EXPECT_GT(f.YPixel(p.value), f.plot.y) << p.value;
+            EXPECT_LT(f.YPixel(p.value), f.plot.bottom()) << p.value;
+        }
         // The labels along the bottom stand apart, the last at the axis's end.
         ASSERT_GE(f.xLabels.size(), 2u);
         for (std::size_t i = 1; i < f.xLabels.size(); ++i) {
@@ -57,6 +55,23 @@ TEST(SweepChart, AxesSpanThePointsAndLabelsClearEachOther)
         EXPECT_LE(f.plot.right(), 480 - 1);
         EXPECT_GE(f.plot.x, Metrics.height + Metrics.width(AxisLabel(f.yTicks.values.back(), Symbols)));
     }
+}
+
+// The choke filter's ripple rule at the smallest L1 is hundreds of times the figure: it leaves
+// the plot rather than flatten the figure into its floor.
+TEST(SweepChart, ARuleFarOffLeavesThePlotToTheFigure)
+{
+    Positions base = DesignedPositions(Circuit::Choke);
+    base.R2 = 50;
+    const SweepAxis axis = *SweepAxisOf("l1", base);
+    const std::vector<SweepPoint> points = *SweepFigure(axis, MeasureSweep(axis), "ripple_factor");
+    ASSERT_GT(*points.front().approx, 20 * points.front().value);
+    const SweepFrame f = LayOutSweep({480, 300}, Metrics, Symbols, axis, points);
+    double top = INFINITY, bottom = -INFINITY;
+    for (const SweepPoint& p : points)
+        top = std::min(top, f.YPixel(p.value)), bottom = std::max(bottom, f.YPixel(p.value));
+    EXPECT_GT(bottom - top, f.plot.height / 2.0) << "the figure spans less than half the plot";
+    EXPECT_LT(f.YPixel(*points.front().approx), f.plot.y);
 }
 
 TEST(SweepChart, TheSceneDrawsTheFigureItsRuleThePresentAndTheCursor)

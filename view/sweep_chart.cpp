@@ -54,16 +54,23 @@ SweepFrame LayOutSweep(Size size, const TextMetrics& metrics, const NumberSymbol
     f.size = size;
     f.textHeight = metrics.height;
     f.logarithmic = axis.logarithmic;
-    // The figure's range with its rule's, a twentieth more each side, and some range where flat.
+    // The figure's range, and its rule's as far as it stays within that range's span of it: a
+    // rule far off, where it does not hold, leaves the plot rather than flatten the figure.
     double low = INFINITY, high = -INFINITY;
     for (const SweepPoint& p : points)
-        for (const std::optional<double> v : {std::optional<double>(p.value), p.approx})
-            if (v && std::isfinite(*v)) {
-                low = std::min(low, *v);
-                high = std::max(high, *v);
-            }
+        if (std::isfinite(p.value)) {
+            low = std::min(low, p.value);
+            high = std::max(high, p.value);
+        }
     if (!(low <= high))
         low = 0, high = 1;
+    const double reach = std::max(high - low, std::fabs(high) / 10);
+    const double figureLow = low, figureHigh = high;
+    for (const SweepPoint& p : points)
+        if (p.approx && std::isfinite(*p.approx) && *p.approx >= figureLow - reach && *p.approx <= figureHigh + reach) {
+            low = std::min(low, *p.approx);
+            high = std::max(high, *p.approx);
+        }
     const double margin = high > low ? (high - low) / 20 : std::max(std::fabs(high) / 20, 1.0);
     low -= margin;
     high += margin;

@@ -18,6 +18,7 @@
 
 #include "run/csv.h"
 #include "window/numeric_guard.h"
+#include "window/qt_geometry.h"
 #include "window/scene_painter.h"
 #include "window/texts.h"
 
@@ -73,8 +74,14 @@ void SweepChart::paintEvent(QPaintEvent*)
                                           }},
                                          symbols, *axis_, points_);
     const ChartScene scene = SweepSceneOf(frame, titles_, symbols, points_, {present_, cursor_, hasFocus()});
-    for (const std::vector<SceneItem>& layer : scene.layers)
-        player.Play(layer);
+    player.Play(scene[Layer::Frame]);
+    // A rule that leaves the plot where it does not hold is cut at its edge.
+    p.save();
+    p.setClipRect(ToQRect(scene.plot).adjusted(0, -1, 1, 1));
+    player.Play(scene[Layer::Curves]);
+    p.restore();
+    player.Play(scene[Layer::Marks]);
+    player.Play(scene[Layer::Cursors]);
 }
 
 void SweepChart::keyPressEvent(QKeyEvent* event)
