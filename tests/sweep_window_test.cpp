@@ -5,6 +5,9 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QSlider>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
 #include <QtTest>
 
 #include "widget_helpers.h"
@@ -98,6 +101,35 @@ private slots:
         QVERIFY(!panel->isVisible());
         form->CopyLink();
         QVERIFY(!QGuiApplication::clipboard()->text().contains("sweep="));
+    }
+
+    // The CSV as the trace tool prints the sweep, the SVG with the figure's and the rule's
+    // lines, the PNG the chart's picture.
+    void exports()
+    {
+        const auto form = MakeForm("pontel");
+        form->DependenceToggle(true);
+        SweepPanel* panel = form->sweepPanel();
+        QVERIFY(panel->choose("c1", "uout_ripple_pp_V"));
+        QTRY_VERIFY(!panel->busy());
+        QTemporaryDir dir;
+        const auto read = [&](const QString& suffix) {
+            const QString path = dir.filePath("sweep." + suffix);
+            const bool written = form->WriteSweepExport(suffix, path);
+            QFile file(path);
+            return written && file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+        const SweepAxis axis = *SweepAxisOf("c1", PositionsOf(*form, Circuit::Capacitor));
+        QCOMPARE(read("csv").toStdString(), SweepCsv(axis, MeasureSweep(axis)));
+        QXmlStreamReader svg(read("svg"));
+        int lines = 0;
+        while (!svg.atEnd())
+            if (svg.readNext() == QXmlStreamReader::StartElement && svg.name() == QLatin1String("polyline"))
+                ++lines;
+        QVERIFY2(!svg.hasError(), qPrintable(svg.errorString()));
+        QCOMPARE(lines, 2);
+        const QImage png = QImage::fromData(read("png"), "PNG");
+        QCOMPARE(png.size(), panel->chart()->size() * panel->chart()->devicePixelRatio());
     }
 };
 

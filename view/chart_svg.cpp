@@ -306,10 +306,13 @@ private:
 
 }  // namespace
 
-std::string ChartSvg(const ChartFrame& frame, const ChartScene& scene, int fontPixels, const ChartPalette& palette,
-                     const ChartSeries& live, const ChartSeries* reference)
+namespace {
+
+// The scene as a document named `title`: the frame, the curves clipped to the plot, the marks
+// in a group of class "off-scale", the cursors.
+std::string SceneDocument(const ChartScene& scene, int fontPixels, std::string_view title, SvgPlayer& player, std::string& out)
 {
-    std::string out = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"";
+    out = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"";
     AppendInt(out, scene.size.width);
     out += "\" height=\"";
     AppendInt(out, scene.size.height);
@@ -320,7 +323,7 @@ std::string ChartSvg(const ChartFrame& frame, const ChartScene& scene, int fontP
     out += "\" font-family=\"sans-serif\" font-size=\"";
     AppendInt(out, fontPixels);
     out += "\">\n<title>";
-    AppendEscaped(out, std::string(Text(frame.lang, Msg::ChartName)));
+    AppendEscaped(out, std::string(title));
     out += "</title>\n";
 
     const Rect& plot = scene.plot;
@@ -331,7 +334,6 @@ std::string ChartSvg(const ChartFrame& frame, const ChartScene& scene, int fontP
     AppendAttribute(out, "height", plot.height);
     out += "/></clipPath></defs>\n";
 
-    SvgPlayer player(out, scene, palette, frame, live, reference);
     player.Play(scene[Layer::Frame]);
     out += "<g clip-path=\"url(#chart-plot)\">\n";
     player.Play(scene[Layer::Curves]);
@@ -344,4 +346,24 @@ std::string ChartSvg(const ChartFrame& frame, const ChartScene& scene, int fontP
     player.Play(scene[Layer::Cursors]);
     out += "</svg>\n";
     return out;
+}
+
+}  // namespace
+
+std::string ChartSvg(const ChartFrame& frame, const ChartScene& scene, int fontPixels, const ChartPalette& palette,
+                     const ChartSeries& live, const ChartSeries* reference)
+{
+    std::string out;
+    SvgPlayer player(out, scene, palette, frame, live, reference);
+    return SceneDocument(scene, fontPixels, Text(frame.lang, Msg::ChartName), player, out);
+}
+
+std::string SceneSvg(const ChartScene& scene, int fontPixels, const ChartPalette& palette, std::string_view title)
+{
+    // No run's curves in it: nothing of a frame or a series is read.
+    static const ChartFrame none;
+    static const ChartSeries noSeries{};
+    std::string out;
+    SvgPlayer player(out, scene, palette, none, noSeries, nullptr);
+    return SceneDocument(scene, fontPixels, title, player, out);
 }

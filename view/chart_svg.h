@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "view/chart_frame.h"
 #include "view/chart_marks.h"
@@ -27,3 +28,7 @@ struct ChartPalette {
 // off-scale marks in a group of class "off-scale".
 std::string ChartSvg(const ChartFrame& frame, const ChartScene& scene, int fontPixels, const ChartPalette& palette,
                      const ChartSeries& live, const ChartSeries* reference);
+
+// A scene without a run's curves, such as a figure against a parameter, as a document named
+// `title`.
+std::string SceneSvg(const ChartScene& scene, int fontPixels, const ChartPalette& palette, std::string_view title);

@@ -281,10 +281,7 @@ void Chart::focusOutEvent(QFocusEvent* event)
 
 std::string Chart::svg(const QPalette& palette) const
 {
-    const SceneInks inks = InksOf(palette);
-    const auto rgb = [&](Ink ink) { return static_cast<std::uint32_t>(inks[static_cast<int>(ink)].rgb() & 0xffffff); };
-    const ChartPalette colours{rgb(Ink::Ground), rgb(Ink::Lettering), rgb(Ink::Grid),
-                               rgb(Ink::Light),  rgb(Ink::Shadow),    rgb(Ink::Mid)};
+    const ChartPalette colours = ChartPaletteOf(InksOf(palette));
     // In logical pixels, without the keyboard's cursors.
     const ChartScene scene =
         SceneOf(frame_, metrics_, symbols_, {.contrast = contrast_, .pinned = hasPinned(), .marks = marks_});

@@ -49,6 +49,12 @@ void DrawAnchored(QPainter& p, QPointF at, TextAnchor anchor, const QString& tex
 
 }  // namespace
 
+ChartPalette ChartPaletteOf(const SceneInks& inks)
+{
+    const auto rgb = [&](Ink ink) { return static_cast<std::uint32_t>(inks[static_cast<int>(ink)].rgb() & 0xffffff); };
+    return {rgb(Ink::Ground), rgb(Ink::Lettering), rgb(Ink::Grid), rgb(Ink::Light), rgb(Ink::Shadow), rgb(Ink::Mid)};
+}
+
 void ScenePlayer::Play(std::span<const SceneItem> items) const
 {
     QPainter& p = painter;

@@ -1,5 +1,6 @@
 #include "window/sweep_panel.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
@@ -23,6 +24,10 @@
 #include "window/texts.h"
 
 namespace {
+
+// The chart's exports in its context menu, named as the run's chart names them.
+constexpr std::pair<Msg, const char*> SweepExports[] = {
+    {Msg::CommandSaveCsv, "csv"}, {Msg::CommandSaveSvg, "svg"}, {Msg::CommandSavePng, "png"}};
 
 NumberSymbols SymbolsOf(const QWidget& w)
 {
@@ -57,6 +62,26 @@ void SweepChart::setContent(const SweepAxis* axis, std::vector<SweepPoint> point
     update();
 }
 
+ChartScene SweepChart::Scene(bool focused) const
+{
+    const QFontMetrics metrics(font());
+    const NumberSymbols symbols = SymbolsOf(*this);
+    const SweepFrame frame = LayOutSweep({width(), height()},
+                                         {metrics.height(), [&](const std::string& t) {
+                                              return metrics.horizontalAdvance(QString::fromStdString(t));
+                                          }},
+                                         symbols, *axis_, points_);
+    return SweepSceneOf(frame, titles_, symbols, points_, {present_, cursor_, focused});
+}
+
+std::string SweepChart::svg() const
+{
+    if (!axis_ || points_.empty())
+        return {};
+    return SceneSvg(Scene(false), QFontMetrics(font()).height(), ChartPaletteOf(InksOf(palette())),
+                    accessibleName().toStdString());
+}
+
 void SweepChart::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
@@ -66,14 +91,7 @@ void SweepChart::paintEvent(QPaintEvent*)
         p.fillRect(rect(), inks[static_cast<int>(Ink::Ground)]);
         return;
     }
-    const QFontMetrics metrics(font());
-    const NumberSymbols symbols = SymbolsOf(*this);
-    const SweepFrame frame = LayOutSweep({width(), height()},
-                                         {metrics.height(), [&](const std::string& t) {
-                                              return metrics.horizontalAdvance(QString::fromStdString(t));
-                                          }},
-                                         symbols, *axis_, points_);
-    const ChartScene scene = SweepSceneOf(frame, titles_, symbols, points_, {present_, cursor_, hasFocus()});
+    const ChartScene scene = Scene(hasFocus());
     player.Play(scene[Layer::Frame]);
     // A rule that leaves the plot where it does not hold is cut at its edge.
     p.save();
@@ -139,6 +157,13 @@ SweepPanel::SweepPanel(const ProgramLayout& layout, QWidget* parent) : QWidget(p
     progress_ = new QLabel(this);
     progress_->setObjectName(QStringLiteral("SweepProgress"));
     chart_ = new SweepChart(this);
+    // The chart's exports, as the run's chart names them.
+    chart_->setContextMenuPolicy(Qt::ActionsContextMenu);
+    for (const auto& [text, suffix] : SweepExports) {
+        auto* action = new QAction(chart_);
+        connect(action, &QAction::triggered, this, [this, suffix] { emit exportRequested(QString::fromLatin1(suffix)); });
+        chart_->addAction(action);
+    }
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(figureLabel_, 0, 0);
@@ -175,6 +200,8 @@ void SweepPanel::setProgramLayout(const ProgramLayout& layout)
     figureLabel_->setText(QText(lang, Msg::SweepFigureLabel));
     parameterLabel_->setText(QText(lang, Msg::SweepParameterLabel));
     chart_->setAccessibleName(QText(lang, Msg::SweepChartName));
+    for (std::size_t i = 0; i < std::size(SweepExports); ++i)
+        chart_->actions()[static_cast<int>(i)]->setText(QText(lang, SweepExports[i].first));
     setLocale(QLocale(QString::fromLatin1(CodeOf(lang))));
     chart_->setLocale(locale());
     Fill();

@@ -26,6 +26,8 @@ public:
     const std::vector<SweepPoint>& points() const { return points_; }
     std::size_t cursor() const { return cursor_; }
     QSize sizeHint() const override { return {480, 300}; }
+    // The chart as an SVG document, in the palette's colours.
+    std::string svg() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -34,6 +36,7 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    ChartScene Scene(bool focused) const;
     void Describe();
 
     const SweepAxis* axis_ = nullptr;
@@ -68,6 +71,8 @@ public:
 
 signals:
     void choiceChanged();
+    // The chart's context menu asks for an export: "csv", "svg" or "png".
+    void exportRequested(const QString& suffix);
     // Shown or hidden by the program or the user; not when the desktop hides it with the window.
     void visibilityChanged(bool visible);
 

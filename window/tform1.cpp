@@ -603,6 +603,7 @@ void TForm1::DependenceToggle(bool open)
         // A link copied while it is open opens it again.
         connect(sweepPanel_, &SweepPanel::choiceChanged, this,
                 [this] { link_.sweep = LinkSweep{sweepPanel_->parameter(), sweepPanel_->figure()}; });
+        connect(sweepPanel_, &SweepPanel::exportRequested, this, &TForm1::SaveSweepExport);
         connect(sweepPanel_, &SweepPanel::visibilityChanged, this, [this](bool visible) {
             if (!visible)
                 DependenceToggle(false);
@@ -903,22 +904,63 @@ void TForm1::CopyChart()
     QGuiApplication::clipboard()->setImage(Chart1->grab().toImage());
 }
 
-void TForm1::SaveExport(ChartCommand command)
+QString TForm1::AskForFile(const QString& name, const QString& suffix)
 {
-    const ChartCommandRow& row = ChartCommandOf(command);
-    const QString suffix = QString::fromLatin1(row.suffix);
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (folder.isEmpty())
         folder = QDir::homePath();
-    const QString suggested = folder + '/' + QString::fromStdString(layout_->programName).toLower() + '.' + suffix;
-    const QString filter =
-        QString::fromStdString(Text(language(), Msg::FileFilter, {suffix.toUpper().toStdString(), row.suffix}));
-    const QString path = chooseFile_(this, suggested, filter);
+    const QString filter = QString::fromStdString(
+        Text(language(), Msg::FileFilter, {suffix.toUpper().toStdString(), suffix.toStdString()}));
+    return chooseFile_(this, folder + '/' + name + '.' + suffix, filter);
+}
+
+void TForm1::SaveExport(ChartCommand command)
+{
+    const QString path = AskForFile(QString::fromStdString(layout_->programName).toLower(),
+                                    QString::fromLatin1(ChartCommandOf(command).suffix));
     if (!path.isEmpty())
         WriteExport(command, path);
 }
 
+void TForm1::SaveSweepExport(const QString& suffix)
+{
+    // Named after what it shows: "pontel-c1-uout_ripple_pp_V.csv".
+    const QString name = QString::fromStdString(layout_->programName).toLower() + '-' +
+                         QString::fromStdString(sweepPanel_->parameter()) + '-' + QString::fromStdString(sweepPanel_->figure());
+    const QString path = AskForFile(name, suffix);
+    if (!path.isEmpty())
+        WriteSweepExport(suffix, path);
+}
+
+bool TForm1::WriteSweepExport(const QString& suffix, const QString& path)
+{
+    return WriteFile(path, [&](QIODevice& file) {
+        if (suffix == QLatin1String("png"))
+            return sweepPanel_->chart()->grab().toImage().save(&file, "PNG");
+        const std::string text = suffix == QLatin1String("svg") ? sweepPanel_->chart()->svg() : sweepPanel_->csv();
+        return file.write(text.data(), static_cast<qint64>(text.size())) == static_cast<qint64>(text.size());
+    });
+}
+
 bool TForm1::WriteExport(ChartCommand command, const QString& path)
+{
+    const Run* pinned = pinned_ ? &pinned_->run() : nullptr;
+    return WriteFile(path, [&](QIODevice& file) {
+        std::string text;
+        switch (command) {
+        case ChartCommand::SavePng: return Chart1->grab().toImage().save(&file, "PNG");
+        case ChartCommand::Report:
+            return WriteReportPdf(file, CurrentReport(), QByteArray::fromStdString(Chart1->svg(style()->standardPalette())));
+        case ChartCommand::SaveSvg: text = Chart1->svg(); break;
+        case ChartCommand::SaveCsv: text = TraceCsv(*run_, pinned); break;
+        case ChartCommand::SaveNetlist: text = Netlist(*run_, CurrentPositions()); break;
+        default: break;
+        }
+        return file.write(text.data(), static_cast<qint64>(text.size())) == static_cast<qint64>(text.size());
+    });
+}
+
+bool TForm1::WriteFile(const QString& path, const std::function<bool(QIODevice& file)>& write)
 {
     // QSaveFile writes beside the file and renames only a whole one into place, so a failure
     // leaves any earlier file as it was.
@@ -929,18 +971,7 @@ bool TForm1::WriteExport(ChartCommand command, const QString& path)
     bool written = file.open(QIODevice::WriteOnly);
     if (written) {
         reason = Msg::ReasonWrite;
-        const Run* pinned = pinned_ ? &pinned_->run() : nullptr;
-        std::string text;
-        switch (command) {
-        case ChartCommand::SavePng: written = Chart1->grab().toImage().save(&file, "PNG"); break;
-        case ChartCommand::SaveSvg: text = Chart1->svg(); break;
-        case ChartCommand::SaveCsv: text = TraceCsv(*run_, pinned); break;
-        case ChartCommand::SaveNetlist: text = Netlist(*run_, CurrentPositions()); break;
-        case ChartCommand::Report: written = WriteReportPdf(file, CurrentReport(), QByteArray::fromStdString(Chart1->svg(style()->standardPalette()))); break;
-        default: break;
-        }
-        if (command != ChartCommand::SavePng && command != ChartCommand::Report)
-            written = file.write(text.data(), static_cast<qint64>(text.size())) == static_cast<qint64>(text.size());
+        written = write(file);
         if (written && !file.commit()) {
             written = false;
             if (file.error() == QFileDevice::RenameError || file.error() == QFileDevice::RemoveError)

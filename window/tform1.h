@@ -19,6 +19,7 @@ class Chart;
 class MeasurePanel;
 class SweepPanel;
 class QAction;
+class QIODevice;
 class QGroupBox;
 class SchematicView;
 class OutlinedLabel;
@@ -126,6 +127,9 @@ public slots:
     void SaveExport(ChartCommand command);
     // Writes an export to path whole or not at all; false, and the reason shown, on failure.
     bool WriteExport(ChartCommand command, const QString& path);
+    // The dependence chart's export ("csv", "svg" or "png") to a file asked for, and to path.
+    void SaveSweepExport(const QString& suffix);
+    bool WriteSweepExport(const QString& suffix, const QString& path);
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
@@ -156,6 +160,10 @@ private:
     void Rerun();
     void ShowRun();
     void PopUpChartMenu();
+    // A file written whole by `write`, or not at all and the reason shown.
+    bool WriteFile(const QString& path, const std::function<bool(QIODevice& file)>& write);
+    // Where an export of `suffix` goes, asked with `name` suggested in the documents folder.
+    QString AskForFile(const QString& name, const QString& suffix);
     // What the panel shows of the present run, figures held back as they are.
     PanelContent CurrentPanelContent() const;
     void UpdatePanel();
