@@ -113,7 +113,8 @@ struct ChartCommandRow {
 };
 inline constexpr ChartCommandRow ChartCommands[] = {
     {ChartCommand::Measurements, "Measurements", Msg::Measurements, "F2", "", ""},
-    {ChartCommand::Dependence, "Dependence", Msg::CommandDependence, "F7", "", "", false, true},
+    // F8, which no browser takes for itself (F7 is caret browsing).
+    {ChartCommand::Dependence, "Dependence", Msg::CommandDependence, "F8", "", "", false, true},
     {ChartCommand::Pin, "Pin", Msg::CommandPin, "F3", "", "", true},
     {ChartCommand::Unpin, "Unpin", Msg::CommandUnpin, "Shift+F3", "", ""},
     {ChartCommand::CopyImage, "CopyImage", Msg::CommandCopyImage, "Ctrl+Shift+C", "", "", true},

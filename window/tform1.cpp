@@ -599,7 +599,7 @@ void TForm1::DependenceToggle(bool open)
     const bool first = !sweepPanel_;
     if (first) {
         sweepPanel_ = new SweepPanel(*layout_, this);
-        sweepPanel_->addAction(action);  // F7 closes it from there too
+        sweepPanel_->addAction(action);  // its key closes it from there too
         // A link copied while it is open opens it again.
         connect(sweepPanel_, &SweepPanel::choiceChanged, this,
                 [this] { link_.sweep = LinkSweep{sweepPanel_->parameter(), sweepPanel_->figure()}; });
