@@ -200,16 +200,22 @@ private:
         out_ += "</text>\n";
     }
 
-    void Polyline(const PolylineItem& polyline)
+    // An element of `tag` opened with its points attribute.
+    void Points(const char* tag, const std::vector<ScenePoint>& points)
     {
-        out_ += "<polyline points=\"";
-        for (const ScenePoint p : polyline.points) {
+        out_.append("<").append(tag).append(" points=\"");
+        for (const ScenePoint p : points) {
             AppendNumber(out_, p.x);
             out_ += ',';
             AppendNumber(out_, p.y);
             out_ += ' ';
         }
         out_.back() = '"';
+    }
+
+    void Polyline(const PolylineItem& polyline)
+    {
+        Points("polyline", polyline.points);
         out_ += " fill=\"none\"";
         AppendColourAttribute(out_, "stroke", Colour(polyline.ink));
         out_ += " stroke-width=\"" + std::to_string(polyline.width) + "\"";
@@ -223,14 +229,7 @@ private:
     // Through the points given, as the painter's smoothed polygon.
     void Polygon(const PolygonItem& polygon)
     {
-        out_ += "<polygon points=\"";
-        for (const ScenePoint p : polygon.corners) {
-            AppendNumber(out_, p.x);
-            out_ += ',';
-            AppendNumber(out_, p.y);
-            out_ += ' ';
-        }
-        out_.back() = '"';
+        Points("polygon", polygon.corners);
         AppendColourAttribute(out_, "fill", Colour(polygon.fill));
         AppendColourAttribute(out_, "stroke", Colour(polygon.edge));
         out_ += " stroke-width=\"1\"/>\n";
