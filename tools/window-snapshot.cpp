@@ -6,6 +6,8 @@
 #include <QKeyEvent>
 #include <QAction>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QMessageBox>
 #include <QPainter>
 #include <QRadioButton>
@@ -23,6 +25,7 @@
 
 #include "programs/catalogue.h"
 #include "window/radio_group.h"
+#include "window/sweep_panel.h"
 #include "window/tform1.h"
 
 namespace {
@@ -154,6 +157,33 @@ bool SaveCompare(const ProgramEntry& program, Lang lang, const QString& dir, con
     return panel && Save(SideBySide({form.get(), panel}), dir, QStringLiteral("%1-%2").arg(program.name, state));
 }
 
+// The window with the chart of a figure against a parameter beside it, as a lab asks for it:
+// the ripple against C1 at a light load for the capacitor filter, the ripple factor against
+// L1 at a low load for the choke filter; its cursor on the keyboard.
+bool SaveDependence(const ProgramEntry& program, Lang lang, const QString& dir, const char* state)
+{
+    const bool capacitor = std::string_view(program.name) == "pontel";
+    const auto form = OpenProgram(program.name, lang);
+    if (!form->OpenLink(capacitor ? "#rload=1000&sweep=c1,uout_ripple_pp_V" : "#rload=50&sweep=l1,ripple_factor"))
+        return false;
+    SweepPanel* panel = form->sweepPanel();
+    // The points come from a worker: at most a few seconds on a slow machine.
+    QElapsedTimer waited;
+    waited.start();
+    while (panel->busy() && waited.elapsed() < 30000) {
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(5);
+    }
+    panel->resize(520, 360);
+    panel->show();
+    panel->activateWindow();
+    for (int tries = 0; tries < 100 && !panel->chart()->hasFocus(); ++tries) {
+        panel->chart()->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return !panel->busy() && Save(SideBySide({form.get(), panel}), dir, QStringLiteral("%1-%2").arg(program.name, state));
+}
+
 // The program names, as the usage lists them: "pontel|dravik".
 std::string ProgramNames()
 {
@@ -181,7 +211,7 @@ std::string Usage()
            "build's bin/): at start-up, at 20 half-periods, at the 16 A scale, at phase 90 degrees,\n"
            "with the smallest capacitance, with peaks beyond the scale (also\n"
            "with contrast lines and zoomed to 200 %), zoomed to 150 %, the readout's message box, with the measurement panel,\n"
-           "comparing with a pinned run (cursors and panel beside), "
+           "comparing with a pinned run (cursors and panel beside), with the chart of a figure against a parameter,\n"
            "on a dark palette, and both windows side by side; prints each file's path.\n"
            "\n"
            "  --lang CODE  in that language (" + LanguageList() + "; default ru)\n"
@@ -275,7 +305,8 @@ int main(int argc, char** argv)
         if (!Save(*box, dir, program.name, "readout"))
             return 1;
 
-        if (!SaveWithPanel(program, lang, dir, "measurements") || !SaveCompare(program, lang, dir, "compare"))
+        if (!SaveWithPanel(program, lang, dir, "measurements") || !SaveCompare(program, lang, dir, "compare") ||
+            !SaveDependence(program, lang, dir, "dependence"))
             return 1;
 
         // At start-up on a dark desktop, alone and with the measurement panel.
@@ -283,7 +314,8 @@ int main(int argc, char** argv)
         QApplication::setPalette(DarkPalette());
         const auto dark = OpenProgram(program.name, lang);
         const bool saved = Save(*dark, dir, program.name, "dark") && SaveWithPanel(program, lang, dir, "measurements-dark") &&
-                           SaveCompare(program, lang, dir, "compare-dark");
+                           SaveCompare(program, lang, dir, "compare-dark") &&
+                           SaveDependence(program, lang, dir, "dependence-dark");
         QApplication::setPalette(normal);
         if (!saved)
             return 1;
