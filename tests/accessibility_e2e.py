@@ -242,6 +242,30 @@ def check_link(binary):
         if held != "скрыто" or editable != [field] or "Показать значения" not in buttons:
             fail(program, f"the ripple reads {held!r}; editable cells {editable}; buttons {buttons}")
         print(f"{program}: a link's setting, its task {TASK!r}, and the ripple held back beside a cell {field!r}")
+
+        # F8 opens the ripple against C1 beside the window; its cursor's point is the chart's
+        # description, which follows the keys.
+        subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", frame.name, "windowfocus", "--sync"],
+                       check=True, timeout=20)
+        subprocess.run(["xdotool", "key", "F8"], check=True, timeout=10)
+        title = f"Зависимость — {program.capitalize()}"
+        sweep = wait_for(lambda: next((w for w in application(program) or [] if w and w.name == title), None))
+        if not sweep:
+            fail(program, f"F8 opened no window named {title!r}")
+        chart = next((n for n in nodes(sweep) if n.name == "График зависимости"), None)
+        if not chart:
+            fail(program, f"the dependence window names {[n.name for n in nodes(sweep)]}")
+        first = wait_for(lambda: chart.description if chart.description.startswith("C1, мкФ: 470; Размах пульсаций, В: ") else None, 30)
+        if not first:
+            fail(program, f"the dependence chart says {chart.description!r}")
+        subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", title, "windowfocus", "--sync"],
+                       check=True, timeout=20)
+        chart.queryComponent().grabFocus()
+        subprocess.run(["xdotool", "key", "Right"], check=True, timeout=10)
+        moved = wait_for(lambda: chart.description if chart.description.startswith("C1, мкФ: 1000; ") else None)
+        if not moved:
+            fail(program, f"after Right the dependence chart says {chart.description!r}")
+        print(f"{program}: F8 opened {title!r}; its cursor read {first!r}, then {moved!r}")
     finally:
         app.terminate()
         app.wait(timeout=10)
