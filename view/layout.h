@@ -109,12 +109,11 @@ struct ChartCommandRow {
     const char* suffix;  // of the file it writes, or empty
     const char* mimeType;
     bool separatorBefore = false;
-    bool desktopOnly = false;  // not yet in the page's menu
 };
 inline constexpr ChartCommandRow ChartCommands[] = {
     {ChartCommand::Measurements, "Measurements", Msg::Measurements, "F2", "", ""},
     // F8, which no browser takes for itself (F7 is caret browsing).
-    {ChartCommand::Dependence, "Dependence", Msg::CommandDependence, "F8", "", "", false, true},
+    {ChartCommand::Dependence, "Dependence", Msg::CommandDependence, "F8", "", ""},
     {ChartCommand::Pin, "Pin", Msg::CommandPin, "F3", "", "", true},
     {ChartCommand::Unpin, "Unpin", Msg::CommandUnpin, "Shift+F3", "", ""},
     {ChartCommand::CopyImage, "CopyImage", Msg::CommandCopyImage, "Ctrl+Shift+C", "", "", true},

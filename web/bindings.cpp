@@ -121,6 +121,14 @@ public:
     }
     bool sweepStep() { return SweepStep(); }
     std::string sweepPoints() const { return SweepJson(); }
+    int startViewSweep(const std::string& parameter) { return StartViewSweep(parameter); }
+    bool viewSweepStep() { return ViewSweepStep(); }
+    std::string view(const std::string& figure, int width, int height, int cursor, bool focused) const
+    {
+        return ViewJson(figure, {width, height}, cursor, focused);
+    }
+    std::string viewCsv() const { return ViewCsv(); }
+    void setViewShown(const std::string& parameter, const std::string& figure) { SetViewShown(parameter, figure); }
     double sampleSpacing() const { return SampleSpacingMs(); }
     void setContrastLines(bool on) { SetContrastLines(on); }
     void pin() { Pin(); }
@@ -173,6 +181,11 @@ EMSCRIPTEN_BINDINGS(rectifier)
         .function("startSweep", &WebPage::startSweep)
         .function("sweepStep", &WebPage::sweepStep)
         .function("sweepPoints", &WebPage::sweepPoints)
+        .function("startViewSweep", &WebPage::startViewSweep)
+        .function("viewSweepStep", &WebPage::viewSweepStep)
+        .function("view", &WebPage::view)
+        .function("viewCsv", &WebPage::viewCsv)
+        .function("setViewShown", &WebPage::setViewShown)
         .function("setContrastLines", &WebPage::setContrastLines)
         .function("pin", &WebPage::pin)
         .function("unpin", &WebPage::unpin)

@@ -5,6 +5,7 @@
 #include "run/netlist.h"
 #include "web/json.h"
 
+#include <cmath>
 #include <span>
 #include <stdexcept>
 #include <variant>
@@ -241,10 +242,18 @@ std::string Page::LayoutJson() const
     for (const unsigned c : SeriesColours)
         j.String(Colour(c));
     j.EndArray();
+    // The dependence panel's choices: the circuit's parameters and every figure, each named.
+    j.Key("dependence").BeginObject().Key("parameters").BeginArray();
+    for (const std::string& name : SweepParameters(layout_->circuit)) {
+        const SweepAxis axis = *SweepAxisOf(name, DesignedPositions(layout_->circuit), 2);
+        j.BeginObject().Key("key").String(name).Key("name").String(SweepTitlesOf(*layout_, axis, FigureRows[0]).x).EndObject();
+    }
+    j.EndArray().Key("figures").BeginArray();
+    for (const FigureRow& f : FigureRows)
+        j.BeginObject().Key("key").String(f.key).Key("name").String(text(f.name)).EndObject();
+    j.EndArray().EndObject();
     j.Key("commands").BeginArray();
     for (const ChartCommandRow& c : ChartCommands) {
-        if (c.desktopOnly)
-            continue;
         j.BeginObject().Key("id").Int(static_cast<int>(c.command)).Key("name").String(c.name).Key("text").String(text(c.text)).Key("key").String(c.key);
         j.Key("suffix").String(c.suffix).Key("type").String(c.mimeType).Key("separator").Bool(c.separatorBefore);
         j.EndObject();
@@ -283,7 +292,14 @@ std::string Page::StateJson() const
     j.EndObject();
     j.Key("halfPeriods").Int(run_.halfPeriods());
     j.Key("shrinkEnabled").Bool(run_.ShrinkEnabled()).Key("growEnabled").Bool(run_.GrowEnabled());
-    j.Key("imax").Int(imax_).Key("pinned").Bool(Pinned()).EndObject();
+    j.Key("imax").Int(imax_).Key("pinned").Bool(Pinned());
+    // The view the last link opened, if any.
+    j.Key("sweep");
+    if (link_.sweep)
+        j.BeginObject().Key("parameter").String(link_.sweep->parameter).Key("figure").String(link_.sweep->figure).EndObject();
+    else
+        j.Null();
+    j.EndObject();
     return j.Text();
 }
 
@@ -675,6 +691,63 @@ std::string Page::SweepJson() const
         }
     j.EndArray();
     return j.Text();
+}
+
+int Page::StartViewSweep(std::string_view parameter)
+{
+    std::optional<SweepAxis> axis = SweepAxisOf(parameter, positions_);
+    if (!axis)
+        return 0;
+    view_ = std::make_unique<SweepRun>(std::move(*axis));
+    return static_cast<int>(view_->axis().points.size());
+}
+
+bool Page::ViewSweepStep()
+{
+    return view_ && view_->Step() && !view_->Done();
+}
+
+std::string Page::ViewJson(std::string_view figure, Size size, int cursor, bool focused) const
+{
+    const auto row = std::find_if(std::begin(FigureRows), std::end(FigureRows), [&](const FigureRow& f) { return figure == f.key; });
+    if (!view_ || !view_->Done() || row == std::end(FigureRows) || !metrics_.width)
+        return {};
+    const SweepAxis& axis = view_->axis();
+    const std::vector<SweepPoint> points = *SweepFigure(axis, view_->measured(), figure);
+    if (points.empty())
+        return {};
+    const SweepTitles titles = SweepTitlesOf(*layout_, axis, *row);
+    const double present = axis.slider ? positions_.*axis.slider->position / std::pow(10.0, axis.slider->optionDecimals)
+                                       : CValues[static_cast<std::size_t>(positions_.CF)] * 1e6;
+    // No cursor yet: at the present setting's point, or the nearest.
+    std::size_t at = static_cast<std::size_t>(std::clamp(cursor, 0, static_cast<int>(points.size()) - 1));
+    if (cursor < 0)
+        for (std::size_t i = 0; i < points.size(); ++i)
+            if (std::fabs(points[i].x - present) < std::fabs(points[at].x - present))
+                at = i;
+    const SweepFrame frame = LayOutSweep(size, metrics_, symbols_, axis, points);
+    const ChartScene scene = SweepSceneOf(frame, titles, symbols_, points, {present, at, focused});
+    JsonWriter j;
+    j.BeginObject().Key("plot");
+    WriteRect(j, scene.plot);
+    j.Key("layers").BeginArray();
+    for (const std::vector<SceneItem>& layer : scene.layers)
+        WriteScene(j, layer);
+    j.EndArray().Key("count").Int(static_cast<long long>(points.size())).Key("cursor").Int(static_cast<long long>(at));
+    j.Key("cursorText").String(SweepPointText(layout_->lang, titles, axis, *row, points[at], symbols_.decimal));
+    j.EndObject();
+    return j.Text();
+}
+
+void Page::SetViewShown(std::string_view parameter, std::string_view figure)
+{
+    link_.sweep = parameter.empty() ? std::nullopt
+                                    : std::optional<LinkSweep>(LinkSweep{std::string(parameter), std::string(figure)});
+}
+
+std::string Page::ViewCsv() const
+{
+    return view_ && view_->Done() ? SweepCsv(view_->axis(), view_->measured()) : std::string();
 }
 
 void Page::Predict(const std::string& key, const std::string& text)

@@ -23,6 +23,7 @@
 #include "view/layout.h"
 #include "view/link.h"
 #include "view/report.h"
+#include "view/sweep_chart.h"
 
 class Page {
 public:
@@ -118,6 +119,19 @@ public:
     bool SweepStep();
     std::string SweepJson() const;
 
+    // The dependence panel's own sweep, apart from a script's: StartViewSweep from the present
+    // setting gives its number of points (none for a parameter the circuit lacks), ViewSweepStep as SweepStep, and
+    // ViewJson the chart of `figure` at `size` CSS pixels in the main chart's lettering:
+    // {"plot", "layers": [frame, curves, marks, cursors], "count", "cursor" (the index, kept
+    // within the points; a negative one starts at the present setting), "cursorText"}; empty
+    // until the sweep is done.
+    int StartViewSweep(std::string_view parameter);
+    bool ViewSweepStep();
+    std::string ViewJson(std::string_view figure, Size size, int cursor, bool focused) const;
+    std::string ViewCsv() const;
+    // The view open (the link carries it) or, with an empty parameter, closed.
+    void SetViewShown(std::string_view parameter, std::string_view figure);
+
     // Contrast lines: the curves wider, and edged where they stand out little from the ground.
     void SetContrastLines(bool on);
 
@@ -155,6 +169,7 @@ private:
     Link link_;
     HeldBack held_;
     std::unique_ptr<SweepRun> sweep_;
+    std::unique_ptr<SweepRun> view_;
     std::string sweepFigure_;
     NumberSymbols symbols_;
     std::unique_ptr<tModel> model_;

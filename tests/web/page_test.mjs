@@ -1813,6 +1813,42 @@ async function testProgram(program) {
             fail(`a sweep of 'volts' was answered ${JSON.stringify(refused)}`);
     });
 
+    // The chart of a figure against a parameter: opened by a link and by F8, its points the
+    // trace tool's sweep, its cursor on the keys as the chart's description, the address
+    // carrying it while open, and its CSV the tool's.
+    await check(program, 'the dependence panel', async (open, fail) => {
+        const circuit = program === 'pontel' ? 'capacitor' : 'choke';
+        const tab = await open({ fragment: '#rload=150&sweep=c1,uout_ripple_pp_V' });
+        const spoken = () => tab.evaluate(() => document.getElementById('SweepCursor').textContent);
+        await tab.waitForFunction(() => document.getElementById('SweepCursor').textContent !== '', { timeout: DialogTimeout * 4 });
+        const shown = await tab.evaluate(() => ({
+            open: !document.getElementById('SweepPanel').hidden, figure: document.getElementById('SweepFigure').value,
+            parameter: document.getElementById('SweepParameter').value, described: document.getElementById('SweepChart').getAttribute('aria-describedby'),
+        }));
+        if (!shown.open || shown.figure !== 'uout_ripple_pp_V' || shown.parameter !== 'c1' || shown.described !== 'SweepCursor')
+            fail(`opened by its link, the panel shows ${JSON.stringify(shown)}`);
+        const first = await spoken();
+        if (!first.startsWith('C1, мкФ: 470; Размах пульсаций, В: '))
+            fail(`the cursor starts at ${JSON.stringify(first)}`);
+        await tab.focus('#SweepChart');
+        await press(tab, 'ArrowRight');
+        if (!(await spoken()).startsWith('C1, мкФ: 1000; '))
+            fail(`after ArrowRight the cursor says ${JSON.stringify(await spoken())}`);
+        const expected = execFileSync(trace, [`--circuit=${circuit}`, '--rload=150', '--sweep', 'c1'], { encoding: 'utf8' });
+        const csv = await tab.evaluate(() => rectifier.page.viewCsv());
+        if (csv !== expected)
+            compareCsv(csv, expected, fail, 'the panel\'s CSV against the tool\'s');
+        await tab.waitForFunction(() => location.hash.includes('sweep=c1,uout_ripple_pp_V'), { timeout: DialogTimeout }).catch(() =>
+            fail('the address does not carry the open panel'));
+        // F8 closes it, and the address lets it go; F8 opens it again.
+        await press(tab, 'F8');
+        await tab.waitForFunction(() => document.getElementById('SweepPanel').hidden && !rectifier.page.link().includes('sweep='),
+                                  { timeout: DialogTimeout }).catch(() => fail('F8 left the panel open or its link'));
+        await press(tab, 'F8');
+        await tab.waitForFunction(() => !document.getElementById('SweepPanel').hidden, { timeout: DialogTimeout })
+            .catch(() => fail('F8 did not open the panel again'));
+    });
+
     // A teacher's task above the window; figures held back everywhere on the page until the
     // student has predicted them and pressed Reveal, and again once the setting changes; the
     // report prints on one A4 page with the figures as text.
@@ -1931,7 +1967,7 @@ async function testProgram(program) {
         if (await focused() !== 'MeasureItem')
             fail(`the menu opens with ${await focused()} focused`);
         // Down to the pin command and Enter; Up wraps to the last item.
-        const pinAt = commands.findIndex((c) => c.id === 1);
+        const pinAt = commands.findIndex((c) => c.name === 'Pin');
         for (let k = 0; k < pinAt; ++k)
             await tab.keyboard.press('ArrowDown');
         await tab.keyboard.press('Enter');

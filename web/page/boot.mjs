@@ -10,6 +10,7 @@ import { exporter } from './exports.mjs';
 import { chartCommands } from './commands.mjs';
 import { labReport } from './report.mjs';
 import { sweeper } from './sweep.mjs';
+import { sweepView } from './sweep-view.mjs';
 import { setText, showMessage } from './dom.mjs';
 import { chosenLanguage, numberSigns, showDocumentTexts } from './language.mjs';
 
@@ -65,7 +66,8 @@ const panel = measurementsPanel(page, menu.item('Measurements'));
 panel.label(layout.texts);
 const outputs = exporter(page, () => layout, program, canvas);
 const report = labReport(page);
-const run = chartCommands(page, layout, { chart, menu, panel, outputs, report, afterLink });
+const sweep = sweepView(page, () => layout, menu.item('Dependence'));
+const run = chartCommands(page, layout, { chart, menu, panel, sweep, outputs, report, afterLink });
 const readout = document.getElementById('Readout');
 
 const isPhone = () => window.innerWidth <= PhoneWidth;
@@ -89,6 +91,7 @@ function afterRun() {
     keepAddress();
     showState(page, controls);
     panel.refresh();
+    sweep.refresh();
     chart.draw();
     describeCursor();
 }
@@ -107,6 +110,9 @@ function showLink() {
     showTask();
     if (JSON.parse(page.measurements()).held.length > 0)
         panel.toggle(true);
+    const view = JSON.parse(page.state()).sweep;
+    if (view)
+        sweep.toggle(true, view);
 }
 
 function afterLink() {
@@ -130,6 +136,7 @@ function switchLanguage(lang) {
     labelControls(controls, layout);
     menu.label(layout);
     panel.label(layout.texts);
+    sweep.label();
     showTask();
     // What the address asked for no longer stands.
     setText(notice, '');

@@ -4,7 +4,7 @@
 // run or the colours change; on a run the program paints the plot's pixels over it, as the
 // desktop paints its curves, and the rest of the frame is put back only where the last marks
 // and cursors lay.
-import { colour, contrast, rgbOf } from './colours.mjs';
+import { lines, polygon, polyline, sceneInks, text } from './scene.mjs';
 
 export function chartView(page, layout, chart) {
     let frame = null;
@@ -22,18 +22,9 @@ export function chartView(page, layout, chart) {
     let overlaid = true;
     let inks = null;
 
-    // The scene's inks in the style's colours, read once per scheme: reading them forces a
-    // style recalculation. A series is edged with contrast lines where it stands out little.
+    // Read once per scheme: reading them forces a style recalculation.
     function readInks() {
-        const face = colour('--face'), text = colour('--text');
-        inks = {
-            ground: face, light: colour('--light'), mid: colour('--mid'), shadow: colour('--shadow'), grid: 'gray',
-            lettering: text, cursor: text,
-        };
-        layout.seriesColours.forEach((c, s) => { inks['series' + (s + 1)] = c; });
-        inks.edged = layout.seriesColours.map((c) => contrast(c, face) < layout.minCurveContrast);
-        const [r, g, b] = rgbOf(text);
-        inks.edge = r << 16 | g << 8 | b;
+        inks = sceneInks(layout);
     }
 
     // Lays the chart out at the window's own size and lettering, for device pixels that are
@@ -63,33 +54,6 @@ export function chartView(page, layout, chart) {
         generation = -1;
     }
 
-    // One-pixel lines from pixel to pixel, both included, as the desktop's pen sets them;
-    // lines of one ink and dash in a row in one path.
-    function lines(ctx, items, first) {
-        const { ink, dash } = items[first];
-        ctx.strokeStyle = inks[ink];
-        ctx.lineWidth = 1;
-        ctx.lineCap = 'butt';
-        ctx.setLineDash(dash);
-        ctx.beginPath();
-        let i = first;
-        for (; i < items.length && items[i].kind === 'line' && items[i].ink === ink && items[i].dash.join() === dash.join(); ++i) {
-            const [[x0, y0], [x1, y1]] = [items[i].from, items[i].to];
-            if (y0 === y1) {
-                ctx.moveTo(Math.min(x0, x1), y0 + 0.5);
-                ctx.lineTo(Math.max(x0, x1) + 1, y0 + 0.5);
-            } else {
-                ctx.moveTo(x0 + 0.5, Math.min(y0, y1));
-                ctx.lineTo(x0 + 0.5, Math.max(y0, y1) + 1);
-            }
-        }
-        ctx.stroke();
-        ctx.setLineDash([]);
-        return i;
-    }
-
-    const Align = { 'top-left': 'left', left: 'left', centre: 'center', right: 'right' };
-
     // Where a text's box lands on the canvas, in device pixels, for putting the frame back.
     function textBox(ctx, t, r) {
         const w = ctx.measureText(t.text).width, h = frame.textHeight;
@@ -104,21 +68,6 @@ export function chartView(page, layout, chart) {
         const xs = corners.map(([x]) => x), ys = corners.map(([, y]) => y);
         const [x0, y0] = [Math.floor((Math.min(...xs) - 1) * r), Math.floor((Math.min(...ys) - 1) * r)];
         return [x0, y0, Math.ceil((Math.max(...xs) + 1) * r) - x0 + 1, Math.ceil((Math.max(...ys) + 1) * r) - y0 + 1];
-    }
-
-    function text(ctx, t) {
-        ctx.fillStyle = inks[t.ink];
-        ctx.textAlign = Align[t.anchor];
-        ctx.textBaseline = t.anchor === 'top-left' ? 'top' : 'middle';
-        if (t.rotation === 0) {
-            ctx.fillText(t.text, t.at[0], t.at[1]);
-            return;
-        }
-        ctx.save();
-        ctx.translate(t.at[0], t.at[1]);
-        ctx.rotate(t.rotation * Math.PI / 180);
-        ctx.fillText(t.text, 0, 0);
-        ctx.restore();
     }
 
     // The pinned run's curves (3 to 5) in device pixels, dashed, clipped to the plot: a stroke
@@ -159,29 +108,6 @@ export function chartView(page, layout, chart) {
         ctx.restore();
     }
 
-    function polyline(ctx, p) {
-        ctx.beginPath();
-        p.points.forEach(([x, y], i) => (i === 0 ? ctx.moveTo(x, y) : ctx.lineTo(x, y)));
-        ctx.strokeStyle = inks[p.ink];
-        ctx.lineWidth = p.width;
-        ctx.lineJoin = 'round';
-        ctx.setLineDash(p.dash);
-        ctx.stroke();
-        ctx.setLineDash([]);
-    }
-
-    function polygon(ctx, p) {
-        ctx.beginPath();
-        p.corners.forEach(([x, y], i) => (i === 0 ? ctx.moveTo(x, y) : ctx.lineTo(x, y)));
-        ctx.closePath();
-        ctx.fillStyle = inks[p.fill];
-        ctx.fill();
-        ctx.strokeStyle = inks[p.edge];
-        ctx.lineWidth = 1;
-        ctx.lineJoin = 'miter';
-        ctx.stroke();
-    }
-
     // Replays items in CSS pixels; where the frame must be put back before the next run (what
     // lies over the plot, whose edges may fall outside it), their boxes are noted in `boxes`.
     function play(ctx, items, boxes = null) {
@@ -195,7 +121,7 @@ export function chartView(page, layout, chart) {
             const item = items[i];
             switch (item.kind) {
             case 'line': {
-                const next = lines(ctx, items, i);
+                const next = lines(ctx, items, i, inks);
                 if (boxes)
                     for (; i < next; ++i)
                         boxes.push(cornersBox([items[i].from, items[i].to], r));
@@ -207,17 +133,17 @@ export function chartView(page, layout, chart) {
                 ctx.fillRect(...item.box);
                 break;
             case 'text':
-                text(ctx, item);
+                text(ctx, item, inks);
                 if (boxes)
                     boxes.push(textBox(ctx, item, r));
                 break;
             case 'polyline':
-                polyline(ctx, item);
+                polyline(ctx, item, inks);
                 if (boxes)
                     boxes.push(cornersBox(item.points, r));
                 break;
             case 'polygon':
-                polygon(ctx, item);
+                polygon(ctx, item, inks);
                 if (boxes)
                     boxes.push(cornersBox(item.corners, r));
                 break;

@@ -50,7 +50,7 @@ export function chartMenu(layout, run, choose) {
         items.set(c.id, e);
     }
     const item = (name) => items.get(commandNamed(layout, name).id);
-    for (const name of ['Measurements', 'ContrastLines']) {
+    for (const name of ['Measurements', 'Dependence', 'ContrastLines']) {
         item(name).setAttribute('role', 'menuitemcheckbox');
         item(name).setAttribute('aria-checked', 'false');
     }

@@ -2,7 +2,7 @@
 // between frames, so that the page answers throughout, and one sweep after another.
 
 // Milliseconds of measuring before the page gets a frame.
-const Slice = 12;
+export const Slice = 12;
 
 export function sweeper(page) {
     let queue = Promise.resolve();

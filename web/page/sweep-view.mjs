@@ -1,0 +1,146 @@
+// The chart of a figure against a parameter, beside the window as the desktop's panel: a
+// figure and a parameter to choose, the points measured a few at a time between frames from
+// the present setting, drawn from the program's scene, and a cursor on the keys that a
+// screen reader hears.
+import { element, setText } from './dom.mjs';
+import { playScene, sceneInks } from './scene.mjs';
+import { Slice } from './sweep.mjs';
+
+export function sweepView(page, present, checkItem) {
+    const panel = document.getElementById('SweepPanel');
+    const figureBox = document.getElementById('SweepFigure'), parameterBox = document.getElementById('SweepParameter');
+    const canvas = document.getElementById('SweepChart'), cursorText = document.getElementById('SweepCursor');
+    const progress = document.getElementById('SweepProgress');
+    let cursor = null;  // the point's index, once the points are there; null starts at the present setting
+    let request = 0;
+    let ready = false;
+
+    function label() {
+        const layout = present();
+        setText(document.getElementById('SweepTitle'), layout.texts.SweepPanelTitle.replace('{1}', layout.programName));
+        setText(document.getElementById('SweepFigureLabel'), layout.texts.SweepFigureLabel);
+        setText(document.getElementById('SweepParameterLabel'), layout.texts.SweepParameterLabel);
+        canvas.setAttribute('aria-label', layout.texts.SweepChartName);
+        for (const [box, choices] of [[figureBox, layout.dependence.figures], [parameterBox, layout.dependence.parameters]]) {
+            const chosen = box.value;
+            box.replaceChildren(...choices.map((c) => {
+                const option = element('option', { value: c.key });
+                option.textContent = c.name;
+                return option;
+            }));
+            box.value = chosen || (box === figureBox ? 'uout_ripple_pp_V' : 'c1');
+        }
+    }
+
+    function draw() {
+        const ratio = window.devicePixelRatio || 1;
+        const rect = canvas.getBoundingClientRect();
+        const width = Math.max(Math.round(rect.width), 200), height = Math.max(Math.round(rect.height), 150);
+        canvas.width = Math.round(width * ratio);
+        canvas.height = Math.round(height * ratio);
+        const ctx = canvas.getContext('2d');
+        ctx.setTransform(ratio, 0, 0, ratio, 0, 0);
+        const reply = ready ? page.view(figureBox.value, width, height, cursor ?? -1, document.activeElement === canvas) : '';
+        const inks = sceneInks(present());
+        if (!reply) {
+            ctx.fillStyle = inks.ground;
+            ctx.fillRect(0, 0, width, height);
+            return;
+        }
+        const view = JSON.parse(reply);
+        cursor = view.cursor;
+        const style = getComputedStyle(canvas);
+        ctx.font = style.fontSize + ' ' + style.fontFamily;
+        const [frame, curves, marks, cursors] = view.layers;
+        playScene(ctx, frame, inks);
+        // A rule that leaves the plot where it does not hold is cut at its edge.
+        ctx.save();
+        ctx.beginPath();
+        ctx.rect(view.plot[0], view.plot[1] - 1, view.plot[2] + 1, view.plot[3] + 2);
+        ctx.clip();
+        playScene(ctx, curves, inks);
+        ctx.restore();
+        playScene(ctx, marks, inks);
+        playScene(ctx, cursors, inks);
+        setText(cursorText, view.cursorText);
+    }
+
+    // Measures the points from the present setting between frames; a newer request stops it.
+    function compute() {
+        const mine = ++request;
+        ready = false;
+        cursor = null;
+        const total = page.startViewSweep(parameterBox.value);
+        if (!total)
+            return;
+        page.setViewShown(parameterBox.value, figureBox.value);
+        let done = 0;
+        const said = () => setText(progress, present().texts.SweepProgress.replace('{1}', done).replace('{2}', total));
+        said();
+        progress.hidden = false;
+        const slice = () => {
+            if (mine !== request)
+                return;
+            const until = performance.now() + Slice;
+            while (page.viewSweepStep()) {
+                ++done;
+                if (performance.now() >= until) {
+                    said();
+                    requestAnimationFrame(slice);
+                    return;
+                }
+            }
+            ready = true;
+            progress.hidden = true;
+            draw();
+        };
+        requestAnimationFrame(slice);
+    }
+
+    figureBox.addEventListener('change', () => {
+        page.setViewShown(parameterBox.value, figureBox.value);
+        draw();
+    });
+    parameterBox.addEventListener('change', compute);
+    canvas.addEventListener('keydown', (event) => {
+        if (!ready || event.ctrlKey || event.altKey || event.metaKey)
+            return;
+        const step = { ArrowLeft: -1, ArrowRight: 1, Home: -1e6, End: 1e6 }[event.key];
+        if (step === undefined)
+            return;
+        event.preventDefault();
+        cursor = Math.max(0, cursor + step);  // the program keeps it within the points
+        draw();
+    });
+    canvas.addEventListener('focus', draw);
+    canvas.addEventListener('blur', draw);
+    label();
+
+    return {
+        label() {
+            label();
+            if (!panel.hidden)
+                draw();
+        },
+        // After any change of the setting: measured again while the panel is open.
+        refresh() {
+            if (!panel.hidden)
+                compute();
+        },
+        toggle(open = panel.hidden, choice = null) {
+            panel.hidden = !open;
+            checkItem.setAttribute('aria-checked', String(open));
+            if (!open) {
+                ++request;
+                page.setViewShown('', '');
+                return;
+            }
+            if (choice) {
+                figureBox.value = choice.figure;
+                parameterBox.value = choice.parameter;
+            }
+            compute();
+        },
+        csv: () => page.viewCsv(),
+    };
+}
