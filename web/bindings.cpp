@@ -128,6 +128,11 @@ public:
         return ViewJson(figure, {width, height}, cursor, focused);
     }
     std::string viewCsv() const { return ViewCsv(); }
+    std::string viewSvg(const std::string& figure, int width, int height, unsigned face, unsigned text, unsigned grid,
+                        unsigned light, unsigned shadow, unsigned mid) const
+    {
+        return ViewSvg(figure, {width, height}, {face, text, grid, light, shadow, mid});
+    }
     void setViewShown(const std::string& parameter, const std::string& figure) { SetViewShown(parameter, figure); }
     double sampleSpacing() const { return SampleSpacingMs(); }
     void setContrastLines(bool on) { SetContrastLines(on); }
@@ -185,6 +190,7 @@ EMSCRIPTEN_BINDINGS(rectifier)
         .function("viewSweepStep", &WebPage::viewSweepStep)
         .function("view", &WebPage::view)
         .function("viewCsv", &WebPage::viewCsv)
+        .function("viewSvg", &WebPage::viewSvg)
         .function("setViewShown", &WebPage::setViewShown)
         .function("setContrastLines", &WebPage::setContrastLines)
         .function("pin", &WebPage::pin)

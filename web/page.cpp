@@ -707,15 +707,15 @@ bool Page::ViewSweepStep()
     return view_ && view_->Step() && !view_->Done();
 }
 
-std::string Page::ViewJson(std::string_view figure, Size size, int cursor, bool focused) const
+std::optional<Page::View> Page::ViewOf(std::string_view figure, Size size, int cursor, bool focused) const
 {
     const auto row = std::find_if(std::begin(FigureRows), std::end(FigureRows), [&](const FigureRow& f) { return figure == f.key; });
     if (!view_ || !view_->Done() || row == std::end(FigureRows) || !metrics_.width)
-        return {};
+        return std::nullopt;
     const SweepAxis& axis = view_->axis();
     const std::vector<SweepPoint> points = *SweepFigure(axis, view_->measured(), figure);
     if (points.empty())
-        return {};
+        return std::nullopt;
     const SweepTitles titles = SweepTitlesOf(*layout_, axis, *row);
     const double present = axis.slider ? positions_.*axis.slider->position / std::pow(10.0, axis.slider->optionDecimals)
                                        : CValues[static_cast<std::size_t>(positions_.CF)] * 1e6;
@@ -726,17 +726,31 @@ std::string Page::ViewJson(std::string_view figure, Size size, int cursor, bool 
             if (std::fabs(points[i].x - present) < std::fabs(points[at].x - present))
                 at = i;
     const SweepFrame frame = LayOutSweep(size, metrics_, symbols_, axis, points);
-    const ChartScene scene = SweepSceneOf(frame, titles, symbols_, points, {present, at, focused});
+    return View{SweepSceneOf(frame, titles, symbols_, points, {present, at, focused}), points.size(), at,
+                SweepPointText(layout_->lang, titles, axis, *row, points[at], symbols_.decimal)};
+}
+
+std::string Page::ViewJson(std::string_view figure, Size size, int cursor, bool focused) const
+{
+    const std::optional<View> view = ViewOf(figure, size, cursor, focused);
+    if (!view)
+        return {};
     JsonWriter j;
     j.BeginObject().Key("plot");
-    WriteRect(j, scene.plot);
+    WriteRect(j, view->scene.plot);
     j.Key("layers").BeginArray();
-    for (const std::vector<SceneItem>& layer : scene.layers)
+    for (const std::vector<SceneItem>& layer : view->scene.layers)
         WriteScene(j, layer);
-    j.EndArray().Key("count").Int(static_cast<long long>(points.size())).Key("cursor").Int(static_cast<long long>(at));
-    j.Key("cursorText").String(SweepPointText(layout_->lang, titles, axis, *row, points[at], symbols_.decimal));
+    j.EndArray().Key("count").Int(static_cast<long long>(view->count)).Key("cursor").Int(static_cast<long long>(view->cursor));
+    j.Key("cursorText").String(view->cursorText);
     j.EndObject();
     return j.Text();
+}
+
+std::string Page::ViewSvg(std::string_view figure, Size size, const ChartPalette& palette) const
+{
+    const std::optional<View> view = ViewOf(figure, size, -1, false);
+    return view ? SceneSvg(view->scene, metrics_.height, palette, Text(layout_->lang, Msg::SweepChartName)) : std::string();
 }
 
 void Page::SetViewShown(std::string_view parameter, std::string_view figure)

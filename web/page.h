@@ -129,6 +129,8 @@ public:
     bool ViewSweepStep();
     std::string ViewJson(std::string_view figure, Size size, int cursor, bool focused) const;
     std::string ViewCsv() const;
+    // The view's chart as an SVG document in the given colours, without its cursor.
+    std::string ViewSvg(std::string_view figure, Size size, const ChartPalette& palette) const;
     // The view open (the link carries it) or, with an empty parameter, closed.
     void SetViewShown(std::string_view parameter, std::string_view figure);
 
@@ -157,6 +159,14 @@ public:
     std::string Svg(const ChartPalette& palette) const;
 
 private:
+    // The dependence chart's scene and its cursor, once its points are there.
+    struct View {
+        ChartScene scene;
+        std::size_t count;
+        std::size_t cursor;
+        std::string cursorText;
+    };
+    std::optional<View> ViewOf(std::string_view figure, Size size, int cursor, bool focused) const;
     // The slider of that control name; null for a name the program lacks.
     const SliderPlace* SliderNamed(std::string_view name) const;
     void Rerun();

@@ -603,10 +603,10 @@ const pinnedLook = (tab, colours) => tab.evaluate((colours) => {
 
 // A download of the chart's menu, read and taken away: the file the page names
 // <program>.<suffix> in `folder`, once the browser has written it whole.
-async function downloaded(tab, name, file, folder) {
+async function downloaded(tab, name, file, folder, choose = () => chooseCommand(tab, name)) {
     const path = join(folder, file);
     rmSync(path, { force: true });
-    await chooseCommand(tab, name);
+    await choose();
     const until = Date.now() + DownloadTimeout;
     while (Date.now() < until) {
         const names = readdirSync(folder);
@@ -617,7 +617,7 @@ async function downloaded(tab, name, file, folder) {
         }
         await new Promise((done) => setTimeout(done, 50));
     }
-    throw new Error(`no ${file} arrived in ${folder} within ${DownloadTimeout / 1000} s of choosing command ${id}`);
+    throw new Error(`no ${file} arrived in ${folder} within ${DownloadTimeout / 1000} s of choosing ${name}`);
 }
 
 // The trace tool's arguments for the page's setting.
@@ -1834,10 +1834,29 @@ async function testProgram(program) {
         await press(tab, 'ArrowRight');
         if (!(await spoken()).startsWith('C1, мкФ: 1000; '))
             fail(`after ArrowRight the cursor says ${JSON.stringify(await spoken())}`);
+        // Its exports by its buttons: the tool's CSV, an SVG with the figure's line (and its
+        // rule's, where the circuit has one), the PNG.
         const expected = execFileSync(trace, [`--circuit=${circuit}`, '--rload=150', '--sweep', 'c1'], { encoding: 'utf8' });
-        const csv = await tab.evaluate(() => rectifier.page.viewCsv());
-        if (csv !== expected)
-            compareCsv(csv, expected, fail, 'the panel\'s CSV against the tool\'s');
+        const folder = mkdtempSync(join(tmpdir(), 'rectifier-sweep-'));
+        try {
+            await (await tab.createCDPSession()).send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder });
+            const save = (suffix, id) => downloaded(tab, id, `${program}-c1-uout_ripple_pp_V.${suffix}`, folder, () => tab.click(`#${id}`));
+            const csv = (await save('csv', 'SweepSaveCsv')).toString('utf8');
+            if (csv !== expected)
+                compareCsv(csv, expected, fail, 'the panel\'s CSV against the tool\'s');
+            const svg = await tab.evaluate((text) => {
+                const doc = new DOMParser().parseFromString(text, 'image/svg+xml');
+                return { error: doc.querySelector('parsererror') !== null, lines: doc.querySelectorAll('polyline').length };
+            }, (await save('svg', 'SweepSaveSvg')).toString('utf8'));
+            // The choke filter has no rule for the ripple's span.
+            if (svg.error || svg.lines !== (program === 'pontel' ? 2 : 1))
+                fail(`the panel's SVG: ${JSON.stringify(svg)}`);
+            const png = await save('png', 'SweepSavePng');
+            if (png.subarray(1, 4).toString() !== 'PNG')
+                fail('the panel\'s PNG is no PNG');
+        } finally {
+            rmSync(folder, { recursive: true, force: true });
+        }
         await tab.waitForFunction(() => location.hash.includes('sweep=c1,uout_ripple_pp_V'), { timeout: DialogTimeout }).catch(() =>
             fail('the address does not carry the open panel'));
         // F8 closes it, and the address lets it go; F8 opens it again.

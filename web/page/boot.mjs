@@ -66,7 +66,7 @@ const panel = measurementsPanel(page, menu.item('Measurements'));
 panel.label(layout.texts);
 const outputs = exporter(page, () => layout, program, canvas);
 const report = labReport(page);
-const sweep = sweepView(page, () => layout, menu.item('Dependence'));
+const sweep = sweepView(page, () => layout, menu.item('Dependence'), outputs, program);
 const run = chartCommands(page, layout, { chart, menu, panel, sweep, outputs, report, afterLink });
 const readout = document.getElementById('Readout');
 

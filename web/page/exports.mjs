@@ -12,28 +12,34 @@ export function exporter(page, present, program, canvas) {
         const [r, g, b] = rgbOf(colour(name));
         return r << 16 | g << 8 | b;
     };
+    // The SVG writer's colours, in ChartPalette's order.
+    const palette = () => [pageColour('--face'), pageColour('--text'), 0x808080, pageColour('--light'),
+                           pageColour('--shadow'), pageColour('--mid')];
     // By the file's suffix, as the layout's commands give it.
     const contents = {
         png: chartBlob,
-        svg: () => page.svg(pageColour('--face'), pageColour('--text'), 0x808080, pageColour('--light'),
-                            pageColour('--shadow'), pageColour('--mid')),
+        svg: () => page.svg(...palette()),
         csv: () => page.csv(),
         cir: () => page.netlist(),
     };
     // Named here so that a layout without it stops the page at start-up.
     commandNamed(present(), 'SavePng');
 
-    async function save(command) {
-        const content = await contents[command.suffix]();
+    // A file of that name downloaded, or why not where there is nothing to write.
+    function download(file, content, type) {
         if (!content) {
             const { programName, texts } = present();
-            showMessage(programName, fill(texts.SaveFailed, `${program}.${command.suffix}`, texts.ReasonImageMemory));
+            showMessage(programName, fill(texts.SaveFailed, file, texts.ReasonImageMemory));
             return;
         }
-        const url = URL.createObjectURL(new Blob([content], { type: command.type }));
-        element('a', { href: url, download: `${program}.${command.suffix}` }).click();
+        const url = URL.createObjectURL(new Blob([content], { type }));
+        element('a', { href: url, download: file }).click();
         // The browser reads the blob after this task; a minute is ample for that.
         setTimeout(() => URL.revokeObjectURL(url), 60000);
+    }
+
+    async function save(command) {
+        download(`${program}.${command.suffix}`, await contents[command.suffix](), command.type);
     }
 
     // Why the browser kept the clipboard from the page, or nothing where it did not.
@@ -78,5 +84,5 @@ export function exporter(page, present, program, canvas) {
         return !refusal;
     }
 
-    return { save, copy, copyLink, pasteLink };
+    return { save, download, palette, copy, copyLink, pasteLink };
 }

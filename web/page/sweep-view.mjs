@@ -6,7 +6,12 @@ import { element, setText } from './dom.mjs';
 import { playScene, sceneInks } from './scene.mjs';
 import { Slice } from './sweep.mjs';
 
-export function sweepView(page, present, checkItem) {
+// The exports, as the run's chart names them: by the button, its text and file type.
+const Exports = [['SweepSaveCsv', 'CommandSaveCsv', 'csv', 'text/csv'], ['SweepSaveSvg', 'CommandSaveSvg', 'svg', 'image/svg+xml'],
+                 ['SweepSavePng', 'CommandSavePng', 'png', 'image/png']];
+
+// outputs downloads the exports, named after the program, the parameter and the figure.
+export function sweepView(page, present, checkItem, outputs, program) {
     const panel = document.getElementById('SweepPanel');
     const figureBox = document.getElementById('SweepFigure'), parameterBox = document.getElementById('SweepParameter');
     const canvas = document.getElementById('SweepChart'), cursorText = document.getElementById('SweepCursor');
@@ -21,6 +26,8 @@ export function sweepView(page, present, checkItem) {
         setText(document.getElementById('SweepFigureLabel'), layout.texts.SweepFigureLabel);
         setText(document.getElementById('SweepParameterLabel'), layout.texts.SweepParameterLabel);
         canvas.setAttribute('aria-label', layout.texts.SweepChartName);
+        for (const [id, text] of Exports)
+            setText(document.getElementById(id), layout.texts[text]);
         for (const [box, choices] of [[figureBox, layout.dependence.figures], [parameterBox, layout.dependence.parameters]]) {
             const chosen = box.value;
             box.replaceChildren(...choices.map((c) => {
@@ -112,6 +119,19 @@ export function sweepView(page, present, checkItem) {
         cursor = Math.max(0, cursor + step);  // the program keeps it within the points
         draw();
     });
+    const contents = {
+        csv: () => page.viewCsv(),
+        svg: () => {
+            const rect = canvas.getBoundingClientRect();
+            return page.viewSvg(figureBox.value, Math.round(rect.width), Math.round(rect.height), ...outputs.palette());
+        },
+        png: () => new Promise((done) => canvas.toBlob(done, 'image/png')),
+    };
+    for (const [id, , suffix, type] of Exports)
+        document.getElementById(id).addEventListener('click', async () => {
+            if (ready)
+                outputs.download(`${program}-${parameterBox.value}-${figureBox.value}.${suffix}`, await contents[suffix](), type);
+        });
     canvas.addEventListener('focus', draw);
     canvas.addEventListener('blur', draw);
     label();
