@@ -21,6 +21,8 @@ struct HeldBack {
     bool revealed = false;
 
     bool Holds(std::string_view key) const;
+    // Held back and not yet revealed: shown nowhere a student reads figures.
+    bool Hides(std::string_view key) const { return !revealed && Holds(key); }
 };
 
 // A number as a student types it: either decimal sign, spaces around, an exponent; nothing

@@ -89,27 +89,38 @@ std::optional<std::vector<SweepPoint>> SweepFigure(const SweepAxis& axis, const 
     return points;
 }
 
-std::string SweepCsv(const SweepAxis& axis, const std::vector<Measurement>& measured)
+std::string SweepCsv(const SweepAxis& axis, const std::vector<Measurement>& measured, const HeldBack* held)
 {
     const Circuit circuit = axis.points.empty() ? Circuit::Capacitor : axis.points.front().circuit;
-    std::string out = axis.column;
+    // A figure held back, and its rule's estimate, which would give it away.
+    const auto hidden = [held](std::string_view key) {
+        return held && std::any_of(std::begin(FigureRows), std::end(FigureRows), [&](const FigureRow& f) {
+                   return (key == f.key || key == std::string("approx_") + f.key) && held->Hides(f.key);
+               });
+    };
+    std::vector<const FigureRow*> figures;
     for (const FigureRow& f : FigureRows)
-        out.append(",").append(f.key);
+        if (!hidden(f.key))
+            figures.push_back(&f);
+    std::vector<const RuleRow*> rules;
     for (const RuleRow& r : RuleRows)
-        if (r.circuit == circuit)
-            out.append(",").append(r.key);
+        if (r.circuit == circuit && !hidden(r.key))
+            rules.push_back(&r);
+    std::string out = axis.column;
+    for (const FigureRow* f : figures)
+        out.append(",").append(f->key);
+    for (const RuleRow* r : rules)
+        out.append(",").append(r->key);
     out += '\n';
     for (std::size_t i = 0; i < measured.size() && i < axis.x.size(); ++i) {
         AppendShortest(out, axis.x[i]);
-        for (const FigureRow& f : FigureRows) {
+        for (const FigureRow* f : figures) {
             out += ',';
-            AppendFigure(out, measured[i].exact.*f.exact);
+            AppendFigure(out, measured[i].exact.*f->exact);
         }
-        for (const RuleRow& r : RuleRows) {
-            if (r.circuit != circuit)
-                continue;
+        for (const RuleRow* r : rules) {
             out += ',';
-            AppendFigure(out, measured[i].approx.*r.value);
+            AppendFigure(out, measured[i].approx.*r->value);
         }
         out += '\n';
     }

@@ -11,6 +11,7 @@
 
 #include "run/measure.h"
 #include "run/params.h"
+#include "run/predict.h"
 
 inline constexpr int DefaultSweepPoints = 25;
 inline constexpr int PhaseSweepPoints = 37;  // every 10 degrees
@@ -68,5 +69,6 @@ std::optional<std::vector<SweepPoint>> SweepFigure(const SweepAxis& axis, const 
                                                    std::string_view figureKey);
 
 // The sweep as CSV: the parameter's column, every figure key of --measure, then the rules'
-// keys, one row per point, numbers as --measure writes them.
-std::string SweepCsv(const SweepAxis& axis, const std::vector<Measurement>& measured);
+// keys, one row per point, numbers as --measure writes them; without the figures `held`
+// hides, and their rules.
+std::string SweepCsv(const SweepAxis& axis, const std::vector<Measurement>& measured, const HeldBack* held = nullptr);

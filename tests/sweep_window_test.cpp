@@ -103,6 +103,27 @@ private slots:
         QVERIFY(!QGuiApplication::clipboard()->text().contains("sweep="));
     }
 
+    // A figure held back for a prediction is neither offered nor exported until the reveal,
+    // and held back again when the setting changes.
+    void heldBackUntilRevealed()
+    {
+        const auto form = MakeForm("pontel");
+        QVERIFY(form->OpenLink("#hide=uout_ripple_pp_V&sweep=c1,uout_ripple_pp_V"));
+        SweepPanel* panel = form->sweepPanel();
+        auto* figures = Child<QComboBox>(*panel, "SweepFigure");
+        QTRY_VERIFY(!panel->busy());
+        QCOMPARE(figures->findData("uout_ripple_pp_V"), -1);
+        QVERIFY(panel->figure() != "uout_ripple_pp_V");
+        const auto header = [&] { return QString::fromStdString(panel->csv()).section('\n', 0, 0).split(','); };
+        QVERIFY(!header().contains("uout_ripple_pp_V") && !header().contains("approx_uout_ripple_pp_V"));
+        QVERIFY(header().contains("uout_avg_V"));
+        form->Reveal();
+        QVERIFY(figures->findData("uout_ripple_pp_V") >= 0);
+        QVERIFY(header().contains("uout_ripple_pp_V"));
+        Child<QSlider>(*form, "R2track")->setValue(200);
+        QCOMPARE(figures->findData("uout_ripple_pp_V"), -1);
+    }
+
     // The CSV as the trace tool prints the sweep, the SVG with the figure's and the rule's
     // lines, the PNG the chart's picture.
     void exports()

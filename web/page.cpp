@@ -293,6 +293,12 @@ std::string Page::StateJson() const
     j.Key("halfPeriods").Int(run_.halfPeriods());
     j.Key("shrinkEnabled").Bool(run_.ShrinkEnabled()).Key("growEnabled").Bool(run_.GrowEnabled());
     j.Key("imax").Int(imax_).Key("pinned").Bool(Pinned());
+    // The figures held back and not yet revealed, which the dependence panel leaves out.
+    j.Key("hidden").BeginArray();
+    for (const FigureRow& f : FigureRows)
+        if (held_.Hides(f.key))
+            j.String(f.key);
+    j.EndArray();
     // The view the last link opened, if any.
     j.Key("sweep");
     if (link_.sweep)
@@ -710,7 +716,7 @@ bool Page::ViewSweepStep()
 std::optional<Page::View> Page::ViewOf(std::string_view figure, Size size, int cursor, bool focused) const
 {
     const auto row = std::find_if(std::begin(FigureRows), std::end(FigureRows), [&](const FigureRow& f) { return figure == f.key; });
-    if (!view_ || !view_->Done() || row == std::end(FigureRows) || !metrics_.width)
+    if (!view_ || !view_->Done() || row == std::end(FigureRows) || !metrics_.width || held_.Hides(row->key))
         return std::nullopt;
     const SweepAxis& axis = view_->axis();
     const std::vector<SweepPoint> points = *SweepFigure(axis, view_->measured(), figure);
@@ -761,7 +767,7 @@ void Page::SetViewShown(std::string_view parameter, std::string_view figure)
 
 std::string Page::ViewCsv() const
 {
-    return view_ && view_->Done() ? SweepCsv(view_->axis(), view_->measured()) : std::string();
+    return view_ && view_->Done() ? SweepCsv(view_->axis(), view_->measured(), &held_) : std::string();
 }
 
 void Page::Predict(const std::string& key, const std::string& text)

@@ -35,7 +35,8 @@ public:
     // Every control, text and the circuit picture, for the page to build itself from.
     std::string LayoutJson() const;
     // What changes with a run: positions, captions, sweep length and buttons, current scale, and
-    // each slider's value as a user would type it (in its option's unit, the page's decimal sign).
+    // each slider's value as a user would type it (in its option's unit, the page's decimal sign);
+    // the figures held back and not yet revealed, and the view a link opened.
     std::string StateJson() const;
 
     // A slider (by its control name) or CFGroup set to a position, then a run from rest;

@@ -215,7 +215,8 @@ void SweepPanel::Fill()
     const QString figure = figureBox_->currentData().toString(), parameter = parameterBox_->currentData().toString();
     figureBox_->clear();
     for (const FigureRow& f : FigureRows)
-        figureBox_->addItem(QText(layout_->lang, f.name), QString::fromLatin1(f.key));
+        if (!held_.Hides(f.key))
+            figureBox_->addItem(QText(layout_->lang, f.name), QString::fromLatin1(f.key));
     parameterBox_->clear();
     for (const std::string& name : SweepParameters(layout_->circuit)) {
         const SweepAxis axis = *SweepAxisOf(name, DesignedPositions(layout_->circuit), 2);
@@ -333,5 +334,23 @@ void SweepPanel::hideEvent(QHideEvent* event)
 
 std::string SweepPanel::csv() const
 {
-    return axis_ ? SweepCsv(*axis_, measured_) : std::string();
+    return axis_ ? SweepCsv(*axis_, measured_, &held_) : std::string();
+}
+
+void SweepPanel::setHeldBack(const HeldBack& held)
+{
+    const auto hidden = [](const HeldBack& h) {
+        std::vector<bool> out;
+        for (const FigureRow& f : FigureRows)
+            out.push_back(h.Hides(f.key));
+        return out;
+    };
+    const bool same = hidden(held) == hidden(held_);
+    held_ = held;
+    if (same)
+        return;
+    // A figure held back gives way to the first one shown.
+    Fill();
+    Show();
+    emit choiceChanged();
 }

@@ -68,6 +68,8 @@ public:
     SweepChart* chart() const { return chart_; }
     // The points as the trace tool prints them, for the panel's export.
     std::string csv() const;
+    // Figures a link holds back until revealed: neither offered nor exported meanwhile.
+    void setHeldBack(const HeldBack& held);
 
 signals:
     void choiceChanged();
@@ -95,6 +97,7 @@ private:
     std::optional<Positions> base_;
     std::optional<SweepAxis> axis_;
     std::vector<Measurement> measured_;
+    HeldBack held_;
     bool busy_ = false;
     // The newest request; a worker whose request is older stops and its result is dropped.
     std::shared_ptr<std::atomic<int>> generation_ = std::make_shared<std::atomic<int>>(0);

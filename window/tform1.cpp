@@ -541,8 +541,10 @@ void TForm1::ShowRun()
     DescribeCursor();
     if (panel_ && panel_->isVisible())
         UpdatePanel();
-    if (sweepPanel_ && sweepPanel_->isVisible())
+    if (sweepPanel_ && sweepPanel_->isVisible()) {
+        sweepPanel_->setHeldBack(held_);
         sweepPanel_->setBase(CurrentPositions());
+    }
 }
 
 PanelContent TForm1::CurrentPanelContent() const
@@ -609,6 +611,7 @@ void TForm1::DependenceToggle(bool open)
                 DependenceToggle(false);
         });
     }
+    sweepPanel_->setHeldBack(held_);
     sweepPanel_->setBase(CurrentPositions());
     if (first) {
         sweepPanel_->adjustSize();
@@ -705,8 +708,10 @@ void TForm1::ShowPinned()
     commands_.at(ChartCommand::Unpin)->setEnabled(r != nullptr);
     if (panel_ && panel_->isVisible())
         UpdatePanel();
-    if (sweepPanel_ && sweepPanel_->isVisible())
+    if (sweepPanel_ && sweepPanel_->isVisible()) {
+        sweepPanel_->setHeldBack(held_);
         sweepPanel_->setBase(CurrentPositions());
+    }
 }
 
 void TForm1::Chart1ClickPinned(int, int index)
@@ -726,8 +731,10 @@ void TForm1::Chart1CursorsChanged()
     DescribeCursor();
     if (panel_ && panel_->isVisible())
         UpdatePanel();
-    if (sweepPanel_ && sweepPanel_->isVisible())
+    if (sweepPanel_ && sweepPanel_->isVisible()) {
+        sweepPanel_->setHeldBack(held_);
         sweepPanel_->setBase(CurrentPositions());
+    }
 }
 
 void TForm1::Chart1CursorBPut()
@@ -850,6 +857,8 @@ void TForm1::Reveal()
 {
     held_.revealed = true;
     UpdatePanel();
+    if (sweepPanel_)
+        sweepPanel_->setHeldBack(held_);
 }
 
 void TForm1::DesignedValues()

@@ -1866,6 +1866,23 @@ async function testProgram(program) {
         await press(tab, 'F8');
         await tab.waitForFunction(() => !document.getElementById('SweepPanel').hidden, { timeout: DialogTimeout })
             .catch(() => fail('F8 did not open the panel again'));
+
+        // A figure held back for a prediction is neither offered nor exported until revealed.
+        const held = await open({ fragment: '#rload=150&hide=uout_ripple_pp_V&sweep=c1,uout_ripple_pp_V' });
+        await held.waitForFunction(() => document.getElementById('SweepCursor').textContent !== '', { timeout: DialogTimeout * 4 });
+        const offered = () => held.evaluate(() => ({
+            options: [...document.querySelectorAll('#SweepFigure option')].map((o) => o.value),
+            header: rectifier.page.viewCsv().split('\n')[0].split(','),
+            spoken: document.getElementById('SweepCursor').textContent,
+        }));
+        const before = await offered();
+        if (before.options.includes('uout_ripple_pp_V') || before.header.includes('uout_ripple_pp_V') ||
+            before.header.includes('approx_uout_ripple_pp_V') || before.spoken.includes('Размах пульсаций'))
+            fail(`held back, the panel offers ${JSON.stringify(before)}`);
+        await held.click('#Reveal');
+        const after = await offered();
+        if (!after.options.includes('uout_ripple_pp_V') || !after.header.includes('uout_ripple_pp_V'))
+            fail(`revealed, the panel offers ${JSON.stringify(after.options)}`);
     });
 
     // A teacher's task above the window; figures held back everywhere on the page until the

@@ -62,7 +62,7 @@ const { chart: canvas, picture, cursorText, shrink, grow } = controls;
 const chart = chartView(page, layout, canvas);
 // A menu entry runs only once the page is up, when run is there.
 const menu = chartMenu(layout, (command) => run(command), switchLanguage);
-const panel = measurementsPanel(page, menu.item('Measurements'));
+const panel = measurementsPanel(page, menu.item('Measurements'), () => sweep.reveal());
 panel.label(layout.texts);
 const outputs = exporter(page, () => layout, program, canvas);
 const report = labReport(page);

@@ -3,8 +3,9 @@
 // field for the student's prediction, until Reveal shows it.
 import { element, setText } from './dom.mjs';
 
-// checkItem is the menu's entry that shows whether the panel is open.
-export function measurementsPanel(page, checkItem) {
+// checkItem is the menu's entry that shows whether the panel is open; revealed is told of a
+// reveal.
+export function measurementsPanel(page, checkItem, revealed = () => {}) {
     const panel = document.getElementById('MeasurePanel');
     const hint = document.getElementById('PredictionHint'), reveal = document.getElementById('Reveal');
 
@@ -66,6 +67,7 @@ export function measurementsPanel(page, checkItem) {
     reveal.addEventListener('click', () => {
         page.reveal();
         show();
+        revealed();
     });
 
     return {

@@ -19,16 +19,21 @@ export function sweepView(page, present, checkItem, outputs, program) {
     let cursor = null;  // the point's index, once the points are there; null starts at the present setting
     let request = 0;
     let ready = false;
+    let hidden = '';  // the figures held back when the choices were last made
 
     function label() {
         const layout = present();
+        const held = JSON.parse(page.state()).hidden;
+        hidden = held.join();
         setText(document.getElementById('SweepTitle'), layout.texts.SweepPanelTitle.replace('{1}', layout.programName));
         setText(document.getElementById('SweepFigureLabel'), layout.texts.SweepFigureLabel);
         setText(document.getElementById('SweepParameterLabel'), layout.texts.SweepParameterLabel);
         canvas.setAttribute('aria-label', layout.texts.SweepChartName);
         for (const [id, text] of Exports)
             setText(document.getElementById(id), layout.texts[text]);
-        for (const [box, choices] of [[figureBox, layout.dependence.figures], [parameterBox, layout.dependence.parameters]]) {
+        // A figure held back for a prediction is not offered until it is revealed.
+        const figures = layout.dependence.figures.filter((f) => !held.includes(f.key));
+        for (const [box, choices] of [[figureBox, figures], [parameterBox, layout.dependence.parameters]]) {
             const chosen = box.value;
             box.replaceChildren(...choices.map((c) => {
                 const option = element('option', { value: c.key });
@@ -36,10 +41,21 @@ export function sweepView(page, present, checkItem, outputs, program) {
                 return option;
             }));
             box.value = chosen || (box === figureBox ? 'uout_ripple_pp_V' : 'c1');
+            if (box.selectedIndex < 0)
+                box.selectedIndex = 0;
+        }
+    }
+
+    // The choices again where the figures held back changed: a reveal, or a new setting.
+    function followHeld() {
+        if (JSON.parse(page.state()).hidden.join() !== hidden) {
+            label();
+            page.setViewShown(parameterBox.value, figureBox.value);
         }
     }
 
     function draw() {
+        followHeld();
         const ratio = window.devicePixelRatio || 1;
         const rect = canvas.getBoundingClientRect();
         const width = Math.max(Math.round(rect.width), 200), height = Math.max(Math.round(rect.height), 150);
@@ -147,6 +163,11 @@ export function sweepView(page, present, checkItem, outputs, program) {
             if (!panel.hidden)
                 compute();
         },
+        // After a reveal: the figures it shows may be chosen.
+        reveal() {
+            if (!panel.hidden)
+                draw();
+        },
         toggle(open = panel.hidden, choice = null) {
             panel.hidden = !open;
             checkItem.setAttribute('aria-checked', String(open));
@@ -155,9 +176,12 @@ export function sweepView(page, present, checkItem, outputs, program) {
                 page.setViewShown('', '');
                 return;
             }
+            followHeld();
             if (choice) {
                 figureBox.value = choice.figure;
                 parameterBox.value = choice.parameter;
+                if (figureBox.selectedIndex < 0)
+                    figureBox.selectedIndex = 0;  // held back
             }
             compute();
         },
