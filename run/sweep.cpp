@@ -15,6 +15,12 @@ std::vector<std::string> SweepParameters(Circuit circuit)
     return names;
 }
 
+double ParameterValue(const SweepAxis& axis, const Positions& p)
+{
+    return axis.slider ? p.*axis.slider->position / std::pow(10.0, axis.slider->optionDecimals)
+                       : CValues[static_cast<std::size_t>(p.CF)] * 1e6;
+}
+
 std::optional<SweepAxis> SweepAxisOf(std::string_view parameter, const Positions& base, std::optional<int> points)
 {
     SweepAxis axis{.parameter = std::string(parameter), .column = {}, .slider = nullptr, .logarithmic = false,
@@ -27,7 +33,7 @@ std::optional<SweepAxis> SweepAxisOf(std::string_view parameter, const Positions
             Positions p = base;
             p.CF = item;
             axis.points.push_back(p);
-            axis.x.push_back(CValues[static_cast<std::size_t>(item)] * 1e6);
+            axis.x.push_back(ParameterValue(axis, p));
         }
         return axis;
     }
@@ -48,7 +54,7 @@ std::optional<SweepAxis> SweepAxisOf(std::string_view parameter, const Positions
         Positions p = base;
         p.*slider->position = position;
         axis.points.push_back(p);
-        axis.x.push_back(position / std::pow(10.0, slider->optionDecimals));
+        axis.x.push_back(ParameterValue(axis, p));
     }
     return axis;
 }

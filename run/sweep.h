@@ -30,6 +30,9 @@ struct SweepAxis {
     std::vector<double> x;
 };
 
+// The parameter's value at a setting, in the axis's unit: where the setting stands on the axis.
+double ParameterValue(const SweepAxis& axis, const Positions& p);
+
 // The parameters a circuit's figures can be plotted against: its sliders, then C1.
 std::vector<std::string> SweepParameters(Circuit circuit);
 

@@ -183,6 +183,15 @@ ChartScene SweepSceneOf(const SweepFrame& f, const SweepTitles& titles, const Nu
     return scene;
 }
 
+std::size_t NearestPoint(std::span<const SweepPoint> points, double x)
+{
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < points.size(); ++i)
+        if (std::fabs(points[i].x - x) < std::fabs(points[at].x - x))
+            at = i;
+    return at;
+}
+
 std::string SweepPointText(Lang lang, const SweepTitles& titles, const SweepAxis& axis, const FigureRow& figure,
                            const SweepPoint& point, std::string_view decimalSeparator)
 {

@@ -51,6 +51,9 @@ struct SweepSceneState {
 ChartScene SweepSceneOf(const SweepFrame& frame, const SweepTitles& titles, const NumberSymbols& symbols,
                         std::span<const SweepPoint> points, const SweepSceneState& state);
 
+// The point nearest to `x`, where a cursor starts at the present setting.
+std::size_t NearestPoint(std::span<const SweepPoint> points, double x);
+
 // A point as a screen reader speaks it: "C1, мкФ 470: Размах пульсаций 18,28 В; по формуле 20,1 В".
 std::string SweepPointText(Lang lang, const SweepTitles& titles, const SweepAxis& axis, const FigureRow& figure,
                            const SweepPoint& point, std::string_view decimalSeparator);

@@ -5,7 +5,6 @@
 #include "run/netlist.h"
 #include "web/json.h"
 
-#include <cmath>
 #include <span>
 #include <stdexcept>
 #include <variant>
@@ -723,14 +722,10 @@ std::optional<Page::View> Page::ViewOf(std::string_view figure, Size size, int c
     if (points.empty())
         return std::nullopt;
     const SweepTitles titles = SweepTitlesOf(*layout_, axis, *row);
-    const double present = axis.slider ? positions_.*axis.slider->position / std::pow(10.0, axis.slider->optionDecimals)
-                                       : CValues[static_cast<std::size_t>(positions_.CF)] * 1e6;
+    const double present = ParameterValue(axis, positions_);
     // No cursor yet: at the present setting's point, or the nearest.
-    std::size_t at = static_cast<std::size_t>(std::clamp(cursor, 0, static_cast<int>(points.size()) - 1));
-    if (cursor < 0)
-        for (std::size_t i = 0; i < points.size(); ++i)
-            if (std::fabs(points[i].x - present) < std::fabs(points[at].x - present))
-                at = i;
+    const std::size_t at = cursor < 0 ? NearestPoint(points, present)
+                                      : static_cast<std::size_t>(std::min(cursor, static_cast<int>(points.size()) - 1));
     const SweepFrame frame = LayOutSweep(size, metrics_, symbols_, axis, points);
     return View{SweepSceneOf(frame, titles, symbols_, points, {present, at, focused}), points.size(), at,
                 SweepPointText(layout_->lang, titles, axis, *row, points[at], symbols_.decimal)};

@@ -15,7 +15,6 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QStyleOptionFrame>
-#include <QShowEvent>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -95,11 +94,9 @@ private:
 }  // namespace
 
 MeasurePanel::MeasurePanel(const QString& programName, Lang lang, QWidget* parent)
-    : QWidget(parent, Qt::Tool), programName_(programName), lang_(lang)
+    : ToolWindow(parent), programName_(programName), lang_(lang)
 {
     setObjectName(QStringLiteral("MeasurePanel"));
-    // The person goes on moving the main window's sliders and watches the figures follow.
-    setAttribute(Qt::WA_ShowWithoutActivating);
 
     settingLabel_ = new QLabel(this);
     settingLabel_->setObjectName(QStringLiteral("Setting"));
@@ -258,18 +255,6 @@ void MeasurePanel::ShowPredictionFields()
 void MeasurePanel::copy() const
 {
     QGuiApplication::clipboard()->setText(QString::fromStdString(PanelText(lang_, rows_, setting_, columns_)));
-}
-
-void MeasurePanel::showEvent(QShowEvent* event)
-{
-    if (!event->spontaneous())
-        emit visibilityChanged(true);
-}
-
-void MeasurePanel::hideEvent(QHideEvent* event)
-{
-    if (!event->spontaneous())
-        emit visibilityChanged(false);
 }
 
 QPoint BesideOrigin(const QRect& screen, const QRect& main, const QSize& frame)

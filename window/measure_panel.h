@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include "window/tool_window.h"
 
 #include <string>
 #include <vector>
@@ -17,7 +17,7 @@ class QTableWidget;
 // present setting as a table a screen reader can walk, headed by the setting. It only shows
 // the rows it is given; Ctrl+C copies the whole table. A row held back for a prediction takes
 // it typed into its Prediction cell, and the Reveal button stands below while there are any.
-class MeasurePanel : public QWidget {
+class MeasurePanel : public ToolWindow {
     Q_OBJECT
 
 public:
@@ -36,16 +36,9 @@ public slots:
     void copy() const;
 
 signals:
-    // Shown or hidden by the program or the user; not when the desktop hides it along with
-    // the main window.
-    void visibilityChanged(bool visible);
     // The student typed a prediction of the figure of `key`.
     void predictionEdited(const QString& key, const QString& text);
     void revealClicked();
-
-protected:
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
 
 private:
     QString programName_;

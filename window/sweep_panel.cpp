@@ -10,12 +10,9 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
-#include <QShowEvent>
-#include <QHideEvent>
 #include <QThreadPool>
 
 #include <algorithm>
-#include <cmath>
 
 #include "run/csv.h"
 #include "window/numeric_guard.h"
@@ -53,11 +50,7 @@ void SweepChart::setContent(const SweepAxis* axis, std::vector<SweepPoint> point
     figure_ = figure;
     lang_ = lang;
     // The cursor starts at the present setting's point, or the nearest.
-    cursor_ = 0;
-    if (present_)
-        for (std::size_t i = 0; i < points_.size(); ++i)
-            if (std::fabs(points_[i].x - *present_) < std::fabs(points_[cursor_].x - *present_))
-                cursor_ = i;
+    cursor_ = present_ ? NearestPoint(points_, *present_) : 0;
     Describe();
     update();
 }
@@ -142,10 +135,9 @@ void SweepChart::Describe()
     setToolTip(QString::fromStdString(text));
 }
 
-SweepPanel::SweepPanel(const ProgramLayout& layout, QWidget* parent) : QWidget(parent, Qt::Tool), layout_(&layout)
+SweepPanel::SweepPanel(const ProgramLayout& layout, QWidget* parent) : ToolWindow(parent), layout_(&layout)
 {
     setObjectName(QStringLiteral("SweepPanel"));
-    setAttribute(Qt::WA_ShowWithoutActivating);
     figureBox_ = new QComboBox(this);
     figureBox_->setObjectName(QStringLiteral("SweepFigure"));
     parameterBox_ = new QComboBox(this);
@@ -315,21 +307,8 @@ void SweepPanel::Show()
     const std::optional<std::vector<SweepPoint>> points = SweepFigure(*axis_, measured_, key);
     if (row == std::end(FigureRows) || !points)
         return;
-    const double present = axis_->slider ? (*base_).*axis_->slider->position / std::pow(10.0, axis_->slider->optionDecimals)
-                                         : CValues[static_cast<std::size_t>(base_->CF)] * 1e6;
-    chart_->setContent(&*axis_, *points, SweepTitlesOf(*layout_, *axis_, *row), present, &*row, layout_->lang);
-}
-
-void SweepPanel::showEvent(QShowEvent* event)
-{
-    if (!event->spontaneous())
-        emit visibilityChanged(true);
-}
-
-void SweepPanel::hideEvent(QHideEvent* event)
-{
-    if (!event->spontaneous())
-        emit visibilityChanged(false);
+    chart_->setContent(&*axis_, *points, SweepTitlesOf(*layout_, *axis_, *row), ParameterValue(*axis_, *base_), &*row,
+                       layout_->lang);
 }
 
 std::string SweepPanel::csv() const

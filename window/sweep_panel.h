@@ -10,6 +10,7 @@
 #include "run/sweep.h"
 #include "view/layout.h"
 #include "view/sweep_chart.h"
+#include "window/tool_window.h"
 
 class QComboBox;
 class QLabel;
@@ -50,7 +51,7 @@ private:
 
 // A tool window beside the main one: a figure chooser, a parameter chooser and the chart,
 // which follows every change of the setting, computed in the background.
-class SweepPanel : public QWidget {
+class SweepPanel : public ToolWindow {
     Q_OBJECT
 
 public:
@@ -75,12 +76,6 @@ signals:
     void choiceChanged();
     // The chart's context menu asks for an export: "csv", "svg" or "png".
     void exportRequested(const QString& suffix);
-    // Shown or hidden by the program or the user; not when the desktop hides it with the window.
-    void visibilityChanged(bool visible);
-
-protected:
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
 
 private:
     void Fill();

@@ -20,6 +20,7 @@ export function sweepView(page, present, checkItem, outputs, program) {
     let request = 0;
     let ready = false;
     let hidden = '';  // the figures held back when the choices were last made
+    let measuredFor = '';  // the setting and parameter of the points measured last
 
     function label() {
         const layout = present();
@@ -90,6 +91,7 @@ export function sweepView(page, present, checkItem, outputs, program) {
 
     // Measures the points from the present setting between frames; a newer request stops it.
     function compute() {
+        measuredFor = JSON.stringify([JSON.parse(page.state()).positions, parameterBox.value]);
         const mine = ++request;
         ready = false;
         cursor = null;
@@ -158,9 +160,10 @@ export function sweepView(page, present, checkItem, outputs, program) {
             if (!panel.hidden)
                 draw();
         },
-        // After any change of the setting: measured again while the panel is open.
+        // After any change: measured again while the panel is open, where the setting changed
+        // (not the sweep's length or the scale).
         refresh() {
-            if (!panel.hidden)
+            if (!panel.hidden && JSON.stringify([JSON.parse(page.state()).positions, parameterBox.value]) !== measuredFor)
                 compute();
         },
         // After a reveal: the figures it shows may be chosen.
