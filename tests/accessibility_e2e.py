@@ -243,8 +243,9 @@ def check_link(binary):
             fail(program, f"the ripple reads {held!r}; editable cells {editable}; buttons {buttons}")
         print(f"{program}: a link's setting, its task {TASK!r}, and the ripple held back beside a cell {field!r}")
 
-        # F8 opens the ripple against C1 beside the window; its cursor's point is the chart's
-        # description, which follows the keys.
+        # F8 opens a figure against C1 beside the window: not the ripple, which the link holds
+        # back, but the first figure shown. Its cursor's point is the chart's description,
+        # which follows the keys.
         subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", frame.name, "windowfocus", "--sync"],
                        check=True, timeout=20)
         subprocess.run(["xdotool", "key", "F8"], check=True, timeout=10)
@@ -255,7 +256,7 @@ def check_link(binary):
         chart = next((n for n in nodes(sweep) if n.name == "График зависимости"), None)
         if not chart:
             fail(program, f"the dependence window names {[n.name for n in nodes(sweep)]}")
-        first = wait_for(lambda: chart.description if chart.description.startswith("C1, мкФ: 470; Размах пульсаций, В: ") else None, 30)
+        first = wait_for(lambda: chart.description if chart.description.startswith("C1, мкФ: 470; Среднее напряжение Ud, В: ") else None, 30)
         if not first:
             fail(program, f"the dependence chart says {chart.description!r}")
         subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", title, "windowfocus", "--sync"],
