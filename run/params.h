@@ -66,6 +66,14 @@ struct SliderParam {
     int optionDecimals;           // the option's grid: its value times 10^optionDecimals is the position
     const char* meaning;          // what the option sets, in the trace tool's help
 
+    // A position in the option's unit (0.5 ohm, 0.1 mH): what the slider sets, as a user reads it.
+    constexpr double OptionValue(int position) const
+    {
+        double scale = 1;
+        for (int d = 0; d < optionDecimals; ++d)
+            scale *= 10;
+        return position / scale;
+    }
     // The position a handler keeps: below the lower limit it snaps up to it.
     constexpr int Clamp(int position) const { return position < lowerLimit ? lowerLimit : position; }
     constexpr bool In(Circuit c) const { return !chokeOnly || c == Circuit::Choke; }

@@ -17,7 +17,7 @@ std::vector<std::string> SweepParameters(Circuit circuit)
 
 double ParameterValue(const SweepAxis& axis, const Positions& p)
 {
-    return axis.slider ? p.*axis.slider->position / std::pow(10.0, axis.slider->optionDecimals)
+    return axis.slider ? axis.slider->OptionValue(p.*axis.slider->position)
                        : CValues[static_cast<std::size_t>(p.CF)] * 1e6;
 }
 

@@ -46,6 +46,14 @@ PROGRAMS = {
     ),
 }
 
+# Each slider's value, least and greatest value as a screen reader reads them: the element in its
+# caption's unit, from its lower limit, never the slider's position.
+SLIDER_VALUES = {
+    "pontel": {"R1, Ом": (0.5, 0.2, 50), "Rн, Ом": (300, 10, 1000), "Начальная фаза, град.": (0, -180, 180)},
+    "dravik": {"Rд, Ом": (0.5, 0.2, 50), "Rп, Ом": (0.01, 0, 1), "L1, мГн": (0.1, 0.1, 10),
+               "Rн, Ом": (300, 10, 1000), "Начальная фаза, град.": (0, -180, 180)},
+}
+
 
 def fail(program, message):
     print(f"accessibility {program}: {message}", file=sys.stderr)
@@ -108,13 +116,20 @@ def check_panel(program, frame):
     if not before:
         fail(program, f"the panel has no figure for {quantity!r}")
 
-    # The main window keeps the keyboard: End on the load slider, and the figure follows.
+    # The panel has the keyboard, its table in focus; F6 gives it back to the window: End on
+    # the load slider, and the figure follows.
+    if not wait_for(lambda: table.getState().contains(pyatspi.STATE_FOCUSED)):
+        fail(program, "F2 did not give the panel's table the keyboard")
+    subprocess.run(["xdotool", "key", "F6"], check=True, timeout=10)
+    if not wait_for(lambda: frame.getState().contains(pyatspi.STATE_ACTIVE)):
+        fail(program, "F6 in the panel did not give the window the keyboard back")
     focus_slider(program, frame, "Rн, Ом")
     subprocess.run(["xdotool", "key", "End"], check=True, timeout=10)
     after = wait_for(lambda: (lambda now: now if now and now != before else None)(figure(table, quantity)))
     if not after:
         fail(program, f"{quantity} still reads {before!r} after End on the load slider")
-    print(f"{program}: F2 opened {title!r}; {quantity} read {before!r}, after End on 'Rн, Ом' {after!r}")
+    print(f"{program}: F2 opened {title!r} with the keyboard, F6 went back; {quantity} read {before!r}, "
+          f"after End on 'Rн, Ом' {after!r}")
 
 
 CURSOR = re.compile(r"^t (\d+,\d) мс: Iвх -?\d+,\d А, Uвх -?\d+,\d В, Uн -?\d+,\d В$")
@@ -164,6 +179,14 @@ def check(binary):
                 fail(program, f"{role} names {found.get(role)} instead of {expected}")
         print(f"{program}: sliders {found['slider']}; groups {found['panel']}; "
               f"buttons {found['push button']}; chart {found['chart']}")
+
+        for node in nodes(frame):
+            if node.getRole() == pyatspi.ROLE_SLIDER:
+                value = node.queryValue()
+                read = (value.currentValue, value.minimumValue, value.maximumValue)
+                if any(abs(a - b) > 1e-9 for a, b in zip(read, SLIDER_VALUES[program][node.name])):
+                    fail(program, f"slider {node.name!r} reads {read}, not {SLIDER_VALUES[program][node.name]}")
+        print(f"{program}: sliders read (value, least, greatest) {SLIDER_VALUES[program]}")
 
         label = caption(frame, first_word)
         if not label or label.name != before:

@@ -18,6 +18,7 @@
 #include "tests/widget_helpers.h"
 #include "window/chart.h"
 #include "window/measure_panel.h"
+#include "window/sweep_panel.h"
 #include "window/texts.h"
 #include "window/radio_group.h"
 #include "window/tform1.h"
@@ -163,6 +164,49 @@ private slots:
         QVERIFY(Activate(panel));
         QTest::keyClick(panel, Qt::Key_F2);
         QVERIFY(!panel->isVisible());
+    }
+
+    // Opened by its key, a panel takes the keyboard with its first figure current; F6 goes round
+    // the window and its open panels, Esc gives the window the keyboard back, and the key that
+    // closes a panel from inside it does too.
+    void panesPassTheKeyboard()
+    {
+        const auto form = MakeForm("pontel");
+        QVERIFY(Activate(form.get()));
+        QTest::keyClick(form.get(), Qt::Key_F2);
+        MeasurePanel* panel = PanelOf(*form);
+        // A tool window counts as active with its parent; the application's active window tells.
+        QTRY_COMPARE(QApplication::activeWindow(), panel);
+        auto* table = panel->findChild<QTableWidget*>();
+        QVERIFY(table->hasFocus());
+        QCOMPARE(table->currentRow(), 0);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F8);
+        QWidget* sweep = form->sweepPanel();
+        QTRY_COMPARE(QApplication::activeWindow(), sweep);
+
+        const auto next = [] {
+            QWidget* before = QApplication::activeWindow();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+            QTest::qWaitFor([&] { return QApplication::activeWindow() != before; });
+            return QApplication::activeWindow();
+        };
+        QCOMPARE(next(), form.get());
+        QCOMPARE(next(), panel);
+        QCOMPARE(next(), sweep);
+        QCOMPARE(next(), form.get());
+
+        QCOMPARE(next(), panel);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTRY_COMPARE(QApplication::activeWindow(), form.get());
+        QVERIFY(panel->isVisible());
+        QCOMPARE(next(), panel);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+        QVERIFY(!panel->isVisible());
+        QTRY_COMPARE(QApplication::activeWindow(), form.get());
+        // Opened by the program, as a link or cursor B opens it, it leaves the window the keyboard.
+        form->MeasurementsToggle(true);
+        QVERIFY(panel->isVisible());
+        QCOMPARE(QApplication::activeWindow(), form.get());
     }
 
     // Ctrl+C in the panel copies the whole table as shown, headed by the setting, whichever

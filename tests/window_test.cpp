@@ -481,6 +481,75 @@ private slots:
         QCOMPARE(QSet<QString>(sliders.begin(), sliders.end()).size(), sliders.size());
     }
 
+    // A screen reader reads a slider as its caption writes it: the element's value in its unit
+    // (not the position), from the lower limit to the top, and sets it so.
+    void slidersReadTheElement_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QString>("slider");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<double>("least");
+        QTest::addColumn<double>("greatest");
+        QTest::addColumn<double>("typed");
+        QTest::addColumn<int>("position");
+        QTest::newRow("R1") << "pontel" << "R1track" << 0.5 << 0.2 << 50.0 << 0.7 << 7;
+        QTest::newRow("Rн") << "pontel" << "R2track" << 300.0 << 10.0 << 1000.0 << 12.0 << 12;
+        QTest::newRow("phase") << "pontel" << "Fi0track" << 0.0 << -180.0 << 180.0 << -30.0 << -30;
+        QTest::newRow("Rп") << "dravik" << "R3track" << 0.01 << 0.0 << 1.0 << 0.05 << 5;
+        QTest::newRow("L1") << "dravik" << "L1track" << 0.1 << 0.1 << 10.0 << 2.5 << 25;
+        QTest::newRow("below the limit") << "dravik" << "L1track" << 0.1 << 0.1 << 10.0 << 0.0 << 1;
+    }
+    void slidersReadTheElement()
+    {
+        QFETCH(QString, program);
+        QFETCH(QString, slider);
+        QFETCH(double, value);
+        QFETCH(double, least);
+        QFETCH(double, greatest);
+        QFETCH(double, typed);
+        QFETCH(int, position);
+        const auto form = MakeForm(program);
+        auto* s = form->findChild<QSlider*>(slider);
+        QAccessibleValueInterface* read = QAccessible::queryAccessibleInterface(s)->valueInterface();
+        QVERIFY(read);
+        QCOMPARE(read->currentValue().toDouble(), value);
+        QCOMPARE(read->minimumValue().toDouble(), least);
+        QCOMPARE(read->maximumValue().toDouble(), greatest);
+        read->setCurrentValue(typed);
+        QCOMPARE(s->value(), position);
+    }
+
+    // Each move of the chart's cursor puts the focus on a child named with the new point, the
+    // other of two in turn, which a screen reader speaks as it would not the description's change.
+    // (The focus event itself goes out only to a screen reader; the end-to-end test hears it.)
+    void cursorMovesAreSpoken()
+    {
+        const auto form = MakeForm("pontel");
+        QVERIFY(Activate(form.get()));
+        auto* chart = form->findChild<Chart*>();
+        chart->setFocus();
+        QAccessibleInterface* read = QAccessible::queryAccessibleInterface(chart);
+        QCOMPARE(read->childCount(), 0);  // not moved yet: the chart itself says the point
+        QStringList heard;
+        QAccessibleInterface* before = nullptr;
+        for (const Qt::Key key : {Qt::Key_Right, Qt::Key_Right, Qt::Key_End}) {
+            QTest::keyClick(chart, key);
+            QAccessibleInterface* cursor = read->focusChild();
+            QVERIFY(cursor && cursor != before);
+            QCOMPARE(read->indexOfChild(cursor) >= 0, true);
+            QCOMPARE(cursor->text(QAccessible::Name), chart->accessibleDescription());
+            QVERIFY(cursor->state().focused);
+            if (before)
+                QVERIFY(!before->state().focused && before->text(QAccessible::Name) != cursor->text(QAccessible::Name));
+            heard << cursor->text(QAccessible::Name);
+            before = cursor;
+        }
+        QCOMPARE(QSet<QString>(heard.begin(), heard.end()).size(), 3);
+        form->findChild<QSlider*>("R1track")->setFocus();
+        QVERIFY(!chart->hasFocus());
+        QCOMPARE(read->childCount(), 0);
+    }
+
     // The default readout: a modal box with the text, one OK button and no icon.
     void messageBox()
     {

@@ -12,19 +12,25 @@
 #include <cstdlib>
 #include <map>
 
+#include "window/chart_accessible.h"
+#include "window/slider_accessible.h"
 #include "window/tform1.h"
 #include "window/track_bar_style.h"
 
 namespace {
 
 // Roles Qt cannot tell for plain widgets, so that a screen reader announces the windows as
-// windows and the chart and the circuit picture for what they are.
+// windows and the chart and the circuit picture for what they are; and the element sliders'
+// values as the captions write them.
 QAccessibleInterface* PlainWidgetRole(const QString& className, QObject* object)
 {
+    if (className == QLatin1String("QSlider"))
+        return ElementSliderAccessible(object);
+    if ((className == QLatin1String("Chart") || className == QLatin1String("SweepChart")) && object->isWidgetType())
+        return new CursorChartAccessible(static_cast<QWidget*>(object), QAccessible::Chart);
     static const std::map<QString, QAccessible::Role> roles{
         {QStringLiteral("TForm1"), QAccessible::Window},
         {QStringLiteral("MeasurePanel"), QAccessible::Window},
-        {QStringLiteral("Chart"), QAccessible::Chart},
         {QStringLiteral("SchematicView"), QAccessible::Graphic},
     };
     const auto role = roles.find(className);

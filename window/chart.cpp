@@ -1,4 +1,5 @@
 #include "window/chart.h"
+#include "window/chart_accessible.h"
 
 #include "view/chart_cursor.h"
 #include "view/chart_scene.h"
@@ -261,7 +262,8 @@ void Chart::keyPressEvent(QKeyEvent* event)
     default: break;
     }
     update();
-    emit cursorsChanged();
+    emit cursorsChanged();  // its handler writes the new point into the description
+    SayCursor(this);
     if (action == CursorAction::BPut)
         emit cursorBPut();
 }

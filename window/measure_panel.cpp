@@ -1,6 +1,7 @@
 #include "window/measure_panel.h"
 #include "window/texts.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -16,6 +17,7 @@
 #include <QSignalBlocker>
 #include <QStyleOptionFrame>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -102,6 +104,7 @@ MeasurePanel::MeasurePanel(const QString& programName, Lang lang, QWidget* paren
     settingLabel_->setObjectName(QStringLiteral("Setting"));
 
     table_ = new QTableWidget(0, 0, this);
+    table_->installEventFilter(this);
     table_->setObjectName(QStringLiteral("Figures"));
     table_->verticalHeader()->hide();
     // Only the cells that take a prediction are editable: typed into, or a double press.
@@ -250,6 +253,36 @@ void MeasurePanel::ShowPredictionFields()
     }
     hint_->setVisible(any);
     reveal_->setVisible(any);
+}
+
+void MeasurePanel::takeKeyboard()
+{
+    if (!table_->currentIndex().isValid() && table_->rowCount() > 0)
+        table_->selectionModel()->setCurrentIndex(table_->model()->index(0, 0), QItemSelectionModel::NoUpdate);
+    table_->setFocus();
+    ToolWindow::takeKeyboard();
+}
+
+bool MeasurePanel::eventFilter(QObject* watched, QEvent* event)
+{
+    // A table taking the keyboard is announced as a table only; its current cell is then
+    // said as the focus, once the table's own announcement has gone out, so that the first
+    // figure is heard without a key.
+    if (watched == table_ && event->type() == QEvent::FocusIn)
+        QTimer::singleShot(0, this, &MeasurePanel::SayCurrentCell);
+    return ToolWindow::eventFilter(watched, event);
+}
+
+void MeasurePanel::SayCurrentCell()
+{
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(table_);
+    if (!table_->hasFocus() || !table || !table->tableInterface())
+        return;
+    if (QAccessibleInterface* cell = table->tableInterface()->cellAt(table_->currentRow(), table_->currentColumn())) {
+        QAccessibleEvent focus(table_, QAccessible::Focus);
+        focus.setChild(table->indexOfChild(cell));
+        QAccessible::updateAccessibility(&focus);
+    }
 }
 
 void MeasurePanel::copy() const

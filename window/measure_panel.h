@@ -30,6 +30,11 @@ public:
                  std::vector<PanelColumn> columns = ShownColumns(false));
     const std::vector<PanelRow>& rows() const { return rows_; }
     const std::string& setting() const { return setting_; }
+    // With the table's first figure current, so that a screen reader reads it first.
+    void takeKeyboard() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 public slots:
     // Puts the table, headed by the setting, on the clipboard as tab-separated text.
@@ -53,6 +58,7 @@ private:
     std::vector<PanelColumn> columns_;
     std::vector<int> widest_;  // the widest text each column has held, in pixels
 
+    void SayCurrentCell();
     // The Prediction column's cells of the held-back rows editable, the rest not.
     void ShowPredictionFields();
 };

@@ -1,5 +1,7 @@
 #include "window/sweep_panel.h"
 
+#include "window/chart_accessible.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -110,6 +112,7 @@ void SweepChart::keyPressEvent(QKeyEvent* event)
     default: QWidget::keyPressEvent(event); return;
     }
     Describe();
+    SayCursor(this);
     update();
 }
 

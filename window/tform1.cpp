@@ -234,6 +234,10 @@ void TForm1::BuildControls()
     BuildChartMenu();
     BuildLanguageMenu();
     AddZoomKeys();
+    auto* nextPane = new QAction(this);
+    nextPane->setShortcut(Qt::Key_F6);
+    addAction(nextPane);
+    connect(nextPane, &QAction::triggered, this, &TForm1::NextPane);
     ApplyTexts();
 }
 
@@ -306,6 +310,20 @@ void TForm1::SetLanguage(Lang lang)
     if (taskLine_)
         ShowTask();
     ShowRun();
+}
+
+void TForm1::NextPane()
+{
+    std::vector<QWidget*> panes{this};
+    for (ToolWindow* tool : std::initializer_list<ToolWindow*>{panel_, sweepPanel_})
+        if (tool && tool->isVisible())
+            panes.push_back(tool);
+    const auto active = std::find(panes.begin(), panes.end(), QApplication::activeWindow());
+    QWidget* next = active == panes.end() || active + 1 == panes.end() ? panes.front() : *(active + 1);
+    if (auto* tool = qobject_cast<ToolWindow*>(next))
+        tool->takeKeyboard();
+    else
+        next->activateWindow();
 }
 
 void TForm1::AddZoomKeys()
@@ -497,8 +515,17 @@ void TForm1::ConnectHandlers()
     connect(Chart1, &Chart::cursorsChanged, this, &TForm1::Chart1CursorsChanged);
     connect(Chart1, &Chart::cursorBPut, this, &TForm1::Chart1CursorBPut);
     connect(Chart1, &Chart::contextRequested, this, &TForm1::Chart1ContextPopup);
-    connect(measureAction_, &QAction::triggered, this, &TForm1::MeasurementsToggle);
-    connect(commands_.at(ChartCommand::Dependence), &QAction::triggered, this, &TForm1::DependenceToggle);
+    // Opened by the key or the menu, a panel takes the keyboard; opened by a link, it does not.
+    connect(measureAction_, &QAction::triggered, this, [this](bool open) {
+        MeasurementsToggle(open);
+        if (open)
+            panel_->takeKeyboard();
+    });
+    connect(commands_.at(ChartCommand::Dependence), &QAction::triggered, this, [this](bool open) {
+        DependenceToggle(open);
+        if (open)
+            sweepPanel_->takeKeyboard();
+    });
     connect(commands_.at(ChartCommand::Pin), &QAction::triggered, this, &TForm1::PinRun);
     connect(commands_.at(ChartCommand::Unpin), &QAction::triggered, this, &TForm1::UnpinRun);
     connect(commands_.at(ChartCommand::CopyImage), &QAction::triggered, this, &TForm1::CopyChart);
@@ -569,7 +596,7 @@ void TForm1::MeasurementsToggle(bool open)
 {
     if (!open) {
         if (panel_)
-            panel_->hide();
+            panel_->putAway();
         return;
     }
     const bool first = !panel_;
@@ -593,7 +620,7 @@ void TForm1::DependenceToggle(bool open)
     QAction* action = commands_.at(ChartCommand::Dependence);
     if (!open) {
         if (sweepPanel_)
-            sweepPanel_->hide();
+            sweepPanel_->putAway();
         action->setChecked(false);
         link_.sweep.reset();
         return;
@@ -744,7 +771,6 @@ void TForm1::Chart1CursorBPut()
 
 void TForm1::DescribeCursor()
 {
-    // A screen reader hears the description change as the cursor moves.
     Chart1->setAccessibleDescription(
         Chart1->cursorShown() ? QString::fromStdString(CursorText(*run_, Chart1->cursors().a)) : QString());
 }

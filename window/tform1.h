@@ -170,6 +170,8 @@ private:
     Report CurrentReport() const;
     void BuildChartMenu();
     void AddZoomKeys();
+    // F6: the keyboard to the next of the window and its open panels, round.
+    void NextPane();
     void StepZoom(int direction);
     void UseStyle(QStyle* style);
     void ShowPinned();

@@ -3,15 +3,23 @@
 #include <QWidget>
 
 // A small window beside the main one, such as the measurement panel: shown without taking the
-// keyboard, since the person goes on moving the main window's sliders and watches it follow,
-// and telling when it is shown or hidden.
+// keyboard when the program opens it, since the person goes on moving the main window's
+// sliders and watches it follow, and telling when it is shown or hidden. Opened by its key,
+// it takes the keyboard, so that a screen reader announces it; Esc gives the keyboard back
+// to the main window, whose own keys (F6 to the next pane) work in it too.
 class ToolWindow : public QWidget {
     Q_OBJECT
 
 public:
     explicit ToolWindow(QWidget* parent);
 
+    // Shown, raised and given the keyboard.
+    virtual void takeKeyboard();
+    // Hidden; the main window gets the keyboard back if this window had it.
+    void putAway();
+
 signals:
+
     // Shown or hidden by the program or the user; not when the desktop hides it along with
     // the main window.
     void visibilityChanged(bool visible);
