@@ -15,6 +15,8 @@ packages=(
     xvfb xauth xdotool desktop-file-utils
     dpkg-dev file lintian appstream
     dbus at-spi2-core python3-pyatspi
+    # What a blind student hears: the screen reader and its speech, checked by the orca test.
+    orca speech-dispatcher speech-dispatcher-espeak-ng
     # The browser edition: its compiler, and the browser and Node that its test drives.
     emscripten node-acorn nodejs chromium
 )
