@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <vector>
+
+// An audio trace of a curve, for a student who cannot see it: the pitch follows the value as
+// a cursor runs along the samples, in about three seconds.
+struct AudioTraceCurve {
+    std::span<const double> values;       // the samples the trace runs over, in order
+    double min = 0.0, max = 1.0;          // the axis's range: min sounds LowestHz, max HighestHz
+    std::optional<std::size_t> mark{};    // a sample marked by a click (cursor B)
+    std::vector<std::size_t> offScale{};  // samples marked by a short high tone (off-scale marks)
+};
+
+inline constexpr double AudioTraceSeconds = 3.0;
+inline constexpr double LowestHz = 200.0;
+inline constexpr double HighestHz = 1000.0;
+
+// The pitch of a value: even steps of the value are even musical steps from LowestHz at the
+// axis's min to HighestHz at its max, held there beyond them.
+double TracePitchHz(double value, double min, double max);
+
+// The trace as sound, mono in [-1, 1] at `rate` samples per second: a tone whose pitch
+// follows the curve, a soft noise over it wherever the value is below zero, a click at the
+// mark and a short high tone at each off-scale mark; faded in and out, so that it starts and
+// ends in silence. No samples for no values.
+std::vector<float> AudioTraceSamples(const AudioTraceCurve& curve, int rate);
