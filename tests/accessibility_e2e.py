@@ -132,7 +132,8 @@ def check_panel(program, frame):
           f"after End on 'Rн, Ом' {after!r}")
 
 
-CURSOR = re.compile(r"^t (\d+,\d) мс: Iвх -?\d+,\d А, Uвх -?\d+,\d В, Uн -?\d+,\d В$")
+# The point, then the audio trace's keys.
+CURSOR = re.compile(r"^t (\d+,\d) мс: Iвх -?\d+,\d А, Uвх -?\d+,\d В, Uн -?\d+,\d В\. H — ")
 
 
 def ms(match):

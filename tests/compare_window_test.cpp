@@ -178,7 +178,11 @@ private slots:
         QTest::keyClick(last, Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), chart);
         const Run& run = form->run();
-        QCOMPARE(chart->accessibleDescription(), QString::fromStdString(CursorText(run, 0)));
+        // The point, then the audio trace's keys.
+        const auto described = [](const std::string& point) {
+            return QString::fromStdString(point + ". " + std::string(Text(Lang::Ru, Msg::AudioTraceKeys)));
+        };
+        QCOMPARE(chart->accessibleDescription(), described(CursorText(run, 0)));
 
         QTest::keyClick(chart, Qt::Key_Right);
         const std::size_t oneColumn = chart->cursors().a;
@@ -186,7 +190,7 @@ private slots:
         QTest::keyClick(chart, Qt::Key_Right, Qt::ShiftModifier);
         const std::size_t perMs = std::size_t(std::lround(1.0 / run.Series1().XMultiplier));
         QCOMPARE(chart->cursors().a, oneColumn + perMs);
-        QCOMPARE(chart->accessibleDescription(), QString::fromStdString(CursorText(run, oneColumn + perMs)));
+        QCOMPARE(chart->accessibleDescription(), described(CursorText(run, oneColumn + perMs)));
         QTest::keyClick(chart, Qt::Key_Return, Qt::ShiftModifier);
         QCOMPARE(chart->cursors().b, std::optional<std::size_t>(oneColumn + perMs));
         QTest::keyClick(chart, Qt::Key_End);

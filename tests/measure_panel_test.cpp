@@ -187,7 +187,7 @@ private slots:
         const auto next = [] {
             QWidget* before = QApplication::activeWindow();
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
-            QTest::qWaitFor([&] { return QApplication::activeWindow() != before; });
+            (void)QTest::qWaitFor([&] { return QApplication::activeWindow() != before; });
             return QApplication::activeWindow();
         };
         QCOMPARE(next(), form.get());

@@ -35,7 +35,7 @@ def steps(program):
         ("F6", [r"^Модель выпрямителя рамка", rf"^{slider} бегунок 0[.,]6\.?$"], []),
     ]
     result += [("Tab", [], [])] * (TABS_TO_CHART[program] - 1)
-    result.append(("Tab", [r"^Графики входного тока.* диаграмма", rf"^{CURSOR}\.?$"], []))
+    result.append(("Tab", [r"^Графики входного тока.* диаграмма", rf"^{CURSOR}\. H — звуковой след"], []))
     result += [(key, [rf"^{CURSOR}\.?$"], []) for key in ("Right", "Right", "End")]
     if program == "dravik":
         result += [("shift+Tab", [r"^L1, мГн бегунок 0[.,]1\.?$"], [r"бегунок 1\b"]),

@@ -97,8 +97,9 @@ TEST(SweepChart, TheSceneDrawsTheFigureItsRuleThePresentAndTheCursor)
         // The cursor stands on its point only while the chart has the keyboard.
         const auto cursor = ItemsOf<LineItem>(scene[Layer::Cursors]);
         EXPECT_EQ(cursor.size(), focused ? 1u : 0u);
-        if (focused)
+        if (focused) {
             EXPECT_EQ(cursor[0]->from.x, std::lround(f.XPixel(points[4].x)));
+        }
         EXPECT_EQ(ItemsOf<FocusItem>(scene[Layer::Cursors]).size(), focused ? 1u : 0u);
         // Both titles, the vertical one turned to read upwards.
         const auto texts = ItemsOf<TextItem>(scene[Layer::Frame]);

@@ -537,7 +537,7 @@ private slots:
             QAccessibleInterface* cursor = read->focusChild();
             QVERIFY(cursor && cursor != before);
             QCOMPARE(read->indexOfChild(cursor) >= 0, true);
-            QCOMPARE(cursor->text(QAccessible::Name), chart->accessibleDescription());
+            QVERIFY(chart->accessibleDescription().startsWith(cursor->text(QAccessible::Name) + QStringLiteral(". H")));
             QVERIFY(cursor->state().focused);
             if (before)
                 QVERIFY(!before->state().focused && before->text(QAccessible::Name) != cursor->text(QAccessible::Name));
@@ -548,6 +548,51 @@ private slots:
         form->findChild<QSlider*>("R1track")->setFocus();
         QVERIFY(!chart->hasFocus());
         QCOMPARE(read->childCount(), 0);
+    }
+
+    // H plays the chosen curve from cursor A to the end over its own axis, B and the off-scale
+    // marks marked; 1 to 3 choose the curve. Where there is no sound output, H gives a message
+    // and nothing else changes; nothing plays unasked.
+    void audioTraceKeys()
+    {
+        const auto form = MakeForm("pontel");
+        QStringList errors;
+        form->setErrorSink([&](QWidget*, const QString&, const QString& text) { errors << text; });
+        QVERIFY(Activate(form.get()));
+        auto* chart = form->findChild<Chart*>();
+        chart->setFocus();
+        QVERIFY(chart->toolTip().contains(QStringLiteral("H — звуковой след")));
+        for (int i = 0; i < 40; ++i)
+            QTest::keyClick(chart, Qt::Key_Right);
+        const std::size_t b = chart->cursors().a;
+        QTest::keyClick(chart, Qt::Key_Return, Qt::ShiftModifier);
+        QTest::keyClick(chart, Qt::Key_Home);
+        const std::size_t count = form->run().Series1().Count();
+
+        AudioTraceCurve current = chart->audioTrace();
+        QCOMPARE(current.values.size(), count);
+        QCOMPARE(current.values.data(), form->run().Series1().StoredY().data());
+        QCOMPARE(current.min, chart->leftAxis().min);
+        QCOMPARE(current.max, chart->leftAxis().max);
+        QCOMPARE(current.mark, std::optional<std::size_t>(b));
+        QTest::keyClick(chart, Qt::Key_3);
+        QCOMPARE(chart->traceSeries(), 2);
+        const AudioTraceCurve load = chart->audioTrace();
+        QCOMPARE(load.values.data(), form->run().Series3().StoredY().data());
+        QCOMPARE(load.max, chart->rightAxis().max);
+        QTest::keyClick(chart, Qt::Key_End);
+        QCOMPARE(chart->audioTrace().values.size(), std::size_t(1));
+        QVERIFY(!chart->audioTrace().mark);  // B lies before A
+
+        QVERIFY(!chart->tracePlaying());
+        const Cursors before = chart->cursors();
+        QTest::keyClick(chart, Qt::Key_H);
+        QCOMPARE(chart->tracePlaying(), errors.isEmpty());
+        if (!errors.isEmpty())
+            QCOMPARE(errors, QStringList{QString::fromStdString(std::string(Text(Lang::Ru, Msg::NoSoundOutput)))});
+        QTest::keyClick(chart, Qt::Key_Escape);  // stops a trace, else takes B away
+        QVERIFY(!chart->tracePlaying());
+        QCOMPARE(chart->cursors().a, before.a);
     }
 
     // The default readout: a modal box with the text, one OK button and no icon.

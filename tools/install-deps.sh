@@ -8,6 +8,8 @@ packages=(
     qt6-base-dev libqt6gui6 libx11-dev
     # The lab report draws the chart's SVG into its PDF; the report's test reads the PDF back.
     qt6-svg-dev poppler-utils
+    # A chart's audio trace plays through Qt's audio output.
+    qt6-multimedia-dev
     # Qt's own texts (file dialogs, standard buttons) in the window's language; Python makes
     # the texts' catalogue into code.
     qt6-translations-l10n python3

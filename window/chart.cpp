@@ -1,4 +1,5 @@
 #include "window/chart.h"
+#include "window/audio_player.h"
 #include "window/chart_accessible.h"
 
 #include "view/chart_cursor.h"
@@ -23,6 +24,35 @@ Chart::Chart(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("Chart1"));
     // By Tab only: a press on a curve keeps opening the readout without moving the focus.
     setFocusPolicy(Qt::TabFocus);
+    audio_ = new AudioTracePlayer(this);
+}
+
+void Chart::setCursorPoint(const QString& point)
+{
+    cursorPoint_ = point;
+    const QString keys = QString::fromStdString(std::string(Text(frame_.lang, Msg::AudioTraceKeys)));
+    setAccessibleDescription(point.isEmpty() ? QString() : point + QStringLiteral(". ") + keys);
+}
+
+AudioTraceCurve Chart::audioTrace() const
+{
+    const SampleSeries* series = series_[traceSeries_];
+    if (!series || cursors_.a >= series->Count())
+        return {};
+    const std::size_t a = cursors_.a;
+    const AxisMap& axis = traceSeries_ == 0 ? frame_.left : frame_.right;
+    AudioTraceCurve curve{.values = std::span(series->StoredY()).subspan(a), .min = axis.min, .max = axis.max};
+    if (cursors_.b && *cursors_.b >= a)
+        curve.mark = *cursors_.b - a;
+    for (const OffScaleMark& mark : marks_)
+        if (mark.series == traceSeries_ && mark.index >= a)
+            curve.offScale.push_back(mark.index - a);
+    return curve;
+}
+
+bool Chart::tracePlaying() const
+{
+    return audio_->playing();
 }
 
 void Chart::setSeries(const SampleSeries* series1, const SampleSeries* series2, const SampleSeries* series3)
@@ -125,6 +155,7 @@ QRect Chart::devicePlotRect() const
 void Chart::setLanguage(Lang lang)
 {
     frame_.lang = lang;
+    setCursorPoint(cursorPoint_);
     Relayout();
     update();
 }
@@ -239,6 +270,25 @@ void Chart::paintEvent(QPaintEvent*)
 
 void Chart::keyPressEvent(QKeyEvent* event)
 {
+    // The audio trace: H plays the chosen curve or stops it, 1 to 3 choose it, Esc stops it.
+    const int key = event->key();
+    if (key >= Qt::Key_1 && key < Qt::Key_1 + SeriesCount && !(event->modifiers() & ~Qt::KeypadModifier)) {
+        traceSeries_ = key - Qt::Key_1;
+        if (audio_->playing())
+            audio_->play(audioTrace());
+        return;
+    }
+    if (key == Qt::Key_H && !event->modifiers()) {
+        if (audio_->playing())
+            audio_->stop();
+        else if (!audio_->play(audioTrace()))
+            emit audioUnavailable();
+        return;
+    }
+    if (key == Qt::Key_Escape && audio_->playing()) {
+        audio_->stop();
+        return;
+    }
     const auto name = [](int key) -> const char* {
         switch (key) {
         case Qt::Key_Left: return "Left";
@@ -262,8 +312,8 @@ void Chart::keyPressEvent(QKeyEvent* event)
     default: break;
     }
     update();
-    emit cursorsChanged();  // its handler writes the new point into the description
-    SayCursor(this);
+    emit cursorsChanged();  // its handler gives the new point (setCursorPoint)
+    SayCursor(this, cursorPoint_);
     if (action == CursorAction::BPut)
         emit cursorBPut();
 }
@@ -278,6 +328,7 @@ void Chart::focusInEvent(QFocusEvent* event)
 void Chart::focusOutEvent(QFocusEvent* event)
 {
     QWidget::focusOutEvent(event);
+    audio_->stop();  // a trace plays only while its chart has the keyboard
     update();
 }
 

@@ -14,6 +14,7 @@
 
 #include "run/compare.h"
 #include "run/series.h"
+#include "view/audio_trace.h"
 #include "view/chart_frame.h"
 #include "view/chart_marks.h"
 #include "view/chart_scene.h"
@@ -37,6 +38,8 @@ void DrawCurve(QPainter& painter, const QPolygon& line, const QColor& colour, in
 // of the plot once per data, size or pixel ratio change. A pinned run lies under them,
 // dashed, in an image of its own that a change of the live run leaves alone. Reached by
 // Tab, it carries a time cursor (A) moved by keys, and a second one (B) put where A stands.
+class AudioTracePlayer;
+
 class Chart : public QWidget {
     Q_OBJECT
 
@@ -78,6 +81,14 @@ public:
     void setZoom(double zoom);
     // The axis titles and units in a language, the labels with the widget's present locale.
     void setLanguage(Lang lang);
+    // What cursor A's point reads, for a screen reader: the chart's description, followed by
+    // the audio trace's keys, and spoken at each move. Empty while the cursor is not shown.
+    void setCursorPoint(const QString& point);
+    // The audio trace of the chosen curve (1, 2, 3) from cursor A to the end: its samples'
+    // values, the axis's range and the marks, as H plays it.
+    AudioTraceCurve audioTrace() const;
+    int traceSeries() const { return traceSeries_; }
+    bool tracePlaying() const;
     double zoom() const { return zoom_; }
     bool contrastLines() const { return contrast_; }
 
@@ -108,6 +119,8 @@ signals:
     void cursorsChanged();
     // Shift+Enter put B where A stands.
     void cursorBPut();
+    // H found no sound output to play the trace on.
+    void audioUnavailable();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -143,6 +156,9 @@ private:
     QImage curves_;  // the plot area's curves in device pixels, carrying their ratio
     QImage pinnedCurves_;
     Cursors cursors_;
+    QString cursorPoint_;
+    AudioTracePlayer* audio_ = nullptr;
+    int traceSeries_ = 0;  // the curve H plays
     bool contrast_ = false;
     double zoom_ = 1.0;
     double leftMax_ = 800.0;

@@ -80,14 +80,14 @@ int CursorChartAccessible::MoveFocus(const QString& point)
     return focused_;
 }
 
-void SayCursor(QWidget* chart)
+void SayCursor(QWidget* chart, const QString& point)
 {
-    if (!chart->hasFocus() || chart->accessibleDescription().isEmpty())
+    if (!chart->hasFocus() || point.isEmpty())
         return;
     auto* chartInterface = dynamic_cast<CursorChartAccessible*>(QAccessible::queryAccessibleInterface(chart));
     if (!chartInterface)
         return;
     QAccessibleEvent focus(chart, QAccessible::Focus);
-    focus.setChild(chartInterface->MoveFocus(chart->accessibleDescription()));
+    focus.setChild(chartInterface->MoveFocus(point));
     QAccessible::updateAccessibility(&focus);
 }

@@ -28,6 +28,5 @@ private:
     int focused_ = 0;
 };
 
-// Tells a screen reader that the cursor of `chart`, which has the keyboard, now stands at the
-// point its description gives.
-void SayCursor(QWidget* chart);
+// Tells a screen reader that the cursor of `chart`, which has the keyboard, now stands at `point`.
+void SayCursor(QWidget* chart, const QString& point);

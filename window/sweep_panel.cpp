@@ -1,5 +1,6 @@
 #include "window/sweep_panel.h"
 
+#include "window/audio_player.h"
 #include "window/chart_accessible.h"
 
 #include <QAction>
@@ -40,6 +41,15 @@ SweepChart::SweepChart(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("SweepChart"));
     setFocusPolicy(Qt::StrongFocus);
     setMinimumSize(320, 200);
+    audio_ = new AudioTracePlayer(this);
+}
+
+AudioTraceCurve SweepChart::audioTrace() const
+{
+    if (cursor_ >= values_.size())
+        return {};
+    const auto [least, most] = std::minmax_element(values_.begin(), values_.end());
+    return {.values = std::span(values_).subspan(cursor_), .min = *least, .max = *most};
 }
 
 void SweepChart::setContent(const SweepAxis* axis, std::vector<SweepPoint> points, SweepTitles titles,
@@ -47,6 +57,10 @@ void SweepChart::setContent(const SweepAxis* axis, std::vector<SweepPoint> point
 {
     axis_ = axis;
     points_ = std::move(points);
+    values_.clear();
+    for (const SweepPoint& p : points_)
+        values_.push_back(p.value);
+    audio_->stop();  // its samples belonged to the points before
     titles_ = std::move(titles);
     present_ = present;
     figure_ = figure;
@@ -103,6 +117,17 @@ void SweepChart::keyPressEvent(QKeyEvent* event)
         QWidget::keyPressEvent(event);
         return;
     }
+    if (event->key() == Qt::Key_H && !event->modifiers()) {
+        if (audio_->playing())
+            audio_->stop();
+        else if (!audio_->play(audioTrace()))
+            emit audioUnavailable();
+        return;
+    }
+    if (event->key() == Qt::Key_Escape && audio_->playing()) {
+        audio_->stop();
+        return;
+    }
     const std::size_t last = points_.size() - 1;
     switch (event->key()) {
     case Qt::Key_Left: cursor_ = cursor_ > 0 ? cursor_ - 1 : 0; break;
@@ -112,7 +137,7 @@ void SweepChart::keyPressEvent(QKeyEvent* event)
     default: QWidget::keyPressEvent(event); return;
     }
     Describe();
-    SayCursor(this);
+    SayCursor(this, point_);
     update();
 }
 
@@ -125,6 +150,7 @@ void SweepChart::focusInEvent(QFocusEvent* event)
 void SweepChart::focusOutEvent(QFocusEvent* event)
 {
     QWidget::focusOutEvent(event);
+    audio_->stop();  // a trace plays only while its chart has the keyboard
     update();
 }
 
@@ -134,8 +160,10 @@ void SweepChart::Describe()
                                  ? SweepPointText(lang_, titles_, *axis_, *figure_, points_[cursor_],
                                                   locale().decimalPoint().toStdString())
                                  : std::string();
-    setAccessibleDescription(QString::fromStdString(text));
-    setToolTip(QString::fromStdString(text));
+    point_ = QString::fromStdString(text);
+    const QString keys = QText(lang_, Msg::SweepTraceKeys);
+    setToolTip(point_.isEmpty() ? keys : point_ + QLatin1Char('\n') + keys);
+    setAccessibleDescription(point_.isEmpty() ? point_ : point_ + QStringLiteral(". ") + keys);
 }
 
 SweepPanel::SweepPanel(const ProgramLayout& layout, QWidget* parent) : ToolWindow(parent), layout_(&layout)

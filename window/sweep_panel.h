@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "run/sweep.h"
+#include "view/audio_trace.h"
 #include "view/layout.h"
 #include "view/sweep_chart.h"
 #include "window/tool_window.h"
@@ -17,6 +18,8 @@ class QLabel;
 
 // The chart of a figure against a parameter: painted from its scene, its cursor on a point
 // moved by the keys as the run's chart's is, and the point spoken as its description.
+class AudioTracePlayer;
+
 class SweepChart : public QWidget {
     Q_OBJECT
 
@@ -29,6 +32,13 @@ public:
     QSize sizeHint() const override { return {480, 300}; }
     // The chart as an SVG document, in the palette's colours.
     std::string svg() const;
+    // The audio trace H plays: the figure's values from the cursor to the last point, over
+    // their own range.
+    AudioTraceCurve audioTrace() const;
+
+signals:
+    // H found no sound output to play the trace on.
+    void audioUnavailable();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -47,6 +57,9 @@ private:
     SweepTitles titles_;
     std::optional<double> present_;
     std::size_t cursor_ = 0;
+    QString point_;  // the cursor's point as spoken
+    std::vector<double> values_;  // the points' figures, for the audio trace
+    AudioTracePlayer* audio_ = nullptr;
 };
 
 // A tool window beside the main one: a figure chooser, a parameter chooser and the chart,

@@ -247,7 +247,7 @@ void TForm1::ApplyTexts()
     const Lang lang = l.lang;
     setWindowTitle(QText(lang, Msg::Title));
     Chart1->setAccessibleName(QText(lang, Msg::ChartName));
-    Chart1->setToolTip(QText(lang, Msg::ChartTip));
+    Chart1->setToolTip(QText(lang, Msg::ChartTip) + QLatin1Char('\n') + QText(lang, Msg::AudioTraceKeys));
     ImaxGroup->setTitle(QString::fromStdString(l.imaxTitle));
     sweepGroup_->setTitle(QText(lang, Msg::SweepTitle));
     for (const auto& [button, spoken] : {std::pair{ShrinkButton, Msg::ShrinkName}, std::pair{GrowButton, Msg::GrowName}}) {
@@ -514,6 +514,7 @@ void TForm1::ConnectHandlers()
     connect(Chart1, &Chart::cursorReadout, this, &TForm1::Chart1CursorReadout);
     connect(Chart1, &Chart::cursorsChanged, this, &TForm1::Chart1CursorsChanged);
     connect(Chart1, &Chart::cursorBPut, this, &TForm1::Chart1CursorBPut);
+    connect(Chart1, &Chart::audioUnavailable, this, &TForm1::NoSoundOutput);
     connect(Chart1, &Chart::contextRequested, this, &TForm1::Chart1ContextPopup);
     // Opened by the key or the menu, a panel takes the keyboard; opened by a link, it does not.
     connect(measureAction_, &QAction::triggered, this, [this](bool open) {
@@ -633,6 +634,7 @@ void TForm1::DependenceToggle(bool open)
         connect(sweepPanel_, &SweepPanel::choiceChanged, this,
                 [this] { link_.sweep = LinkSweep{sweepPanel_->parameter(), sweepPanel_->figure()}; });
         connect(sweepPanel_, &SweepPanel::exportRequested, this, &TForm1::SaveSweepExport);
+        connect(sweepPanel_->chart(), &SweepChart::audioUnavailable, this, &TForm1::NoSoundOutput);
         connect(sweepPanel_, &SweepPanel::visibilityChanged, this, [this](bool visible) {
             if (!visible)
                 DependenceToggle(false);
@@ -764,6 +766,11 @@ void TForm1::Chart1CursorsChanged()
     }
 }
 
+void TForm1::NoSoundOutput()
+{
+    showError_(this, QString::fromStdString(layout_->programName), QText(language(), Msg::NoSoundOutput));
+}
+
 void TForm1::Chart1CursorBPut()
 {
     MeasurementsToggle(true);  // B is put to read the differences, which the panel shows
@@ -771,8 +778,7 @@ void TForm1::Chart1CursorBPut()
 
 void TForm1::DescribeCursor()
 {
-    Chart1->setAccessibleDescription(
-        Chart1->cursorShown() ? QString::fromStdString(CursorText(*run_, Chart1->cursors().a)) : QString());
+    Chart1->setCursorPoint(Chart1->cursorShown() ? QString::fromStdString(CursorText(*run_, Chart1->cursors().a)) : QString());
 }
 
 void TForm1::ContrastLinesToggle(bool on)

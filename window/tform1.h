@@ -82,6 +82,8 @@ public slots:
     void Chart1CursorReadout(int index);
     void Chart1CursorsChanged();
     void Chart1CursorBPut();
+    // H on a chart where the desktop has no sound output: a message, nothing else.
+    void NoSoundOutput();
     void Chart1ContextPopup(const QPoint& globalPos);
     // Opens the measurement panel beside the window, or closes it.
     void MeasurementsToggle(bool open);
