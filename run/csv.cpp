@@ -272,8 +272,15 @@ std::string MeasurementCsv(const Measurement& m)
     };
     for (const FigureRow& r : FigureRows)
         row(r.key, m.exact.*r.exact, r.unit);
-    for (const RuleRow& r : RuleRows)
-        if (r.circuit == m.circuit)
-            row(r.key, m.approx.*r.value, r.unit);
+    // Each rule that estimates a figure is followed by whether its assumptions hold here.
+    for (const RuleRow& r : RuleRows) {
+        if (r.circuit != m.circuit)
+            continue;
+        row(r.key, m.approx.*r.value, r.unit);
+        if (FigureOf(r))
+            row(AppliesKey(r).c_str(), FailingAssumptions(r, m).empty() ? 1 : 0, "");
+    }
+    if (m.circuit == Circuit::Choke)
+        row(ChokeContinuousKey, m.chokeContinuous ? 1 : 0, "");
     return out;
 }

@@ -489,6 +489,7 @@ Measurement Measure(const Positions& p, const std::vector<double>& steadyGuess, 
     result.exact.settlingMs = settled < 0 ? INFINITY : settled * 1000.0 / HalfPeriodsPerSecond;
 
     const double r1 = m.R[1], rload = m.R[2], c1 = m.C[1];
+    result.c1UF = c1 * 1e6;
     Estimates& e = result.approx;
     if (p.circuit == Circuit::Capacitor) {
         // Ud = Um - drop - ΔU/2 with ΔU = Ud / (2 f C1 Rн), solved for Ud.
@@ -504,12 +505,81 @@ Measurement Measure(const Positions& p, const std::vector<double>& steadyGuess, 
     return result;
 }
 
+const FigureRow* FigureOf(const RuleRow& rule)
+{
+    const std::string_view key(rule.key);
+    for (const FigureRow& f : FigureRows)
+        if (key.starts_with("approx_") && key.substr(7) == f.key)
+            return &f;
+    return nullptr;
+}
+
+std::string AppliesKey(const RuleRow& rule)
+{
+    const FigureRow* f = FigureOf(rule);
+    return f ? std::string("applies_") + f->key : std::string();
+}
+
+double LcFactor(const Measurement& m)
+{
+    return 12 * Omega * Omega * (m.l1MH / 1000) * (m.c1UF / 1e6);
+}
+
+bool AssumptionHolds(Assumption a, const Measurement& m)
+{
+    switch (a) {
+    case Assumption::None:
+        return true;
+    case Assumption::SmallRipple:
+        return m.exact.uoutAvg > 0 && m.exact.uoutRipplePp <= SmallRippleShare * m.exact.uoutAvg;
+    case Assumption::ChokeContinuous:
+        return m.chokeContinuous;
+    case Assumption::LcSuppresses:
+        return LcFactor(m) >= LcSuppressionLeast;
+    }
+    return false;
+}
+
+std::vector<Assumption> FailingAssumptions(const RuleRow& rule, const Measurement& m)
+{
+    std::vector<Assumption> failing;
+    for (const Assumption a : rule.assumes)
+        if (a != Assumption::None && !AssumptionHolds(a, m))
+            failing.push_back(a);
+    return failing;
+}
+
 std::string WithUnit(Lang lang, std::string number, std::optional<Msg> unit)
 {
     // No space before a degree sign, as print sets "25°".
     const std::string_view text = unit ? Text(lang, *unit) : "";
     return text.empty() ? number : number + (text.starts_with("°") ? "" : " ") + std::string(text);
 }
+
+namespace {
+
+const AssumptionRow& AssumptionOf(Assumption a)
+{
+    return *std::find_if(std::begin(AssumptionRows), std::end(AssumptionRows),
+                         [a](const AssumptionRow& row) { return row.which == a; });
+}
+
+// What a rule assumes, with the thresholds: its cells' tooltip.
+std::string RuleTip(const RuleRow& rule, Lang lang, std::string_view sep)
+{
+    std::string conditions;
+    for (const Assumption a : rule.assumes) {
+        if (a == Assumption::None)
+            continue;
+        const AssumptionRow& row = AssumptionOf(a);
+        const std::string threshold =
+            std::isnan(row.threshold) ? std::string() : WithUnit(lang, FormatFixed(row.threshold, 0, sep), row.thresholdUnit);
+        conditions += (conditions.empty() ? "" : "; ") + Text(lang, row.condition, {threshold});
+    }
+    return conditions.empty() ? std::string() : Text(lang, Msg::RuleAssumes, {conditions});
+}
+
+}  // namespace
 
 std::vector<PanelRow> PanelRows(const Measurement& m, const Measurement* reference, Lang lang, std::string_view sep)
 {
@@ -538,14 +608,15 @@ std::vector<PanelRow> PanelRows(const Measurement& m, const Measurement* referen
             if (std::isnan(approx))
                 continue;
             row.rule = std::string(Text(lang, r.formula)) + " = " + withUnit(FormatFixed(approx, f.decimals, sep), f.shownUnit);
-            // The choke filter's formulas hold for a choke current that never stops; where it
-            // stops, a difference in per cent (thousands of it) would read as a fault.
-            if (m.circuit == Circuit::Choke && !m.chokeContinuous) {
-                row.difference = Text(lang, NotForDiscontinuous);
-                continue;
-            }
-            const double difference = Percent(approx - exact, std::fabs(exact));
-            row.difference = SignedFixed(difference, 1, sep) + " %";
+            row.difference = SignedFixed(Percent(approx - exact, std::fabs(exact)), 1, sep) + " %";
+            // Always the difference, and beside it each assumption that fails here: a rule far
+            // off where it does not hold, or near where it should not be, is the lesson.
+            std::string failing;
+            for (const Assumption a : FailingAssumptions(r, m))
+                failing += (failing.empty() ? "" : "; ") + std::string(Text(lang, AssumptionOf(a).fails));
+            if (!failing.empty())
+                row.difference = Text(lang, Msg::RuleFails, {row.difference, failing});
+            row.ruleTip = RuleTip(r, lang, sep);
         }
         rows.push_back(std::move(row));
     }

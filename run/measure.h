@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <limits>
 #include <optional>
 #include <string>
@@ -54,6 +55,7 @@ struct Measurement {
     Figures exact;
     Estimates approx;
     double l1MH = 0;               // the choke as set, choke only
+    double c1UF = 0;               // the capacitor as set
     bool chokeContinuous = false;  // the steady-state choke current never drops to zero
     std::vector<double> steadyState;  // at the start of a half-period at the chosen phase
 };
@@ -91,27 +93,89 @@ inline constexpr FigureRow FigureRows[] = {
     {"settling_ms", "ms", &Figures::settlingMs, Msg::FigureSettling, Msg::UnitMs, 0},
 };
 
-// What the panel says instead of a difference where a rule of the choke filter, which assumes
-// a choke current that never stops, meets one that stops.
-inline constexpr Msg NotForDiscontinuous = Msg::NotForDiscontinuous;
+// What a rule of thumb takes for granted. Each is judged in the present steady state
+// (AssumptionHolds): the ripple and Ud as measured, the choke current as simulated (never
+// from Lкр), L1 and C1 as set.
+enum class Assumption {
+    None,             // an empty place in a rule's list
+    SmallRipple,      // the ripple small against Ud
+    ChokeContinuous,  // the choke current never stops
+    LcSuppresses,     // 12ω²L1C1 well above 1: the LC filter suppresses the 100 Hz ripple
+};
+
+// The capacitor filter's rules let C1 discharge at the constant current Id for a whole
+// half-period; the exponential discharge falls short of that line by about half the ripple's
+// share of Ud, so up to a fifth of Ud the ripple's rule errs from it by at most a tenth (and
+// Ud's rule, which takes half the ripple off, by a few per cent).
+inline constexpr double SmallRippleShare = 0.2;  // the ripple peak-to-peak at most this share of Ud
+// √2/(12ω²L1C1) takes the LC divider's 1/((2ω)²L1C1 − 1) as 1/((2ω)²L1C1): from 30 on, the 1
+// left out is at most a tenth (the LC corner at or below 32 Hz); at 3 it resonates at 100 Hz.
+inline constexpr double LcSuppressionLeast = 30;  // 12ω²L1C1 at least this
+// Both choke-filter rules take the bridge's whole rectified sine, which it gives only while the
+// choke current never stops; Ud's rule needs no more, as the LC corner leaves the average be.
+
+// An assumption: what the panel names beside a rule's difference where it fails, and what the
+// rule's tooltip says of it, with its threshold as {1}.
+struct AssumptionRow {
+    Assumption which;
+    Msg fails;
+    Msg condition;
+    double threshold;  // as the condition states it; NotApplicable for none
+    std::optional<Msg> thresholdUnit = std::nullopt;
+};
+
+inline constexpr AssumptionRow AssumptionRows[] = {
+    {.which = Assumption::SmallRipple, .fails = Msg::FailsSmallRipple, .condition = Msg::AssumesSmallRipple,
+     .threshold = 100 * SmallRippleShare, .thresholdUnit = Msg::UnitPercent},
+    {.which = Assumption::ChokeContinuous, .fails = Msg::FailsChokeContinuous, .condition = Msg::AssumesChokeContinuous,
+     .threshold = NotApplicable},
+    {.which = Assumption::LcSuppresses, .fails = Msg::FailsLcSuppresses, .condition = Msg::AssumesLcSuppresses,
+     .threshold = LcSuppressionLeast},
+};
 
 // A rule of thumb of one filter: its key on the command line ("approx_" and the key of the
-// figure it estimates, if any) and its formula in the panel.
+// figure it estimates, if any), its formula in the panel, and what it assumes.
 struct RuleRow {
     Circuit circuit;
     const char* key;
     const char* unit;
     double Estimates::*value;
     Msg formula;
+    std::array<Assumption, 2> assumes = {};
 };
 
 inline constexpr RuleRow RuleRows[] = {
-    {Circuit::Capacitor, "approx_uout_avg_V", "V", &Estimates::uoutAvg, Msg::RuleUoutAvgCapacitor},
-    {Circuit::Capacitor, "approx_uout_ripple_pp_V", "V", &Estimates::uoutRipplePp, Msg::RuleRippleCapacitor},
-    {Circuit::Choke, "approx_uout_avg_V", "V", &Estimates::uoutAvg, Msg::RuleUoutAvgChoke},
-    {Circuit::Choke, "approx_ripple_factor", "", &Estimates::rippleFactor, Msg::RuleRippleFactorChoke},
-    {Circuit::Choke, "approx_l1_critical_mH", "mH", &Estimates::l1CriticalMH, Msg::RuleL1Critical},
+    {.circuit = Circuit::Capacitor, .key = "approx_uout_avg_V", .unit = "V", .value = &Estimates::uoutAvg,
+     .formula = Msg::RuleUoutAvgCapacitor, .assumes = {Assumption::SmallRipple}},
+    {.circuit = Circuit::Capacitor, .key = "approx_uout_ripple_pp_V", .unit = "V", .value = &Estimates::uoutRipplePp,
+     .formula = Msg::RuleRippleCapacitor, .assumes = {Assumption::SmallRipple}},
+    {.circuit = Circuit::Choke, .key = "approx_uout_avg_V", .unit = "V", .value = &Estimates::uoutAvg,
+     .formula = Msg::RuleUoutAvgChoke, .assumes = {Assumption::ChokeContinuous}},
+    {.circuit = Circuit::Choke, .key = "approx_ripple_factor", .unit = "", .value = &Estimates::rippleFactor,
+     .formula = Msg::RuleRippleFactorChoke, .assumes = {Assumption::ChokeContinuous, Assumption::LcSuppresses}},
+    {.circuit = Circuit::Choke, .key = "approx_l1_critical_mH", .unit = "mH", .value = &Estimates::l1CriticalMH,
+     .formula = Msg::RuleL1Critical},
 };
+
+// The figure a rule estimates; none for the critical inductance, which is a threshold.
+const FigureRow* FigureOf(const RuleRow& rule);
+
+// The command line's key of whether a rule that estimates a figure applies: "applies_" and the
+// figure's key.
+std::string AppliesKey(const RuleRow& rule);
+
+// The command line's key of whether the choke current is continuous, choke filter only.
+inline constexpr const char* ChokeContinuousKey = "choke_current_continuous";
+
+// The LC filter's 12ω²L1C1 at the elements of m (choke filter).
+double LcFactor(const Measurement& m);
+
+// Whether an assumption holds in m: the ripple against Ud as measured, the choke current's
+// continuity as simulated in the steady state, L1 and C1 as set.
+bool AssumptionHolds(Assumption a, const Measurement& m);
+
+// The assumptions of `rule` that fail in m, in the rule's order; none where it applies.
+std::vector<Assumption> FailingAssumptions(const RuleRow& rule, const Measurement& m);
 
 // One mains period on a uniform grid, from the start of a half-period of the steady state:
 // the source voltage, the line current (the bridge current with the source's sign: what
@@ -173,6 +237,7 @@ struct PanelRow {
     std::string prediction{};  // the student's prediction of a held-back figure, or empty
     std::string miss{};        // how far the prediction is from the figure, once revealed
     std::string held{};        // the figure's key where it is held back for a prediction
+    std::string ruleTip{};     // what the rule assumes, with the thresholds, or empty
 };
 // A number and its unit, as the panel writes them; a ratio has none.
 std::string WithUnit(Lang lang, std::string number, std::optional<Msg> unit);

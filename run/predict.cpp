@@ -53,6 +53,7 @@ void HoldBack(std::vector<PanelRow>& rows, const HeldBack& held, const Measureme
             row.change.clear();
             row.rule.clear();
             row.difference.clear();
+            row.ruleTip.clear();
             continue;
         }
         const std::optional<double> number = TypedNumber(prediction);

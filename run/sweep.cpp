@@ -98,25 +98,38 @@ std::optional<std::vector<SweepPoint>> SweepFigure(const SweepAxis& axis, const 
 std::string SweepCsv(const SweepAxis& axis, const std::vector<Measurement>& measured, const HeldBack* held)
 {
     const Circuit circuit = axis.points.empty() ? Circuit::Capacitor : axis.points.front().circuit;
-    // A figure held back, and its rule's estimate, which would give it away.
+    // A figure held back, and its rule's estimate and whether the rule applies, which would
+    // give it away.
     const auto hidden = [held](std::string_view key) {
         return held && std::any_of(std::begin(FigureRows), std::end(FigureRows), [&](const FigureRow& f) {
-                   return (key == f.key || key == std::string("approx_") + f.key) && held->Hides(f.key);
+                   return (key == f.key || key == std::string("approx_") + f.key ||
+                           key == std::string("applies_") + f.key) &&
+                          held->Hides(f.key);
                });
     };
     std::vector<const FigureRow*> figures;
     for (const FigureRow& f : FigureRows)
         if (!hidden(f.key))
             figures.push_back(&f);
-    std::vector<const RuleRow*> rules;
-    for (const RuleRow& r : RuleRows)
-        if (r.circuit == circuit && !hidden(r.key))
+    std::vector<const RuleRow*> rules, applies;
+    for (const RuleRow& r : RuleRows) {
+        if (r.circuit != circuit)
+            continue;
+        if (!hidden(r.key))
             rules.push_back(&r);
+        if (FigureOf(r) && !hidden(AppliesKey(r)))
+            applies.push_back(&r);
+    }
+    const bool choke = circuit == Circuit::Choke;
     std::string out = axis.column;
     for (const FigureRow* f : figures)
         out.append(",").append(f->key);
     for (const RuleRow* r : rules)
         out.append(",").append(r->key);
+    for (const RuleRow* r : applies)
+        out.append(",").append(AppliesKey(*r));
+    if (choke)
+        out.append(",").append(ChokeContinuousKey);
     out += '\n';
     for (std::size_t i = 0; i < measured.size() && i < axis.x.size(); ++i) {
         AppendShortest(out, axis.x[i]);
@@ -127,6 +140,15 @@ std::string SweepCsv(const SweepAxis& axis, const std::vector<Measurement>& meas
         for (const RuleRow* r : rules) {
             out += ',';
             AppendFigure(out, measured[i].approx.*r->value);
+        }
+        // As --measure writes them.
+        for (const RuleRow* r : applies) {
+            out += ',';
+            AppendFigure(out, FailingAssumptions(*r, measured[i]).empty() ? 1 : 0);
+        }
+        if (choke) {
+            out += ',';
+            AppendFigure(out, measured[i].chokeContinuous ? 1 : 0);
         }
         out += '\n';
     }

@@ -207,6 +207,40 @@ private slots:
         form->MeasurementsToggle(true);
         QVERIFY(panel->isVisible());
         QCOMPARE(QApplication::activeWindow(), form.get());
+    // The rule's cells say what it assumes, with the thresholds, as a tooltip; where an
+    // assumption fails, the difference names it, and follows the setting.
+    void ruleCellsNameTheirAssumptions_data() { AddProgramRows(); }
+    void ruleCellsNameTheirAssumptions()
+    {
+        QFETCH(QString, program);
+        const auto form = MakeForm(program);
+        form->MeasurementsToggle(true);
+        MeasurePanel* panel = PanelOf(*form);
+        const auto* table = panel->findChild<QTableWidget*>();
+        Positions p = DesignedPositions(program == "dravik" ? Circuit::Choke : Circuit::Capacitor);
+        const std::vector<PanelRow> rows = PanelRows(Measure(p), nullptr, Lang::Ru, ",");
+        int tipped = 0;
+        for (int r = 0; r < table->rowCount(); ++r) {
+            const QString tip = QString::fromStdString(rows[static_cast<std::size_t>(r)].ruleTip);
+            tipped += !tip.isEmpty();
+            QCOMPARE(table->item(r, 0)->toolTip(), QString());
+            QCOMPARE(table->item(r, 1)->toolTip(), QString());
+            QCOMPARE(table->item(r, 2)->toolTip(), tip);
+            QCOMPARE(table->item(r, 3)->toolTip(), tip);
+        }
+        QCOMPARE(tipped, 2);  // Ud and the ripple, or Ud and the ripple factor
+        const int rule = program == "dravik" ? 5 : 4;
+        QVERIFY(table->item(rule, 2)->toolTip().contains(program == "dravik" ? "12ω²L1C1 не менее 30" : "не более 20 % от Ud"));
+
+        // The smallest capacitance at a heavy load: the ripple is no longer small.
+        if (program == "pontel") {
+            QVERIFY(!table->item(rule, 3)->text().contains("пульсации не малы"));
+            Choose(Child<RadioGroup>(*form, "CFGroup"), 8);
+            QVERIFY(table->item(rule, 3)->text().endsWith(" % — пульсации не малы"));
+            QVERIFY(table->item(rule, 3)->toolTip().contains("не более 20 % от Ud"));
+        } else {
+            QVERIFY(table->item(rule, 3)->text().endsWith(" % — ток дросселя прерывается; LC-фильтр не подавляет 100 Гц"));
+        }
     }
 
     // Ctrl+C in the panel copies the whole table as shown, headed by the setting, whichever

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <iostream>
 #include <numbers>
+#include <string_view>
 #include <vector>
 
 #include "models/crect.h"
@@ -284,7 +285,8 @@ TEST(PanelRows, TextsInTheProgramsFormat)
     EXPECT_EQ(choke.rule, "Lкр = Rн/(3ω) = 0.95 мГн, L1 меньше: прерывистый");
     EXPECT_EQ(choke.difference, "не совпадает");
 
-    // The LC formulas against a choke current that stops: their value, but no per cent.
+    // The LC formulas always give their value and difference, and beside the difference each
+    // assumption that fails: here 12ω²L1C1 = 0 at the least, and the current where it stops.
     m.exact.rippleFactor = 0.0185;
     m.approx.rippleFactor = 25.406;
     m.approx.uoutAvg = 197.7;
@@ -292,9 +294,157 @@ TEST(PanelRows, TextsInTheProgramsFormat)
         m.chokeContinuous = continuous;
         const std::vector<PanelRow> lc = PanelRows(m, nullptr, Lang::Ru, ",");
         EXPECT_EQ(lc[5].rule, "√2/(12ω²L1C1) = 25,4060");
-        EXPECT_EQ(lc[5].difference, continuous ? "+137229,7 %" : Text(Lang::Ru, NotForDiscontinuous));
-        EXPECT_EQ(lc[0].difference, continuous ? "-34,0 %" : Text(Lang::Ru, NotForDiscontinuous));
+        EXPECT_EQ(lc[5].difference, continuous ? "+137229,7 % — LC-фильтр не подавляет 100 Гц"
+                                               : "+137229,7 % — ток дросселя прерывается; LC-фильтр не подавляет 100 Гц");
+        EXPECT_EQ(lc[0].difference, continuous ? "-34,0 %" : "-34,0 % — ток дросселя прерывается");
+        // The rule's cells say what it assumes, with the thresholds; rows without a rule nothing.
+        EXPECT_EQ(lc[5].ruleTip, "Формула предполагает: ток дросселя не прерывается; "
+                                 "12ω²L1C1 не менее 30: LC-фильтр подавляет 100 Гц");
+        EXPECT_EQ(lc[0].ruleTip, "Формула предполагает: ток дросселя не прерывается");
+        EXPECT_EQ(lc[1].ruleTip, "");
+        EXPECT_EQ(lc.back().ruleTip, "");  // the critical inductance: a threshold, no estimate
     }
+    m.chokeContinuous = false;
+    const std::vector<PanelRow> english = PanelRows(m, nullptr, Lang::En, ".");
+    EXPECT_EQ(english[5].difference, "+137229.7 % — choke current stops; LC filter does not suppress 100 Hz");
+    EXPECT_EQ(english[5].ruleTip, "The rule assumes: the choke current never stops; "
+                                  "12ω²L1C1 at least 30: the LC filter suppresses 100 Hz");
+
+    // The capacitor filter's rules where the ripple is not small: the difference stands, the
+    // assumption beside it.
+    m.circuit = Circuit::Capacitor;
+    m.exact.uoutAvg = 150;
+    m.exact.uoutRipplePp = 200;
+    m.approx.uoutRipplePp = 424;
+    const std::vector<PanelRow> large = PanelRows(m, nullptr, Lang::Ru, ",");
+    EXPECT_EQ(large[4].difference, "+112,0 % — пульсации не малы");
+    EXPECT_EQ(large[4].ruleTip, "Формула предполагает: размах пульсаций не более 20 % от Ud");
+    EXPECT_EQ(PanelRows(m, nullptr, Lang::En, ".")[4].ruleTip, "The rule assumes: ripple peak-to-peak at most 20 % of Ud");
+}
+
+// A measurement of a filter with its assumptions' quantities set: the ripple's share of Ud,
+// whether the choke current stops, and 12ω²L1C1.
+Measurement Judged(Circuit circuit, double rippleShare, bool continuous, double lcFactor)
+{
+    Measurement m;
+    m.circuit = circuit;
+    m.exact.uoutAvg = 300;
+    m.exact.uoutRipplePp = rippleShare * 300;
+    m.chokeContinuous = continuous;
+    m.c1UF = 10000;
+    const double omega = 2 * std::numbers::pi * Run::Freq;
+    m.l1MH = lcFactor / (12 * omega * omega * m.c1UF * 1e-6) * 1000;
+    return m;
+}
+
+const RuleRow& RuleOf(Circuit circuit, std::string_view key)
+{
+    const auto rule = std::find_if(std::begin(RuleRows), std::end(RuleRows),
+                                   [&](const RuleRow& r) { return r.circuit == circuit && key == r.key; });
+    EXPECT_NE(rule, std::end(RuleRows)) << key;
+    return *rule;
+}
+
+// Each rule's assumptions, where they hold and where each of them fails, at the thresholds.
+TEST(RuleAssumptions, ThresholdsInATable)
+{
+    using enum Assumption;
+    const Circuit cap = Circuit::Capacitor, choke = Circuit::Choke;
+    const struct {
+        Circuit circuit;
+        const char* rule;
+        double rippleShare;
+        bool continuous;
+        double lcFactor;
+        std::vector<Assumption> failing;
+    } cases[] = {
+        // The capacitor filter: the ripple peak-to-peak at most a fifth of Ud.
+        {cap, "approx_uout_avg_V", 0.05, false, 0, {}},
+        {cap, "approx_uout_avg_V", 0.2, false, 0, {}},
+        {cap, "approx_uout_avg_V", 0.201, true, 100, {SmallRipple}},
+        {cap, "approx_uout_avg_V", 1.5, true, 100, {SmallRipple}},
+        {cap, "approx_uout_ripple_pp_V", 0.05, false, 0, {}},
+        {cap, "approx_uout_ripple_pp_V", 0.2, false, 0, {}},
+        {cap, "approx_uout_ripple_pp_V", 0.201, true, 100, {SmallRipple}},
+        // The choke filter's Ud: the current continuous, whatever the ripple and the LC filter.
+        {choke, "approx_uout_avg_V", 1.5, true, 0.1, {}},
+        {choke, "approx_uout_avg_V", 0.01, false, 100, {ChokeContinuous}},
+        // Its ripple factor: the current continuous and 12ω²L1C1 at least 30.
+        {choke, "approx_ripple_factor", 0.5, true, 30, {}},
+        {choke, "approx_ripple_factor", 0.01, true, 1000, {}},
+        {choke, "approx_ripple_factor", 0.01, true, 29.9, {LcSuppresses}},
+        {choke, "approx_ripple_factor", 0.01, true, 1, {LcSuppresses}},
+        {choke, "approx_ripple_factor", 0.01, false, 100, {ChokeContinuous}},
+        {choke, "approx_ripple_factor", 0.01, false, 1, {ChokeContinuous, LcSuppresses}},
+        // The critical inductance is a threshold, and assumes nothing.
+        {choke, "approx_l1_critical_mH", 1.5, false, 0, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.rule) + " ripple " + std::to_string(c.rippleShare) + " continuous " +
+                     std::to_string(c.continuous) + " 12w2LC " + std::to_string(c.lcFactor));
+        const Measurement m = Judged(c.circuit, c.rippleShare, c.continuous, c.lcFactor);
+        EXPECT_NEAR(LcFactor(m), c.lcFactor, 1e-9 * c.lcFactor);
+        EXPECT_EQ(FailingAssumptions(RuleOf(c.circuit, c.rule), m), c.failing);
+    }
+    // Every rule that estimates a figure names what it assumes; the threshold does not.
+    for (const RuleRow& r : RuleRows)
+        EXPECT_EQ(FigureOf(r) != nullptr, r.assumes[0] != Assumption::None) << r.key;
+}
+
+// The assumptions judged in the simulated steady state at slider settings: where each rule
+// holds and where each assumption fails, and what the panel's row says there.
+TEST(RuleAssumptions, JudgedInTheSteadyState)
+{
+    const auto row = [](const Measurement& m, std::size_t figure) { return PanelRows(m, nullptr, Lang::Ru, ",")[figure]; };
+    const auto failing = [](const Measurement& m, std::string_view key) {
+        return FailingAssumptions(RuleOf(m.circuit, key), m);
+    };
+    constexpr std::size_t Ud = 0, Ripple = 4, RippleFactor = 5;
+
+    // Pontel as designed (470 µF, 300 Ω): the ripple 6 % of Ud, both rules hold.
+    Positions p = DesignedPositions(Circuit::Capacitor);
+    Measurement m = Measure(p);
+    EXPECT_TRUE(failing(m, "approx_uout_ripple_pp_V").empty());
+    EXPECT_TRUE(failing(m, "approx_uout_avg_V").empty());
+    EXPECT_EQ(row(m, Ripple).difference, "+16,1 %");
+    // 22 µF at 100 Ω: the ripple is most of Ud, and its rule gives more than the mains peak.
+    p.CF = 8;
+    p.R2 = 100;
+    m = Measure(p);
+    EXPECT_GT(m.approx.uoutRipplePp, std::sqrt(2.0) * Run::Urms);
+    EXPECT_EQ(failing(m, "approx_uout_ripple_pp_V"), std::vector{Assumption::SmallRipple});
+    EXPECT_EQ(failing(m, "approx_uout_avg_V"), std::vector{Assumption::SmallRipple});
+    EXPECT_TRUE(row(m, Ripple).difference.ends_with(" % — пульсации не малы")) << row(m, Ripple).difference;
+
+    // Dravik with the largest choke, the smallest C1 and the heaviest load, through 0.2 Ω: the
+    // choke current flows all the time, so Ud is the bridge's average, but the LC corner lies
+    // above 100 Hz and the ripple-factor rule is off by more than tenfold.
+    p = DesignedPositions(Circuit::Choke);
+    p.R1 = 2;
+    p.L1 = 100;
+    p.CF = 8;
+    p.R2 = 10;
+    m = Measure(p);
+    EXPECT_TRUE(m.chokeContinuous);
+    EXPECT_TRUE(failing(m, "approx_uout_avg_V").empty());
+    EXPECT_EQ(row(m, Ud).difference, "0,0 %");
+    EXPECT_EQ(failing(m, "approx_ripple_factor"), std::vector{Assumption::LcSuppresses});
+    EXPECT_EQ(row(m, RippleFactor).difference, "+1152,0 % — LC-фильтр не подавляет 100 Гц");
+    // The largest C1 there: 12ω²L1C1 = 118, the choke current stops, and yet the ripple
+    // factor's rule comes within half a per cent: the lesson, so the difference stays.
+    p.CF = 0;
+    m = Measure(p);
+    EXPECT_FALSE(m.chokeContinuous);
+    EXPECT_GT(LcFactor(m), 100);
+    EXPECT_EQ(failing(m, "approx_ripple_factor"), std::vector{Assumption::ChokeContinuous});
+    EXPECT_EQ(failing(m, "approx_uout_avg_V"), std::vector{Assumption::ChokeContinuous});
+    EXPECT_NEAR(m.approx.rippleFactor / m.exact.rippleFactor, 1, 0.01);
+    EXPECT_TRUE(row(m, RippleFactor).difference.ends_with(" % — ток дросселя прерывается")) << row(m, RippleFactor).difference;
+    // Dravik as designed: both fail.
+    m = Measure(DesignedPositions(Circuit::Choke));
+    EXPECT_EQ(failing(m, "approx_ripple_factor"), (std::vector{Assumption::ChokeContinuous, Assumption::LcSuppresses}));
+    EXPECT_TRUE(row(m, RippleFactor).difference.ends_with(" % — ток дросселя прерывается; LC-фильтр не подавляет 100 Гц"))
+        << row(m, RippleFactor).difference;
 }
 
 }  // namespace

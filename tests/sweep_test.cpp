@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "run/csv.h"
 #include "run/sweep.h"
@@ -111,28 +113,80 @@ TEST(Sweep, TheLimitsOfTheTextbook)
     EXPECT_GT(byR1.back().exact.powerFactor - byR1.front().exact.powerFactor, 0.3);
 }
 
-TEST(Sweep, CsvRowsAreTheMeasurementsLines)
+// The lines of a CSV text.
+std::vector<std::string> CsvLines(const std::string& csv)
 {
-    const SweepAxis axis = *SweepAxisOf("rload", DesignedPositions(Circuit::Choke), 3);
-    const std::vector<Measurement> swept = MeasureSweep(axis);
-    const std::string csv = SweepCsv(axis, swept);
     std::vector<std::string> lines;
     for (std::size_t at = 0, next; (next = csv.find('\n', at)) != std::string::npos; at = next + 1)
         lines.push_back(csv.substr(at, next - at));
-    ASSERT_EQ(lines.size(), 4u);
-    EXPECT_TRUE(lines[0].starts_with("rload_ohm,uout_avg_V,uout_rms_V,"));
-    EXPECT_TRUE(lines[0].ends_with(",settling_ms,approx_uout_avg_V,approx_ripple_factor,approx_l1_critical_mH"));
-    EXPECT_TRUE(lines[1].starts_with("10,"));
-    EXPECT_TRUE(lines[3].starts_with("1000,"));
-    // The values of --measure's lines, in the header's order.
-    const std::string measured = MeasurementCsv(swept[1]);
-    std::string expected = "505";
-    for (std::size_t at = measured.find('\n') + 1, next; (next = measured.find('\n', at)) != std::string::npos; at = next + 1) {
-        const std::string line = measured.substr(at, next - at);
-        const std::size_t first = line.find(','), second = line.find(',', first + 1);
-        expected += "," + line.substr(first + 1, second - first - 1);
+    return lines;
+}
+
+std::vector<std::string> Fields(const std::string& line)
+{
+    std::vector<std::string> fields;
+    std::size_t at = 0;
+    for (std::size_t comma; (comma = line.find(',', at)) != std::string::npos; at = comma + 1)
+        fields.push_back(line.substr(at, comma - at));
+    fields.push_back(line.substr(at));
+    return fields;
+}
+
+TEST(Sweep, CsvRowsAreTheMeasurementsLines)
+{
+    for (const Circuit circuit : {Circuit::Choke, Circuit::Capacitor}) {
+        SCOPED_TRACE(circuit == Circuit::Choke ? "choke" : "capacitor");
+        const SweepAxis axis = *SweepAxisOf("rload", DesignedPositions(circuit), 3);
+        const std::vector<Measurement> swept = MeasureSweep(axis);
+        const std::vector<std::string> lines = CsvLines(SweepCsv(axis, swept));
+        ASSERT_EQ(lines.size(), 4u);
+        EXPECT_TRUE(lines[0].starts_with("rload_ohm,uout_avg_V,uout_rms_V,"));
+        // The figures, the rules' estimates, whether each rule that estimates a figure applies,
+        // and for the choke filter whether its current is continuous.
+        EXPECT_TRUE(lines[0].ends_with(
+            circuit == Circuit::Choke
+                ? ",settling_ms,approx_uout_avg_V,approx_ripple_factor,approx_l1_critical_mH,"
+                  "applies_uout_avg_V,applies_ripple_factor,choke_current_continuous"
+                : ",settling_ms,approx_uout_avg_V,approx_uout_ripple_pp_V,applies_uout_avg_V,applies_uout_ripple_pp_V"))
+            << lines[0];
+        EXPECT_TRUE(lines[1].starts_with("10,"));
+        EXPECT_TRUE(lines[3].starts_with("1000,"));
+        // Each point's row holds exactly the keys and values of --measure's lines at that point,
+        // which give each rule's applies_ right after its estimate.
+        const std::vector<std::string> header = Fields(lines[0]);
+        for (std::size_t point = 0; point < swept.size(); ++point) {
+            SCOPED_TRACE(lines[point + 1]);
+            const std::vector<std::string> row = Fields(lines[point + 1]);
+            ASSERT_EQ(row.size(), header.size());
+            EXPECT_EQ(row[0], point == 1 ? "505" : point == 0 ? "10" : "1000");
+            std::vector<std::string> keys;
+            const std::vector<std::string> measured = CsvLines(MeasurementCsv(swept[point]));
+            for (std::size_t k = 1; k < measured.size(); ++k) {
+                const std::vector<std::string> line = Fields(measured[k]);
+                keys.push_back(line[0]);
+                const auto column = std::find(header.begin(), header.end(), line[0]);
+                ASSERT_NE(column, header.end()) << line[0];
+                EXPECT_EQ(row[static_cast<std::size_t>(column - header.begin())], line[1]) << line[0];
+            }
+            EXPECT_EQ(keys.size() + 1, header.size());
+        }
     }
-    EXPECT_EQ(lines[2], expected);
+}
+
+// A figure held back hides its rule's estimate and whether the rule applies, until revealed.
+TEST(Sweep, CsvHidesAHeldFiguresRuleAndWhetherItApplies)
+{
+    const SweepAxis axis = *SweepAxisOf("rload", DesignedPositions(Circuit::Capacitor), 2);
+    const std::vector<Measurement> swept = MeasureSweep(axis);
+    HeldBack held{.keys = {"uout_ripple_pp_V"}};
+    std::vector<std::string> header = Fields(CsvLines(SweepCsv(axis, swept, &held))[0]);
+    for (const char* key : {"uout_ripple_pp_V", "approx_uout_ripple_pp_V", "applies_uout_ripple_pp_V"})
+        EXPECT_EQ(std::count(header.begin(), header.end(), key), 0) << key;
+    for (const char* key : {"uout_avg_V", "approx_uout_avg_V", "applies_uout_avg_V"})
+        EXPECT_EQ(std::count(header.begin(), header.end(), key), 1) << key;
+    held.revealed = true;
+    header = Fields(CsvLines(SweepCsv(axis, swept, &held))[0]);
+    EXPECT_EQ(std::count(header.begin(), header.end(), "applies_uout_ripple_pp_V"), 1);
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "models/crect.h"
@@ -142,20 +144,34 @@ TEST(Trace, HelpStatesTheRangesTheToolTakes)
 
 
 // --measure prints the library's measurement of the setting given: each figure's key in
-// order with its unit and a number, then the rules of thumb of that circuit only.
+// order with its unit and a number, then the rules of thumb of that circuit only, each rule
+// that estimates a figure followed by whether it applies there, and for the choke filter
+// whether its current is continuous.
 TEST(Trace, MeasurePrintsTheLibrarysFigures)
 {
     const struct {
         const char* args;
         Positions positions;
         bool settles;
+        std::vector<std::pair<std::string, std::string>> flags;  // applies_ and continuity, as printed
     } cases[] = {
-        {"--circuit capacitor", DesignedPositions(Circuit::Capacitor), true},
+        {"--circuit capacitor", DesignedPositions(Circuit::Capacitor), true,
+         {{"applies_uout_avg_V", "1"}, {"applies_uout_ripple_pp_V", "1"}}},
         {"--circuit choke --r1 1 --rp 0 --l1 10 --c1 1000 --rload 50 --phase 90",
-         {.circuit = Circuit::Choke, .R1 = 10, .R3 = 0, .L1 = 100, .Fi0 = 90, .R2 = 50, .CF = 3}, true},
+         {.circuit = Circuit::Choke, .R1 = 10, .R3 = 0, .L1 = 100, .Fi0 = 90, .R2 = 50, .CF = 3}, true,
+         {{"applies_uout_avg_V", "0"}, {"applies_ripple_factor", "0"}, {"choke_current_continuous", "0"}}},
+        // The choke current flows all the time, but C1 is too small for the LC filter.
+        {"--circuit choke --r1 0.2 --l1 10 --c1 22 --rload 10",
+         {.circuit = Circuit::Choke, .R1 = 2, .R3 = 1, .L1 = 100, .Fi0 = 0, .R2 = 10, .CF = 8}, true,
+         {{"applies_uout_avg_V", "1"}, {"applies_ripple_factor", "0"}, {"choke_current_continuous", "1"}}},
         // C1 charges through 50 ohm for longer than a settling time is measured.
         {"--circuit capacitor --r1 50 --c1 10000 --rload 1000",
-         {.circuit = Circuit::Capacitor, .R1 = 500, .Fi0 = 0, .R2 = 1000, .CF = 0}, false},
+         {.circuit = Circuit::Capacitor, .R1 = 500, .Fi0 = 0, .R2 = 1000, .CF = 0}, false,
+         {{"applies_uout_avg_V", "1"}, {"applies_uout_ripple_pp_V", "1"}}},
+        // 22 µF at 100 ohm: the ripple is most of Ud.
+        {"--circuit capacitor --c1 22 --rload 100",
+         {.circuit = Circuit::Capacitor, .R1 = 5, .Fi0 = 0, .R2 = 100, .CF = 8}, true,
+         {{"applies_uout_avg_V", "0"}, {"applies_uout_ripple_pp_V", "0"}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args);
@@ -166,18 +182,29 @@ TEST(Trace, MeasurePrintsTheLibrarysFigures)
         std::vector<std::pair<std::string, std::string>> expected;  // key and unit, in order
         for (const FigureRow& f : FigureRows)
             expected.emplace_back(f.key, f.unit);
-        for (const RuleRow& rule : RuleRows)
-            if (rule.circuit == c.positions.circuit)
-                expected.emplace_back(rule.key, rule.unit);
+        for (const RuleRow& rule : RuleRows) {
+            if (rule.circuit != c.positions.circuit)
+                continue;
+            expected.emplace_back(rule.key, rule.unit);
+            if (std::string_view(rule.key) != "approx_l1_critical_mH")
+                expected.emplace_back("applies_" + std::string(std::string_view(rule.key).substr(7)), "");
+        }
+        if (c.positions.circuit == Circuit::Choke)
+            expected.emplace_back("choke_current_continuous", "");
         const std::vector<std::string> lines = Lines(r.out);
         ASSERT_EQ(lines.size(), expected.size() + 1) << r.out;
         EXPECT_EQ(lines[0], "quantity,value,unit");
+        std::vector<std::pair<std::string, std::string>> flags;
         for (std::size_t k = 0; k < expected.size(); ++k) {
             const std::vector<std::string> fields = CommaFields(lines[k + 1]);
             ASSERT_EQ(fields.size(), 3u) << lines[k + 1];
             EXPECT_EQ(fields[0], expected[k].first);
             EXPECT_EQ(fields[2], expected[k].second) << fields[0];
             const std::string& value = fields[1];
+            if (fields[0].starts_with("applies_") || fields[0] == "choke_current_continuous") {
+                flags.emplace_back(fields[0], value);
+                continue;
+            }
             if (fields[0] == "settling_ms" && !c.settles) {
                 EXPECT_EQ(value, std::string(">").append(PositionText(static_cast<long long>(MaxSettlingMs), 0)));
                 continue;
@@ -187,6 +214,7 @@ TEST(Trace, MeasurePrintsTheLibrarysFigures)
             EXPECT_TRUE(error == std::errc() && end == value.data() + value.size() && std::isfinite(number))
                 << fields[0] << " = '" << value << "'";
         }
+        EXPECT_EQ(flags, c.flags);
         EXPECT_EQ(r.out, MeasurementCsv(Measure(c.positions)));
     }
 }

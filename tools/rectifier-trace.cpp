@@ -2,6 +2,7 @@
 // or the setting's SPICE netlist, or its measured figures.
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -45,6 +46,12 @@ std::string Metavar(const SliderParam& s)
     for (char& c : unit)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return unit;
+}
+
+// A threshold as the help states it.
+std::string Whole(double value)
+{
+    return std::to_string(static_cast<long long>(std::lround(value)));
 }
 
 // The ranges and defaults come from the tables the programs' controls are built from, so
@@ -102,12 +109,19 @@ std::string Usage()
     option("--netlist", "print instead a SPICE netlist of the same circuit and run, for ngspice");
     option("--measure", "print instead the setting's figures, quantity,value,unit per line: its");
     option("", "steady state over one mains period, the switch-on peak of the line");
-    option("", "current, the settling time, then the textbook estimates of its filter;");
-    option("", "it runs until the load voltage settles, so it takes no --half-periods");
+    option("", "current, the settling time, then the textbook estimates of its filter,");
+    option("", "each estimate of a figure followed by applies_<figure key>, 1 where the");
+    option("", "rule's assumptions hold in the steady state and 0 where one fails (the");
+    option("", "capacitor filter's: ripple peak-to-peak at most " + Whole(100 * SmallRippleShare) + " % of Ud; the");
+    option("", "choke filter's: a choke current that never stops, and for the ripple");
+    option("", "factor also 12*w^2*L1*C1 at least " + Whole(LcSuppressionLeast) + ", w = 2*pi*" + Whole(Run::Freq) + " Hz), and for the");
+    option("", "choke filter choke_current_continuous, 1 or 0; it runs until the load");
+    option("", "voltage settles, so it takes no --half-periods");
     std::string parameters;
     for (const std::string& name : SweepParameters(Circuit::Choke))
         parameters += (parameters.empty() ? "" : ", ") + name;
-    option("--sweep PARAM", "print instead every figure of --measure and every estimate against");
+    option("--sweep PARAM", "print instead every figure of --measure, every estimate, every");
+    option("", "applies_ and choke_current_continuous (in that order) against");
     option("", "PARAM (" + parameters + "; rp and l1 choke only), one row per");
     option("", "point, the other elements as the options set them: a slider over its");
     option("", "whole range (" + std::to_string(DefaultSweepPoints) + " points, the phase " +

@@ -639,7 +639,10 @@ std::string Page::MeasurementsJson() const
     j.Key("columns").BeginArray();
     for (const PanelColumn& column : c.columns)
         j.BeginObject().Key("title").String(Text(lang, column.title)).Key("right").Bool(column.rightAligned)
-            .Key("key").String(column.text == &PanelRow::prediction ? "prediction" : "").EndObject();
+            .Key("key").String(column.text == &PanelRow::prediction ? "prediction"
+                               : column.text == &PanelRow::rule || column.text == &PanelRow::difference ? "rule"
+                                                                                                        : "")
+            .EndObject();
     j.EndArray().Key("rows").BeginArray();
     for (const PanelRow& r : c.rows) {
         j.BeginArray();
@@ -647,6 +650,10 @@ std::string Page::MeasurementsJson() const
             j.String(r.*column.text);
         j.EndArray();
     }
+    // What each row's rule assumes, the title of its rule's cells.
+    j.EndArray().Key("tips").BeginArray();
+    for (const PanelRow& r : c.rows)
+        j.String(r.ruleTip);
     j.EndArray().Key("held").BeginArray();
     for (std::size_t i = 0; i < c.rows.size() && i < std::size(FigureRows); ++i)
         if (!c.rows[i].held.empty())

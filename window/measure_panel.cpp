@@ -33,6 +33,20 @@ Qt::Alignment AlignmentOf(const PanelColumn& column)
     return (column.rightAligned ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
 }
 
+// The rule's cells, whose tooltip says what the rule assumes.
+bool IsRuleColumn(const PanelColumn& column)
+{
+    return column.text == &PanelRow::rule || column.text == &PanelRow::difference;
+}
+
+// Set only where it changes, so that a screen reader hears of nothing else as a slider moves.
+void SetToolTip(QTableWidgetItem* item, const std::string& tip)
+{
+    const QString text = QString::fromStdString(tip);
+    if (item->toolTip() != text)
+        item->setToolTip(text);
+}
+
 // Draws each cell's text from a prepared QStaticText: the whole table is redrawn at every
 // change, and laying its texts out afresh each time cost more than the measurement itself.
 class PreparedTextDelegate : public QStyledItemDelegate {
@@ -198,6 +212,8 @@ void MeasurePanel::setRows(const std::string& setting, std::vector<PanelRow> row
         for (int c = 0; c < columnCount; ++c) {
             const QString text = QString::fromStdString(rows_[r].*columns_[c].text);
             QTableWidgetItem* item = table_->item(r, c);
+            if (item && IsRuleColumn(columns_[c]))
+                SetToolTip(item, rows_[r].ruleTip);
             if (item && item->text() == text)
                 continue;
             if (item) {
@@ -206,6 +222,8 @@ void MeasurePanel::setRows(const std::string& setting, std::vector<PanelRow> row
                 item = new QTableWidgetItem(text);
                 item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
                 item->setTextAlignment(AlignmentOf(columns_[c]));
+                if (IsRuleColumn(columns_[c]))
+                    SetToolTip(item, rows_[r].ruleTip);
                 table_->setItem(r, c, item);
             }
             const int width = metrics.horizontalAdvance(text);

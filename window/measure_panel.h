@@ -15,8 +15,9 @@ class QTableWidget;
 
 // The measurement panel: a small tool window beside the main one with the figures of the
 // present setting as a table a screen reader can walk, headed by the setting. It only shows
-// the rows it is given; Ctrl+C copies the whole table. A row held back for a prediction takes
-// it typed into its Prediction cell, and the Reveal button stands below while there are any.
+// the rows it is given; Ctrl+C copies the whole table. A rule's cells carry what it assumes,
+// with the thresholds, as their tooltip. A row held back for a prediction takes it typed into
+// its Prediction cell, and the Reveal button stands below while there are any.
 class MeasurePanel : public ToolWindow {
     Q_OBJECT
 

@@ -432,6 +432,7 @@ const panelShown = (tab) => tab.evaluate(() => {
         setting: document.getElementById('MeasureSetting').textContent,
         columns: [...panel.querySelectorAll('thead th')].map((c) => c.textContent),
         rows: [...panel.querySelectorAll('tbody tr')].map((tr) => [...tr.cells].map((c) => c.textContent)),
+        titles: [...panel.querySelectorAll('tbody tr')].map((tr) => [...tr.cells].map((c) => c.title)),
     };
 });
 
@@ -443,8 +444,10 @@ async function expectPanel(tab, nativeText, fail, what) {
         return null;
     }
     const m = JSON.parse(nativeText);
-    const expected = { setting: m.setting, columns: m.columns.map((c) => c.title), rows: m.rows };
-    for (const key of ['setting', 'columns', 'rows'])
+    // The rule's cells carry what it assumes as their title, as the window's tooltip.
+    const titles = m.rows.map((row, r) => row.map((_, i) => (m.columns[i].key === 'rule' ? m.tips[r] : '')));
+    const expected = { setting: m.setting, columns: m.columns.map((c) => c.title), rows: m.rows, titles };
+    for (const key of ['setting', 'columns', 'rows', 'titles'])
         if (JSON.stringify(shown[key]) !== JSON.stringify(expected[key]))
             fail(`${what}: the panel's ${key} is ${JSON.stringify(shown[key])}, the native ${JSON.stringify(expected[key])}`);
     return shown;
@@ -1877,11 +1880,14 @@ async function testProgram(program) {
         }));
         const before = await offered();
         if (before.options.includes('uout_ripple_pp_V') || before.header.includes('uout_ripple_pp_V') ||
-            before.header.includes('approx_uout_ripple_pp_V') || before.spoken.includes('Размах пульсаций'))
+            before.header.includes('approx_uout_ripple_pp_V') || before.header.includes('applies_uout_ripple_pp_V') ||
+            before.spoken.includes('Размах пульсаций'))
             fail(`held back, the panel offers ${JSON.stringify(before)}`);
         await held.click('#Reveal');
         const after = await offered();
-        if (!after.options.includes('uout_ripple_pp_V') || !after.header.includes('uout_ripple_pp_V'))
+        // Only the capacitor filter has a rule of the ripple, and so whether it applies.
+        if (!after.options.includes('uout_ripple_pp_V') || !after.header.includes('uout_ripple_pp_V') ||
+            after.header.includes('applies_uout_ripple_pp_V') !== (program === 'pontel'))
             fail(`revealed, the panel offers ${JSON.stringify(after.options)}`);
     });
 

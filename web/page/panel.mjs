@@ -61,7 +61,17 @@ export function measurementsPanel(page, checkItem, revealed = () => {}) {
             build(m);
             shape = now;
         }
-        m.rows.forEach((row, r) => cells[r].forEach(([i, cell]) => setText(cell, row[i])));
+        m.rows.forEach((row, r) => cells[r].forEach(([i, cell]) => {
+            setText(cell, row[i]);
+            // The rule's cells say what it assumes, as the window's tooltip does.
+            const tip = m.columns[i].key === 'rule' ? m.tips[r] : '';
+            if (cell.title !== tip) {
+                if (tip)
+                    cell.title = tip;
+                else
+                    cell.removeAttribute('title');
+            }
+        }));
     }
 
     reveal.addEventListener('click', () => {
