@@ -207,6 +207,8 @@ private slots:
         form->MeasurementsToggle(true);
         QVERIFY(panel->isVisible());
         QCOMPARE(QApplication::activeWindow(), form.get());
+    }
+
     // The rule's cells say what it assumes, with the thresholds, as a tooltip; where an
     // assumption fails, the difference names it, and follows the setting.
     void ruleCellsNameTheirAssumptions_data() { AddProgramRows(); }
