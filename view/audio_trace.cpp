@@ -31,6 +31,29 @@ private:
 
 }  // namespace
 
+AudioTraceCurve ChartAudioTrace(const SampleSeries& series, int seriesIndex, const AxisMap& axis, const Cursors& cursors,
+                                const std::vector<OffScaleMark>& marks)
+{
+    const std::size_t a = cursors.a;
+    if (a >= series.Count())
+        return {};
+    AudioTraceCurve curve{.values = std::span(series.StoredY()).subspan(a), .min = axis.min, .max = axis.max};
+    if (cursors.b && *cursors.b >= a)
+        curve.mark = *cursors.b - a;
+    for (const OffScaleMark& mark : marks)
+        if (mark.series == seriesIndex && mark.index >= a)
+            curve.offScale.push_back(mark.index - a);
+    return curve;
+}
+
+AudioTraceCurve PointsAudioTrace(std::span<const double> values, std::size_t cursor)
+{
+    if (cursor >= values.size())
+        return {};
+    const auto [least, most] = std::minmax_element(values.begin(), values.end());
+    return {.values = values.subspan(cursor), .min = *least, .max = *most};
+}
+
 double TracePitchHz(double value, double min, double max)
 {
     const double share = max > min ? std::clamp((value - min) / (max - min), 0.0, 1.0) : 0.0;

@@ -5,6 +5,11 @@
 #include <span>
 #include <vector>
 
+#include "run/compare.h"
+#include "run/series.h"
+#include "view/chart_geometry.h"
+#include "view/chart_marks.h"
+
 // An audio trace of a curve, for a student who cannot see it: the pitch follows the value as
 // a cursor runs along the samples, in about three seconds.
 struct AudioTraceCurve {
@@ -13,6 +18,15 @@ struct AudioTraceCurve {
     std::optional<std::size_t> mark{};    // a sample marked by a click (cursor B)
     std::vector<std::size_t> offScale{};  // samples marked by a short high tone (off-scale marks)
 };
+
+// The waveform chart's trace of series 0 to 2 (the input current against `axis`, the left one;
+// the voltages against the right one), from cursor A to the end, B and the series' off-scale
+// marks marked. Its values stay the series'.
+AudioTraceCurve ChartAudioTrace(const SampleSeries& series, int seriesIndex, const AxisMap& axis, const Cursors& cursors,
+                                const std::vector<OffScaleMark>& marks);
+
+// A dependence's trace: its points' values from the cursor's to the last, over their own range.
+AudioTraceCurve PointsAudioTrace(std::span<const double> values, std::size_t cursor);
 
 inline constexpr double AudioTraceSeconds = 3.0;
 inline constexpr double LowestHz = 200.0;

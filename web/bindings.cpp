@@ -141,6 +141,16 @@ public:
     bool cursorKey(const std::string& key, bool shift) { return CursorKey(key, shift); }
     std::string cursor() const { return CursorJson(); }
     std::string cursorReadout() const { return CursorReadoutJson(); }
+    // The audio traces as a Float32Array of their own, for the page's audio buffer.
+    val chartAudio(int series, int rate) const { return FloatArray(ChartAudioSamples(series, rate)); }
+    val viewAudio(const std::string& figure, int cursor, int rate) const
+    {
+        return FloatArray(ViewAudioSamples(figure, cursor, rate));
+    }
+    static val FloatArray(const std::vector<float>& samples)
+    {
+        return val::global("Float32Array").new_(val(emscripten::typed_memory_view(samples.size(), samples.data())));
+    }
     std::string csv() const { return Csv(); }
     std::string netlist() const { return NetlistText(); }
     // The page's colours as 0xRRGGBB numbers, in ChartPalette's order.
@@ -198,6 +208,8 @@ EMSCRIPTEN_BINDINGS(rectifier)
         .function("cursorKey", &WebPage::cursorKey)
         .function("cursor", &WebPage::cursor)
         .function("cursorReadout", &WebPage::cursorReadout)
+        .function("chartAudio", &WebPage::chartAudio)
+        .function("viewAudio", &WebPage::viewAudio)
         .function("csv", &WebPage::csv)
         .function("netlist", &WebPage::netlist)
         .function("svg", &WebPage::svg);

@@ -3,6 +3,7 @@
 #include "run/csv.h"
 #include "run/measure.h"
 #include "run/netlist.h"
+#include "view/audio_trace.h"
 #include "web/json.h"
 
 #include <span>
@@ -468,6 +469,14 @@ void Page::Unpin()
     ReducePinned();
 }
 
+std::vector<float> Page::ChartAudioSamples(int series, int rate) const
+{
+    if (series < 0 || series >= static_cast<int>(series_.size()) || !series_[series])
+        return {};
+    const AxisMap& axis = series == 0 ? frame_.left : frame_.right;
+    return AudioTraceSamples(ChartAudioTrace(*series_[series], series, axis, cursors_, marks_), rate);
+}
+
 bool Page::CursorKey(std::string_view key, bool shift)
 {
     return ApplyCursorKey(cursors_, key, shift, run_.Series1(), frame_.bottom) != CursorAction::None;
@@ -736,6 +745,18 @@ std::optional<Page::View> Page::ViewOf(std::string_view figure, Size size, int c
     const SweepFrame frame = LayOutSweep(size, metrics_, symbols_, axis, points);
     return View{SweepSceneOf(frame, titles, symbols_, points, {present, at, focused}), points.size(), at,
                 SweepPointText(layout_->lang, titles, axis, *row, points[at], symbols_.decimal)};
+}
+
+std::vector<float> Page::ViewAudioSamples(std::string_view figure, int cursor, int rate) const
+{
+    const auto row = std::find_if(std::begin(FigureRows), std::end(FigureRows), [&](const FigureRow& f) { return figure == f.key; });
+    if (!view_ || !view_->Done() || row == std::end(FigureRows) || held_.Hides(row->key) || cursor < 0)
+        return {};
+    const std::vector<SweepPoint> points = *SweepFigure(view_->axis(), view_->measured(), figure);
+    std::vector<double> values;
+    for (const SweepPoint& p : points)
+        values.push_back(p.value);
+    return AudioTraceSamples(PointsAudioTrace(values, static_cast<std::size_t>(cursor)), rate);
 }
 
 std::string Page::ViewJson(std::string_view figure, Size size, int cursor, bool focused) const

@@ -152,6 +152,10 @@ public:
     std::string CursorJson() const;
     // The readout at cursor A, as PressJson.
     std::string CursorReadoutJson() const;
+    // The audio trace of series 0 to 2 from cursor A to the end, at `rate` samples per second.
+    std::vector<float> ChartAudioSamples(int series, int rate) const;
+    // The dependence's audio trace of `figure` from point `cursor`, once its points are there.
+    std::vector<float> ViewAudioSamples(std::string_view figure, int cursor, int rate) const;
 
     // The exports: the run (and the pinned run) as the trace tool's CSV, the setting's SPICE
     // netlist, and the chart as an SVG document in the given colours (0xRRGGBB).

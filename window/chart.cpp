@@ -37,17 +37,8 @@ void Chart::setCursorPoint(const QString& point)
 AudioTraceCurve Chart::audioTrace() const
 {
     const SampleSeries* series = series_[traceSeries_];
-    if (!series || cursors_.a >= series->Count())
-        return {};
-    const std::size_t a = cursors_.a;
-    const AxisMap& axis = traceSeries_ == 0 ? frame_.left : frame_.right;
-    AudioTraceCurve curve{.values = std::span(series->StoredY()).subspan(a), .min = axis.min, .max = axis.max};
-    if (cursors_.b && *cursors_.b >= a)
-        curve.mark = *cursors_.b - a;
-    for (const OffScaleMark& mark : marks_)
-        if (mark.series == traceSeries_ && mark.index >= a)
-            curve.offScale.push_back(mark.index - a);
-    return curve;
+    return series ? ChartAudioTrace(*series, traceSeries_, traceSeries_ == 0 ? frame_.left : frame_.right, cursors_, marks_)
+                  : AudioTraceCurve{};
 }
 
 bool Chart::tracePlaying() const

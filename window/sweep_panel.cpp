@@ -46,10 +46,7 @@ SweepChart::SweepChart(QWidget* parent) : QWidget(parent)
 
 AudioTraceCurve SweepChart::audioTrace() const
 {
-    if (cursor_ >= values_.size())
-        return {};
-    const auto [least, most] = std::minmax_element(values_.begin(), values_.end());
-    return {.values = std::span(values_).subspan(cursor_), .min = *least, .max = *most};
+    return PointsAudioTrace(values_, cursor_);
 }
 
 void SweepChart::setContent(const SweepAxis* axis, std::vector<SweepPoint> points, SweepTitles titles,

@@ -11,6 +11,7 @@ import { chartCommands } from './commands.mjs';
 import { labReport } from './report.mjs';
 import { sweeper } from './sweep.mjs';
 import { sweepView } from './sweep-view.mjs';
+import { curveKey, isTraceKey, stopTrace, toggleTrace, tracePlaying } from './audio.mjs';
 import { setText, showMessage } from './dom.mjs';
 import { chosenLanguage, numberSigns, showDocumentTexts } from './language.mjs';
 
@@ -173,9 +174,32 @@ canvas.addEventListener('mousedown', (event) => {
     else if (event.button === 2)
         menuAt = [event.clientX, event.clientY];
 });
+// The curve H plays: 0 to 2, chosen by 1 to 3.
+let traceSeries = 0;
 canvas.addEventListener('keydown', (event) => {
     // Combinations with Ctrl, Alt or Meta stay the browser's and the page's.
-    if (event.ctrlKey || event.altKey || event.metaKey || !page.cursorKey(event.key, event.shiftKey))
+    if (event.ctrlKey || event.altKey || event.metaKey)
+        return;
+    // The audio trace: 1 to 3 choose the curve (at once, where one plays), H plays or stops
+    // it, Esc stops it before it takes B away.
+    const samples = (rate) => page.chartAudio(traceSeries, rate);
+    const chosen = curveKey(event);
+    if (chosen !== null || isTraceKey(event) || event.key === 'Escape' && tracePlaying(canvas)) {
+        event.preventDefault();
+        if (chosen !== null) {
+            traceSeries = chosen;
+            if (tracePlaying(canvas)) {
+                stopTrace();
+                toggleTrace(canvas, samples);
+            }
+        } else if (event.key === 'Escape') {
+            stopTrace();
+        } else {
+            toggleTrace(canvas, samples);
+        }
+        return;
+    }
+    if (!page.cursorKey(event.key, event.shiftKey))
         return;
     event.preventDefault();
     if (event.key === ' ' || event.key === 'Enter' && !event.shiftKey) {
@@ -188,9 +212,12 @@ canvas.addEventListener('keydown', (event) => {
     if (event.key === 'Enter')
         panel.toggle(true);
 });
-// A shows while the chart has the keyboard.
+// A shows while the chart has the keyboard, and a trace plays only then.
 canvas.addEventListener('focus', showCursors);
-canvas.addEventListener('blur', showCursors);
+canvas.addEventListener('blur', () => {
+    stopTrace();
+    showCursors();
+});
 document.addEventListener('contextmenu', (event) => {
     event.preventDefault();
     if (event.target === canvas && menuAt) {

@@ -76,18 +76,23 @@ export function buildControls(form, layout, state) {
     place(diagram, layout.image1);
     const picture = element('canvas', { id: 'Image1', role: 'img' }, diagram);
 
-    // The cursor's values are the chart's description, spoken as the cursor moves.
-    const chart = element('canvas', { id: 'Chart1', role: 'img', tabindex: '0', 'aria-describedby': 'ChartCursor' }, form);
+    // The cursor's values are the chart's description, spoken as the cursor moves; the audio
+    // trace's keys follow them.
+    const chart = element('canvas', { id: 'Chart1', role: 'img', tabindex: '0', 'aria-describedby': 'ChartCursor ChartKeys' },
+                          form);
     place(chart, layout.chart);
     const cursorText = element('p', { id: 'ChartCursor', class: 'hidden-text', 'aria-live': 'polite' }, form);
+    const chartKeys = element('p', { id: 'ChartKeys', class: 'hidden-text' }, form);
 
-    const controls = { captions, sliders, sliderTexts, imaxGroup, cfGroup, sweep, shrink, grow, picture, chart, cursorText };
+    const controls = { captions, sliders, sliderTexts, imaxGroup, cfGroup, sweep, shrink, grow, picture, chart, cursorText,
+                       chartKeys };
     labelControls(controls, layout);
     return controls;
 }
 
 // Every text the layout gives the controls, in its language; the places are the same in all.
-export function labelControls({ sliders, sliderTexts, imaxGroup, cfGroup, sweep, shrink, grow, picture, chart }, layout) {
+export function labelControls({ sliders, sliderTexts, imaxGroup, cfGroup, sweep, shrink, grow, picture, chart, chartKeys },
+                              layout) {
     for (const s of layout.sliders)
         setText(sliders.get(s.name).name, s.label);
     for (const t of layout.sliderTexts)
@@ -103,7 +108,8 @@ export function labelControls({ sliders, sliderTexts, imaxGroup, cfGroup, sweep,
     }
     picture.setAttribute('aria-label', layout.diagramName);
     chart.setAttribute('aria-label', layout.chartName);
-    chart.title = layout.chartTip + '\n' + layout.cursorKeys;
+    chart.title = layout.chartTip + '\n' + layout.cursorKeys + '\n' + layout.texts.AudioTraceKeys;
+    setText(chartKeys, layout.texts.AudioTraceKeys);
 }
 
 // A change on a control goes to the program; afterRun shows the new run, redraw the chart

@@ -5,6 +5,7 @@
 import { element, setText } from './dom.mjs';
 import { playScene, sceneInks } from './scene.mjs';
 import { Slice } from './sweep.mjs';
+import { isTraceKey, stopTrace, toggleTrace, tracePlaying } from './audio.mjs';
 
 // The exports, as the run's chart names them: by the button, its text and file type.
 const Exports = [['SweepSaveCsv', 'CommandSaveCsv', 'csv', 'text/csv'], ['SweepSaveSvg', 'CommandSaveSvg', 'svg', 'image/svg+xml'],
@@ -30,6 +31,8 @@ export function sweepView(page, present, checkItem, outputs, program) {
         setText(document.getElementById('SweepFigureLabel'), layout.texts.SweepFigureLabel);
         setText(document.getElementById('SweepParameterLabel'), layout.texts.SweepParameterLabel);
         canvas.setAttribute('aria-label', layout.texts.SweepChartName);
+        canvas.title = layout.texts.SweepTraceKeys;
+        setText(document.getElementById('SweepKeys'), layout.texts.SweepTraceKeys);
         for (const [id, text] of Exports)
             setText(document.getElementById(id), layout.texts[text]);
         // A figure held back for a prediction is not offered until it is revealed.
@@ -130,6 +133,15 @@ export function sweepView(page, present, checkItem, outputs, program) {
     canvas.addEventListener('keydown', (event) => {
         if (!ready || event.ctrlKey || event.altKey || event.metaKey)
             return;
+        // The audio trace from the cursor's point: H plays or stops it, Esc stops it.
+        if (isTraceKey(event) || event.key === 'Escape' && tracePlaying(canvas)) {
+            event.preventDefault();
+            if (event.key === 'Escape')
+                stopTrace();
+            else
+                toggleTrace(canvas, (rate) => page.viewAudio(figureBox.value, cursor ?? 0, rate));
+            return;
+        }
         const step = { ArrowLeft: -1, ArrowRight: 1, Home: -1e6, End: 1e6 }[event.key];
         if (step === undefined)
             return;
@@ -151,7 +163,10 @@ export function sweepView(page, present, checkItem, outputs, program) {
                 outputs.download(`${program}-${parameterBox.value}-${figureBox.value}.${suffix}`, await contents[suffix](), type);
         });
     canvas.addEventListener('focus', draw);
-    canvas.addEventListener('blur', draw);
+    canvas.addEventListener('blur', () => {
+        stopTrace();  // a trace plays only while its chart has the keyboard
+        draw();
+    });
     label();
 
     return {
