@@ -10,6 +10,7 @@
 #include "window/track_bar_style.h"
 
 #include <QKeyEvent>
+#include <QShortcut>
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -25,6 +26,21 @@ Chart::Chart(QWidget* parent) : QWidget(parent)
     // By Tab only: a press on a curve keeps opening the readout without moving the focus.
     setFocusPolicy(Qt::TabFocus);
     audio_ = new AudioTracePlayer(this);
+    // The trace's keys as shortcuts of the chart, which Qt also finds by the key's Latin letter
+    // in another keyboard layout (the Russian layout's H is Р): H plays the chosen curve or
+    // stops it, 1 to 3 choose it.
+    connect(new QShortcut(Qt::Key_H, this, nullptr, nullptr, Qt::WidgetShortcut), &QShortcut::activated, this, [this] {
+        if (audio_->playing())
+            audio_->stop();
+        else if (!audio_->play(audioTrace()))
+            emit audioUnavailable();
+    });
+    for (int k = 0; k < SeriesCount; ++k)
+        connect(new QShortcut(Qt::Key_1 + k, this, nullptr, nullptr, Qt::WidgetShortcut), &QShortcut::activated, this, [this, k] {
+            traceSeries_ = k;
+            if (audio_->playing())
+                audio_->play(audioTrace());
+        });
 }
 
 void Chart::setCursorPoint(const QString& point)
@@ -261,22 +277,8 @@ void Chart::paintEvent(QPaintEvent*)
 
 void Chart::keyPressEvent(QKeyEvent* event)
 {
-    // The audio trace: H plays the chosen curve or stops it, 1 to 3 choose it, Esc stops it.
-    const int key = event->key();
-    if (key >= Qt::Key_1 && key < Qt::Key_1 + SeriesCount && !(event->modifiers() & ~Qt::KeypadModifier)) {
-        traceSeries_ = key - Qt::Key_1;
-        if (audio_->playing())
-            audio_->play(audioTrace());
-        return;
-    }
-    if (key == Qt::Key_H && !event->modifiers()) {
-        if (audio_->playing())
-            audio_->stop();
-        else if (!audio_->play(audioTrace()))
-            emit audioUnavailable();
-        return;
-    }
-    if (key == Qt::Key_Escape && audio_->playing()) {
+    // Esc stops a trace before it takes B away.
+    if (event->key() == Qt::Key_Escape && audio_->playing()) {
         audio_->stop();
         return;
     }

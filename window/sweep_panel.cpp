@@ -4,6 +4,7 @@
 #include "window/chart_accessible.h"
 
 #include <QAction>
+#include <QShortcut>
 #include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
@@ -42,6 +43,13 @@ SweepChart::SweepChart(QWidget* parent) : QWidget(parent)
     setFocusPolicy(Qt::StrongFocus);
     setMinimumSize(320, 200);
     audio_ = new AudioTracePlayer(this);
+    // A shortcut of the chart, found by its Latin letter in another keyboard layout too.
+    connect(new QShortcut(Qt::Key_H, this, nullptr, nullptr, Qt::WidgetShortcut), &QShortcut::activated, this, [this] {
+        if (audio_->playing())
+            audio_->stop();
+        else if (!audio_->play(audioTrace()))
+            emit audioUnavailable();
+    });
 }
 
 AudioTraceCurve SweepChart::audioTrace() const
@@ -112,13 +120,6 @@ void SweepChart::keyPressEvent(QKeyEvent* event)
 {
     if (points_.empty()) {
         QWidget::keyPressEvent(event);
-        return;
-    }
-    if (event->key() == Qt::Key_H && !event->modifiers()) {
-        if (audio_->playing())
-            audio_->stop();
-        else if (!audio_->play(audioTrace()))
-            emit audioUnavailable();
         return;
     }
     if (event->key() == Qt::Key_Escape && audio_->playing()) {
