@@ -48,6 +48,14 @@ bool AudioTracePlayer::play(const AudioTraceCurve& curve)
     return true;
 }
 
+bool AudioTracePlayer::toggle(const AudioTraceCurve& curve)
+{
+    if (!playing())
+        return play(curve);
+    stop();
+    return true;
+}
+
 void AudioTracePlayer::stop()
 {
     if (!sink_)

@@ -22,6 +22,9 @@ public:
     bool play(const AudioTraceCurve& curve);
     void stop();
     bool playing() const { return sink_ != nullptr; }
+    // H on a chart: stops the trace that plays, else plays the curve's; false where there is
+    // no sound output to play it on.
+    bool toggle(const AudioTraceCurve& curve);
 
 signals:
     // The trace played to its end, or was stopped.

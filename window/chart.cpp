@@ -30,9 +30,7 @@ Chart::Chart(QWidget* parent) : QWidget(parent)
     // in another keyboard layout (the Russian layout's H is Р): H plays the chosen curve or
     // stops it, 1 to 3 choose it.
     connect(new QShortcut(Qt::Key_H, this, nullptr, nullptr, Qt::WidgetShortcut), &QShortcut::activated, this, [this] {
-        if (audio_->playing())
-            audio_->stop();
-        else if (!audio_->play(audioTrace()))
+        if (!audio_->toggle(audioTrace()))
             emit audioUnavailable();
     });
     for (int k = 0; k < SeriesCount; ++k)

@@ -45,9 +45,7 @@ SweepChart::SweepChart(QWidget* parent) : QWidget(parent)
     audio_ = new AudioTracePlayer(this);
     // A shortcut of the chart, found by its Latin letter in another keyboard layout too.
     connect(new QShortcut(Qt::Key_H, this, nullptr, nullptr, Qt::WidgetShortcut), &QShortcut::activated, this, [this] {
-        if (audio_->playing())
-            audio_->stop();
-        else if (!audio_->play(audioTrace()))
+        if (!audio_->toggle(audioTrace()))
             emit audioUnavailable();
     });
 }
