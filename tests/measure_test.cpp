@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "models/crect.h"
+#include "run/csv.h"
 #include "run/measure.h"
 #include "run/run.h"
 
@@ -295,6 +296,32 @@ TEST(PanelRows, TextsInTheProgramsFormat)
         EXPECT_EQ(lc[5].difference, continuous ? "+137229,7 %" : Text(Lang::Ru, NotForDiscontinuous));
         EXPECT_EQ(lc[0].difference, continuous ? "-34,0 %" : Text(Lang::Ru, NotForDiscontinuous));
     }
+}
+
+// A settling within the first half-period in words wherever a person reads it (the panel's
+// value and pinned columns, and so the report and the page), and as 0 where a program does.
+TEST(PanelRows, SettlingWithinTheFirstHalfPeriodInWords)
+{
+    Measurement settled, later;
+    settled.exact.settlingMs = 0;
+    later.exact.settlingMs = 30;
+    const std::size_t settling = std::size(FigureRows) - 1;
+    ASSERT_EQ(FigureRows[settling].exact, &Figures::settlingMs);
+    const struct {
+        Lang lang;
+        const char* words;
+        const char* later;
+    } cases[] = {{Lang::Ru, "в первом полупериоде", "30 мс"}, {Lang::En, "within the first half-period", "30 ms"}};
+    for (const auto& c : cases) {
+        const PanelRow live = PanelRows(settled, &later, c.lang, ",")[settling];
+        EXPECT_EQ(live.value, c.words);
+        EXPECT_EQ(live.reference, c.later);
+        EXPECT_EQ(live.change, std::string("-") + c.later);
+        const PanelRow pinned = PanelRows(later, &settled, c.lang, ",")[settling];
+        EXPECT_EQ(pinned.value, c.later);
+        EXPECT_EQ(pinned.reference, c.words);
+    }
+    EXPECT_NE(MeasurementCsv(settled).find("\nsettling_ms,0,ms\n"), std::string::npos);
 }
 
 }  // namespace
