@@ -720,6 +720,11 @@ TEST(ChartScene, WhatEachStateDraws)
     const std::vector<OffScaleMark> marks = PlaceOffScaleMarks(f, {&peak, &time, &time}, FixedMetrics(), ".");
     ASSERT_EQ(marks.size(), 1u);
     const Cursors aAndB{.a = 100, .b = 250};
+    // Both cursors at the middle column of the mark's value.
+    const Rect& value = marks[0].textBox;
+    std::size_t onValue = 0;
+    while (onValue < time.Count() && f.bottom.PixelOf(time.XValue(onValue)) < value.x + value.width / 2)
+        ++onValue;
 
     const auto texts = [](const std::vector<SceneItem>& layer) {
         std::vector<const TextItem*> found;
@@ -788,6 +793,31 @@ TEST(ChartScene, WhatEachStateDraws)
                  names.push_back(t->text);
              EXPECT_EQ(names, (std::vector<std::string>{"B", "A"}));
              EXPECT_TRUE(std::holds_alternative<FocusItem>(scene[Layer::Cursors].back()));
+         }},
+        {"both cursors across a mark's value: their lines stop short of it, their names below it",
+         {.marks = marks, .time = &time, .cursors = {.a = onValue, .b = onValue}, .focused = true},
+         [&](const ChartScene& scene) {
+             int drawn = 0, onTheValue = 0;
+             for (const Dash dash : {Dash::Solid, Dash::Dashed}) {
+                 const std::vector<LineItem> line = lines(scene[Layer::Cursors], dash);
+                 ASSERT_FALSE(line.empty());
+                 EXPECT_EQ(line.front().from.y, value.bottom() + 2) << "starts a pixel clear below the value";
+                 EXPECT_EQ(line.back().to.y, f.plot.bottom()) << "and runs on to the plot's bottom";
+                 for (const LineItem& l : line) {
+                     ASSERT_EQ(l.from.x, l.to.x);
+                     ASSERT_GE(l.from.x, value.x);
+                     ASSERT_LE(l.from.x, value.right());
+                     for (int y = l.from.y; y <= l.to.y; ++y, ++drawn)
+                         onTheValue += value.contains(l.from.x, y);
+                 }
+             }
+             EXPECT_EQ(onTheValue, 0) << "pixels of the lines on the value";
+             EXPECT_GT(drawn, 2 * (f.plot.height - value.height - 3));
+             for (const TextItem* name : texts(scene[Layer::Cursors])) {
+                 const auto [x, y, w, h] = boxOf(*name);
+                 EXPECT_FALSE(x < value.right() + 1 && value.x < x + w && y < value.bottom() + 1 && value.y < y + h)
+                     << name->text << " on the value";
+             }
          }},
         {"cursor B alone once the chart lets the keyboard go: no A and no focus frame",
          {.time = &time, .cursors = aAndB},
