@@ -78,14 +78,6 @@ constexpr bool EverySliderHandled()
 }
 static_assert(EverySliderHandled(), "every slider of Sliders needs its handler in SliderHandlers, in the same order");
 
-// The decoration around a shown window, which a window of ours about to be shown will get too.
-QMargins FrameOf(const QWidget* window)
-{
-    const QRect outer = window->frameGeometry(), inner = window->geometry();
-    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-            outer.bottom() - inner.bottom()};
-}
-
 }  // namespace
 
 TForm1::TForm1(const ProgramLayout& layout, QWidget* parent)
@@ -572,8 +564,7 @@ void TForm1::MeasurementsToggle(bool open)
             panel_->hide();
         return;
     }
-    const bool first = !panel_;
-    if (first) {
+    if (!panel_) {
         panel_ = new MeasurePanel(QString::fromStdString(layout_->programName), layout_->lang, this);
         panel_->addAction(measureAction_);  // F2 closes it from there too
         connect(panel_, &MeasurePanel::visibilityChanged, measureAction_, &QAction::setChecked);
@@ -581,10 +572,6 @@ void TForm1::MeasurementsToggle(bool open)
         connect(panel_, &MeasurePanel::revealClicked, this, &TForm1::Reveal);
     }
     UpdatePanel();
-    if (first) {
-        panel_->adjustSize();
-        panel_->move(BesideOrigin(screen()->availableGeometry(), frameGeometry(), panel_->size().grownBy(FrameOf(this))));
-    }
     panel_->show();
 }
 
@@ -598,8 +585,7 @@ void TForm1::DependenceToggle(bool open)
         link_.sweep.reset();
         return;
     }
-    const bool first = !sweepPanel_;
-    if (first) {
+    if (!sweepPanel_) {
         sweepPanel_ = new SweepPanel(*layout_, this);
         sweepPanel_->addAction(action);  // its key closes it from there too
         // A link copied while it is open opens it again.
@@ -613,10 +599,6 @@ void TForm1::DependenceToggle(bool open)
     }
     sweepPanel_->setHeldBack(held_);
     sweepPanel_->setBase(CurrentPositions());
-    if (first) {
-        sweepPanel_->adjustSize();
-        sweepPanel_->move(BesideOrigin(screen()->availableGeometry(), frameGeometry(), sweepPanel_->size().grownBy(FrameOf(this))));
-    }
     link_.sweep = LinkSweep{sweepPanel_->parameter(), sweepPanel_->figure()};
     sweepPanel_->show();
     action->setChecked(true);

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <QRect>
 #include <QWidget>
 
 // A small window beside the main one, such as the measurement panel: shown without taking the
 // keyboard, since the person goes on moving the main window's sliders and watches it follow,
-// and telling when it is shown or hidden.
+// and telling when it is shown or hidden. It places itself where it covers the least of the
+// main window (ToolWindowPlace): at its first showing, and again as its contents outgrow it,
+// until the person moves or resizes it.
 class ToolWindow : public QWidget {
     Q_OBJECT
 
@@ -17,6 +20,13 @@ signals:
     void visibilityChanged(bool visible);
 
 protected:
+    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+
+private:
+    void PlaceBeside();
+    bool AsPlaced() const;
+
+    QRect placed_;  // the frame it was last placed in; none before its first showing
 };
