@@ -289,6 +289,8 @@ private slots:
         QStringList expected;
         for (const ChartCommandRow& row : ChartCommands)
             expected << (row.separatorBefore ? QStringList{"-", QText(Lang::Ru, row.text)} : QStringList{QText(Lang::Ru, row.text)});
+        for (const window_texts::ZoomCommandRow& row : window_texts::ZoomCommands)
+            expected << QText(Lang::Ru, row.text);
         expected << "-" << QText(Lang::Ru, Msg::LanguageMenu);
         QCOMPARE(entries, expected);
         QAction* item = popup->actions().front();

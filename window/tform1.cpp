@@ -225,7 +225,6 @@ void TForm1::BuildControls()
 
     BuildChartMenu();
     BuildLanguageMenu();
-    AddZoomKeys();
     ApplyTexts();
 }
 
@@ -257,6 +256,8 @@ void TForm1::ApplyTexts()
         annotations_[i].first->setText(QString::fromStdString(l.annotations[i].text.text));
     for (const ChartCommandRow& row : ChartCommands)
         commands_.at(row.command)->setText(QText(lang, row.text));
+    for (std::size_t i = 0; i < zoomActions_.size(); ++i)
+        zoomActions_[i]->setText(QText(lang, window_texts::ZoomCommands[i].text));
     languageActions_[static_cast<int>(lang)]->setChecked(true);
 }
 
@@ -300,20 +301,6 @@ void TForm1::SetLanguage(Lang lang)
     ShowRun();
 }
 
-void TForm1::AddZoomKeys()
-{
-    const auto add = [this](const char* key, auto handler) {
-        auto* action = new QAction(this);
-        action->setShortcut(QKeySequence(QString::fromLatin1(key)));
-        addAction(action);
-        connect(action, &QAction::triggered, this, handler);
-    };
-    for (const char* key : window_texts::ZoomInKeys)
-        add(key, [this] { StepZoom(1); });
-    add(window_texts::ZoomOutKey, [this] { StepZoom(-1); });
-    add(window_texts::ZoomResetKey, [this] { SetZoom(100); });
-}
-
 void TForm1::StepZoom(int direction)
 {
     const auto& steps = window_texts::ZoomSteps;
@@ -341,6 +328,16 @@ void TForm1::SetZoom(int percent)
     zoomStyle_ = std::move(style);
     Chart1->setZoom(zoom);
     PlaceControls();
+    EnableZoomCommands();
+}
+
+void TForm1::EnableZoomCommands()
+{
+    const auto& steps = window_texts::ZoomSteps;
+    for (std::size_t i = 0; i < zoomActions_.size(); ++i) {
+        const int step = window_texts::ZoomCommands[i].step;
+        zoomActions_[i]->setEnabled(step > 0 ? zoomPercent_ < steps.back() : zoomPercent_ > steps.front());
+    }
 }
 
 void TForm1::KeepDesignedPlaces()
@@ -437,6 +434,21 @@ void TForm1::BuildChartMenu()
         chartMenu_->addAction(action);
         commands_[row.command] = action;
     }
+    // The projector's zoom with the contrast lines, on the window's keys.
+    for (const window_texts::ZoomCommandRow& row : window_texts::ZoomCommands) {
+        auto* action = new QAction(this);
+        QList<QKeySequence> keys;
+        for (const char* key : row.keys)
+            if (*key)
+                keys << QKeySequence(QString::fromLatin1(key));
+        action->setShortcuts(keys);
+        addAction(action);
+        chartMenu_->addAction(action);
+        connect(action, &QAction::triggered, this,
+                [this, step = row.step] { step ? StepZoom(step) : SetZoom(window_texts::ZoomSteps.front()); });
+        zoomActions_.push_back(action);
+    }
+    EnableZoomCommands();
     measureAction_ = commands_.at(ChartCommand::Measurements);
     measureAction_->setCheckable(true);
     commands_.at(ChartCommand::Dependence)->setCheckable(true);
