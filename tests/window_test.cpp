@@ -1,5 +1,8 @@
 // Both windows, driven through their real widgets offscreen.
 #include <QAccessible>
+#include <QApplication>
+#include <QImage>
+#include <QPalette>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -188,6 +191,55 @@ private slots:
         QCOMPARE(grow->toolTip(), QStringLiteral("Длиннее развертка (%1)").arg(key));
         QCOMPARE(grow->accessibleDescription(), key);
         QCOMPARE(grow->focusPolicy(), Qt::NoFocus);
+    }
+
+    // A slider that Tab gives the keyboard is framed all round by a solid line that stands
+    // out at least 3:1 from the slider's ground, on a light desktop, a dark one and both
+    // high-contrast ones, and where the highlight is too faint (a pale selection colour).
+    void sliderFocusFrame_data()
+    {
+        QTest::addColumn<QPalette>("palette");
+        const auto withHighlight = [](QPalette p, QColor highlight) {
+            p.setColor(QPalette::Highlight, highlight);
+            return p;
+        };
+        const auto plain = [](QColor text, QColor ground) {
+            return QPalette(text, ground, ground.lighter(150), ground.darker(150), ground.darker(120), text, text, ground,
+                            ground);
+        };
+        QTest::newRow("light") << QApplication::palette();
+        QTest::newRow("dark") << DarkPalette();
+        QTest::newRow("high contrast, white on black") << withHighlight(plain(Qt::white, Qt::black), QColor(0x1a, 0xeb, 0xff));
+        QTest::newRow("high contrast, black on white") << withHighlight(plain(Qt::black, Qt::white), QColor(0x37, 0x00, 0x6e));
+        QTest::newRow("a pale highlight") << withHighlight(QApplication::palette(), QColor(0xcc, 0xe8, 0xff));
+    }
+    void sliderFocusFrame()
+    {
+        QFETCH(QPalette, palette);
+        const QPalette saved = QApplication::palette();
+        QApplication::setPalette(palette);
+        const auto form = MakeForm("dravik");
+        QVERIFY(Activate(form.get()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QSlider* slider = Child<QSlider>(*form, "R1track");
+        QCOMPARE(QApplication::focusWidget(), slider);
+        const QImage picture = slider->grab().toImage();
+        QApplication::setPalette(saved);
+        const QColor ground = slider->palette().color(slider->backgroundRole());
+        // Every pixel of the frame's band along the slider's edges.
+        const int band = qRound(TrackBarStyle::FocusFrameWidth * picture.devicePixelRatio());
+        int frame = 0, faint = 0;
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x) {
+                if (x >= band && x < picture.width() - band && y >= band && y < picture.height() - band)
+                    continue;
+                ++frame;
+                const double contrast = ContrastRatio(picture.pixel(x, y) & 0xffffff, ground.rgb() & 0xffffff);
+                faint += contrast < MinFocusContrast;
+            }
+        }
+        QVERIFY(frame > 2 * picture.width());
+        QVERIFY2(faint == 0, qPrintable(QStringLiteral("%1 of the frame's %2 pixels stand out less than 3:1").arg(faint).arg(frame)));
     }
 
     // A press on the track beside the thumb moves it by two.
