@@ -5,7 +5,6 @@
 #include <QClipboard>
 #include <QDate>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QSaveFile>
 #include <QSignalBlocker>
 #include <QStandardPaths>
@@ -30,6 +29,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "run/csv.h"
@@ -41,6 +41,7 @@
 #include "window/outlined_label.h"
 #include "window/radio_group.h"
 #include "window/report_pdf.h"
+#include "window/save_failure.h"
 #include "window/qt_geometry.h"
 #include "window/schematic.h"
 #include "window/sweep_panel.h"
@@ -968,26 +969,23 @@ bool TForm1::WriteFile(const QString& path, const std::function<bool(QIODevice& 
     // QSaveFile writes beside the file and renames only a whole one into place, so a failure
     // leaves any earlier file as it was.
     QSaveFile file(path);
-    const QFileInfo old(path);
-    // The reason in the window's language and the user's terms, not the system's message.
-    Msg reason = old.exists() && !old.isWritable() ? Msg::ReasonReplace : Msg::ReasonOpen;
-    bool written = file.open(QIODevice::WriteOnly);
-    if (written) {
-        reason = Msg::ReasonWrite;
-        written = write(file);
-        if (written && !file.commit()) {
-            written = false;
-            if (file.error() == QFileDevice::RenameError || file.error() == QFileDevice::RemoveError)
-                reason = Msg::ReasonReplace;
-        } else if (!written) {
-            file.cancelWriting();
-        }
+    std::optional<SaveStep> failed;
+    if (!file.open(QIODevice::WriteOnly)) {
+        failed = SaveStep::Open;
+    } else if (!write(file)) {
+        failed = SaveStep::Write;
+        file.cancelWriting();
+    } else if (!file.commit()) {
+        failed = SaveStep::Commit;
     }
-    if (!written)
-        showError_(this, QString::fromStdString(layout_->programName),
-                   QString::fromStdString(Text(language(), Msg::SaveFailed,
-                                               {QDir::toNativeSeparators(path).toStdString(), Text(language(), reason)})));
-    return written;
+    if (!failed)
+        return true;
+    // The reason in the window's language and the user's terms, about the file they chose.
+    const Msg reason = SaveFailureReason(SaveFactsOf(path, *failed, file.error()));
+    showError_(this, QString::fromStdString(layout_->programName),
+               QString::fromStdString(Text(language(), Msg::SaveFailed,
+                                           {QDir::toNativeSeparators(path).toStdString(), Text(language(), reason)})));
+    return false;
 }
 
 void TForm1::Chart1ClickSeries(int series, int index)
