@@ -556,6 +556,15 @@ std::string WithUnit(Lang lang, std::string number, std::optional<Msg> unit)
     return text.empty() ? number : number + (text.starts_with("°") ? "" : " ") + std::string(text);
 }
 
+std::string FigureText(Lang lang, double value, const FigureRow& f, std::string_view sep, bool withUnit)
+{
+    if (value == 0 && f.zeroText)
+        return std::string(Text(lang, *f.zeroText));
+    const std::string number = FormatFixed(std::isinf(value) ? MaxSettlingMs : value, f.decimals, sep);
+    std::string text = std::isinf(value) ? Text(lang, Msg::MoreThan, {number}) : number;
+    return withUnit ? WithUnit(lang, std::move(text), f.shownUnit) : text;
+}
+
 namespace {
 
 const AssumptionRow& AssumptionOf(Assumption a)
@@ -584,10 +593,7 @@ std::string RuleTip(const RuleRow& rule, Lang lang, std::string_view sep)
 std::vector<PanelRow> PanelRows(const Measurement& m, const Measurement* reference, Lang lang, std::string_view sep)
 {
     const auto withUnit = [lang](std::string number, std::optional<Msg> unit) { return WithUnit(lang, std::move(number), unit); };
-    const auto shown = [&](double value, const FigureRow& f) {
-        const std::string number = FormatFixed(std::isinf(value) ? MaxSettlingMs : value, f.decimals, sep);
-        return withUnit(std::isinf(value) ? Text(lang, Msg::MoreThan, {number}) : number, f.shownUnit);
-    };
+    const auto shown = [&](double value, const FigureRow& f) { return FigureText(lang, value, f, sep, true); };
     std::vector<PanelRow> rows;
     for (const FigureRow& f : FigureRows) {
         PanelRow row;

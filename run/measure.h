@@ -69,6 +69,8 @@ struct FigureRow {
     Msg name;
     std::optional<Msg> shownUnit;  // none for a ratio
     int decimals;
+    // What the panel writes for a figure of 0 where a bare "0" would read as a fault.
+    std::optional<Msg> zeroText = std::nullopt;
 };
 
 inline constexpr FigureRow FigureRows[] = {
@@ -90,7 +92,7 @@ inline constexpr FigureRow FigureRows[] = {
     {"pload_W", "W", &Figures::ploadW, Msg::FigurePload, Msg::UnitW, 1},
     {"efficiency_percent", "%", &Figures::efficiencyPercent, Msg::FigureEfficiency, Msg::UnitPercent, 1},
     {"inrush_peak_A", "A", &Figures::inrushPeakA, Msg::FigureInrush, Msg::UnitA, 1},
-    {"settling_ms", "ms", &Figures::settlingMs, Msg::FigureSettling, Msg::UnitMs, 0},
+    {"settling_ms", "ms", &Figures::settlingMs, Msg::FigureSettling, Msg::UnitMs, 0, Msg::SettlingFirstHalfPeriod},
 };
 
 // What a rule of thumb takes for granted. Each is judged in the present steady state
@@ -241,6 +243,10 @@ struct PanelRow {
 };
 // A number and its unit, as the panel writes them; a ratio has none.
 std::string WithUnit(Lang lang, std::string number, std::optional<Msg> unit);
+
+// A figure as the panel writes it, in its decimals and, `withUnit`, its unit: a settling
+// beyond the run as "более 2000 мс", a figure of 0 in the row's words where it has them.
+std::string FigureText(Lang lang, double value, const FigureRow& f, std::string_view decimalSeparator, bool withUnit);
 
 // The rows of m, and beside them those of a pinned run's measurement where one is given.
 std::vector<PanelRow> PanelRows(const Measurement& m, const Measurement* reference, Lang lang,

@@ -2,10 +2,12 @@
 // leaves the chart, the zoom for a projector and the contrast lines.
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
 #include <QLocale>
+#include <QMenu>
 #include <QRadioButton>
 #include <QStyle>
 #include <QTest>
@@ -18,6 +20,7 @@
 #include "window/chart.h"
 #include "window/outlined_label.h"
 #include "window/qt_geometry.h"
+#include "window/texts.h"
 #include "window/tform1.h"
 
 namespace {
@@ -277,6 +280,66 @@ private slots:
         QCOMPARE(form->grab().toImage(), designed);
         key(Qt::Key_Minus);
         QCOMPARE(form->zoom(), 100);
+    }
+
+    // The zoom's three commands stand in the chart's menu after the contrast lines, with
+    // their keys, in the window's language; each offered only where it changes something.
+    void zoomInTheMenu_data()
+    {
+        QTest::addColumn<Lang>("lang");
+        QTest::newRow("ru") << Lang::Ru;
+        QTest::newRow("en") << Lang::En;
+    }
+    void zoomInTheMenu()
+    {
+        QFETCH(Lang, lang);
+        const auto form = MakeForm("dravik", lang);
+        QVERIFY(Activate(form.get()));
+        // The menu as Shift+F10 opens it, and its zoom entries: text, key and whether offered.
+        const auto entries = [&] {
+            QTest::keyClick(form.get(), Qt::Key_F10, Qt::ShiftModifier);
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            QStringList found;
+            if (!menu)
+                return found;
+            const QList<QAction*> actions = menu->actions();
+            const auto contrast = std::find_if(actions.begin(), actions.end(), [&](const QAction* a) {
+                return a->text() == QText(lang, Msg::CommandContrastLines);
+            });
+            for (auto a = contrast + 1; a < actions.end() && !(*a)->isSeparator(); ++a)
+                found << QStringLiteral("%1 %2 %3").arg((*a)->text(), (*a)->shortcut().toString(QKeySequence::PortableText),
+                                                      (*a)->isEnabled() ? "on" : "off");
+            menu->close();
+            return found;
+        };
+        const auto entry = [&](Msg text, const char* key, bool on) {
+            return QStringLiteral("%1 %2 %3").arg(QText(lang, text), QLatin1String(key), on ? "on" : "off");
+        };
+        const auto choose = [&](Msg text) {
+            QTest::keyClick(form.get(), Qt::Key_F10, Qt::ShiftModifier);
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            QVERIFY(menu);
+            for (QAction* a : menu->actions())
+                if (a->text() == QText(lang, text))
+                    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
+            QVERIFY(!QApplication::activePopupWidget());
+        };
+
+        QCOMPARE(entries(), (QStringList{entry(Msg::CommandZoomIn, "Ctrl++", true), entry(Msg::CommandZoomOut, "Ctrl+-", false),
+                                         entry(Msg::CommandZoomActual, "Ctrl+0", false)}));
+        choose(Msg::CommandZoomIn);
+        QCOMPARE(form->zoom(), 125);
+        choose(Msg::CommandZoomIn);
+        QCOMPARE(form->zoom(), 150);
+        choose(Msg::CommandZoomOut);
+        QCOMPARE(form->zoom(), 125);
+        QCOMPARE(entries(), (QStringList{entry(Msg::CommandZoomIn, "Ctrl++", true), entry(Msg::CommandZoomOut, "Ctrl+-", true),
+                                         entry(Msg::CommandZoomActual, "Ctrl+0", true)}));
+        choose(Msg::CommandZoomActual);
+        QCOMPARE(form->zoom(), 100);
+        form->SetZoom(window_texts::ZoomSteps.back());
+        QCOMPARE(entries(), (QStringList{entry(Msg::CommandZoomIn, "Ctrl++", false), entry(Msg::CommandZoomOut, "Ctrl+-", true),
+                                         entry(Msg::CommandZoomActual, "Ctrl+0", true)}));
     }
 };
 

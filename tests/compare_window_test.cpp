@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSlider>
 #include <QStandardPaths>
 #include <QTableWidget>
@@ -18,8 +19,13 @@
 #include <QToolButton>
 #include <QXmlStreamReader>
 
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 
 #include "run/compare.h"
@@ -28,6 +34,8 @@
 #include "window/chart.h"
 #include "window/measure_panel.h"
 #include "window/radio_group.h"
+#include "window/save_failure.h"
+#include "window/texts.h"
 #include "window/tform1.h"
 
 namespace {
@@ -53,6 +61,23 @@ QString ReadAll(const QString& path)
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 
+// Permissions stop this process as they stop a user: root lets go, for good, of the
+// capabilities that pass over them (the ones access() reads too). False where it cannot.
+bool AsAUser()
+{
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3]{};
+    if (syscall(SYS_capget, &header, data) != 0)
+        return false;
+    for (const int capability : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER}) {
+        const std::uint32_t bit = 1u << (capability % 32);
+        data[capability / 32].effective &= ~bit;
+        data[capability / 32].permitted &= ~bit;
+        data[capability / 32].inheritable &= ~bit;
+    }
+    return syscall(SYS_capset, &header, data) == 0;
+}
+
 // The device pixel of sample i of a pinned series, as a logical position for a press.
 QPoint PressAt(const Chart& chart, PixelPoint p)
 {
@@ -75,7 +100,11 @@ class CompareWindowTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { SetUpApplication(); }
+    void initTestCase()
+    {
+        SetUpApplication();
+        AsAUser();
+    }
     void init() { QLocale::setDefault(QLocale(QStringLiteral("ru_RU"))); }
 
     // Pinned, the run stays put while the sliders move; the sweep runs it again at the new
@@ -281,44 +310,94 @@ private slots:
         QCOMPARE(QGuiApplication::clipboard()->image().size(), png.size());
     }
 
-    // A failed export says why and leaves what stood there before as it was.
+    // The reason a failed export gives, from what stands at the file's place and where the
+    // write stopped: always about the file chosen, never the temporary one beside it.
+    void saveFailureReasons()
+    {
+        const struct {
+            const char* what;
+            SaveFacts facts;
+            Msg reason;
+        } cases[] = {
+            {"no such folder", {.folderExists = false, .folderWritable = false}, Msg::ReasonNoFolder},
+            {"a folder of the file's name", {.fileExists = true, .fileIsFolder = true}, Msg::ReasonIsFolder},
+            {"a new file in a folder that cannot be written", {.folderWritable = false}, Msg::ReasonFolderCreate},
+            {"an existing file in a folder that cannot be written",
+             {.folderWritable = false, .fileExists = true}, Msg::ReasonFolderReplace},
+            {"a read-only file in a folder that cannot be written, as root leaves another's",
+             {.folderWritable = false, .fileExists = true, .fileWritable = false}, Msg::ReasonFolderReplace},
+            {"a read-only file", {.fileExists = true, .fileWritable = false}, Msg::ReasonReadOnly},
+            {"a folder that refuses a new file all the same (a file system of its own)", {.error = QFileDevice::OpenError},
+             Msg::ReasonFolderCreate},
+            {"writing failed", {.failedAt = SaveStep::Write, .error = QFileDevice::WriteError}, Msg::ReasonWrite},
+            {"the disk full as the rest is written out", {.failedAt = SaveStep::Commit, .error = QFileDevice::WriteError},
+             Msg::ReasonWrite},
+            {"replacing the file failed", {.fileExists = true, .failedAt = SaveStep::Commit, .error = QFileDevice::RenameError},
+             Msg::ReasonReplace},
+            {"the folder closed while writing", {.folderWritable = false, .fileExists = true, .failedAt = SaveStep::Commit,
+                                                 .error = QFileDevice::RenameError}, Msg::ReasonFolderReplace},
+            {"putting a new file in place failed", {.failedAt = SaveStep::Commit, .error = QFileDevice::RenameError},
+             Msg::ReasonFolderCreate},
+        };
+        for (const auto& c : cases)
+            QVERIFY2(SaveFailureReason(c.facts) == c.reason,
+                     qPrintable(QStringLiteral("%1: %2").arg(c.what, QText(Lang::En, SaveFailureReason(c.facts)))));
+    }
+
+    // A failed export says why, about the file chosen, and leaves what stood there before as
+    // it was. Run as a user whom permissions stop, which root is not.
     void exportFailures_data()
     {
         QTest::addColumn<QString>("target");
-        QTest::newRow("a folder in the way") << "folder";
-        QTest::newRow("a folder that cannot be written") << "locked/run.csv";
-        QTest::newRow("a folder that does not exist") << "missing/run.csv";
-        QTest::newRow("a file system nobody writes to") << "/proc/rectifier-run.csv";
+        QTest::addColumn<int>("reason");
+        QTest::newRow("a folder in the way") << "folder" << int(Msg::ReasonIsFolder);
+        QTest::newRow("a file in a folder that cannot be written") << "locked/run.csv" << int(Msg::ReasonFolderReplace);
+        QTest::newRow("a new file in a folder that cannot be written") << "locked/new.csv" << int(Msg::ReasonFolderCreate);
+        // Another's file in another's folder, as a file of root's in a system folder is to a user.
+        QTest::newRow("a read-only file in a folder that cannot be written")
+            << "locked/read-only.csv" << int(Msg::ReasonFolderReplace);
+        QTest::newRow("a read-only file") << "read-only.csv" << int(Msg::ReasonReadOnly);
+        QTest::newRow("a folder that does not exist") << "missing/run.csv" << int(Msg::ReasonNoFolder);
+        QTest::newRow("a file system nobody writes to") << "/proc/rectifier-run.csv" << int(Msg::ReasonFolderCreate);
     }
     void exportFailures()
     {
         QFETCH(QString, target);
+        QFETCH(int, reason);
         const auto form = MakeForm("dravik");
         Messages shown(*form);
         QTemporaryDir dir;
         QVERIFY(QDir(dir.path()).mkdir("folder"));
         QVERIFY(QDir(dir.path()).mkdir("locked"));
-        const QString earlier = dir.filePath("locked/run.csv");
-        {
-            QFile f(earlier);
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write("earlier\n");
-        }
+        const auto earlier = [&](const QString& name) {
+            QFile f(dir.filePath(name));
+            return f.open(QIODevice::WriteOnly) && f.write("earlier\n") == 8;
+        };
+        for (const char* name : {"locked/run.csv", "locked/read-only.csv", "read-only.csv"})
+            QVERIFY(earlier(name));
+        for (const char* name : {"locked/read-only.csv", "read-only.csv"})
+            QFile::setPermissions(dir.filePath(name), QFileDevice::ReadOwner);
         QFile::setPermissions(dir.filePath("locked"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-        if (target.startsWith("locked") && QFileInfo(dir.filePath("locked")).isWritable())
+        const auto unlock = qScopeGuard([&] {
+            QFile::setPermissions(dir.filePath("locked"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        });
+        const bool stopped = !QFileInfo(dir.filePath("locked")).isWritable() && !QFileInfo(dir.filePath("read-only.csv")).isWritable();
+        if ((target.startsWith("locked") || target.startsWith("read-only")) && !stopped)
             QSKIP("running as a user whom permissions do not stop");
 
+        const QString path = target.startsWith('/') ? target : dir.filePath(target);
         for (const ChartCommand command : {ChartCommand::SaveCsv, ChartCommand::SavePng}) {
-            QVERIFY(!form->WriteExport(command, target.startsWith('/') ? target : dir.filePath(target)));
-            QCOMPARE(shown.errors.size(), 1);
-            QVERIFY2(shown.errors[0].startsWith(QStringLiteral("Не удалось сохранить файл «")), qPrintable(shown.errors[0]));
-            QVERIFY2(shown.errors[0].section("»: ", 1).size() > 3, qPrintable(shown.errors[0]));  // the reason
+            QVERIFY(!form->WriteExport(command, path));
+            QCOMPARE(shown.errors, QStringList{QString::fromStdString(Text(
+                                       Lang::Ru, Msg::SaveFailed,
+                                       {QDir::toNativeSeparators(path).toStdString(), Text(Lang::Ru, Msg(reason))}))});
             shown.errors.clear();
         }
-        QCOMPARE(ReadAll(earlier), QStringLiteral("earlier\n"));
+        for (const char* name : {"locked/run.csv", "locked/read-only.csv", "read-only.csv"})
+            QCOMPARE(ReadAll(dir.filePath(name)), QStringLiteral("earlier\n"));
         QVERIFY(QFileInfo(dir.filePath("folder")).isDir());
-        QCOMPARE(QDir(dir.filePath("locked")).entryList(QDir::Files | QDir::Hidden), QStringList{"run.csv"});
-        QFile::setPermissions(dir.filePath("locked"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QCOMPARE(QDir(dir.filePath("locked")).entryList(QDir::Files | QDir::Hidden), (QStringList{"read-only.csv", "run.csv"}));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"read-only.csv"});
     }
 };
 

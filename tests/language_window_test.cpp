@@ -154,7 +154,7 @@ private slots:
         const QString path = QStringLiteral("/no-such-folder-here/pontel.csv");
         QVERIFY(!form->WriteExport(ChartCommand::SaveCsv, path));
         QCOMPARE(errors, QStringList{QString::fromStdString(
-                             Text(lang, Msg::SaveFailed, {path.toStdString(), Text(lang, Msg::ReasonOpen)}))});
+                             Text(lang, Msg::SaveFailed, {path.toStdString(), Text(lang, Msg::ReasonNoFolder)}))});
     }
 
     // Qt's own texts follow the window: the standard buttons of its dialogs.

@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QSlider>
 #include <QTableWidget>
 #include <QTest>
@@ -18,9 +20,11 @@
 #include "tests/widget_helpers.h"
 #include "window/chart.h"
 #include "window/measure_panel.h"
+#include "window/qt_geometry.h"
 #include "window/sweep_panel.h"
 #include "window/texts.h"
 #include "window/radio_group.h"
+#include "window/sweep_panel.h"
 #include "window/tform1.h"
 
 namespace {
@@ -78,6 +82,15 @@ struct Readouts {
 void PressOn(QWidget* widget, Qt::MouseButton button, const QPoint& at)
 {
     QTest::mousePress(widget->window()->windowHandle(), button, {}, widget->mapTo(widget->window(), at));
+}
+
+// Where ToolWindowPlace puts a tool window of the form's at its present contents.
+QRect PlaceFor(const QWidget& panel, const TForm1& form)
+{
+    const QMargins frame = FrameOf(&panel);
+    const QSize wanted = panel.sizeHint().grownBy(frame), least = panel.minimumSizeHint().grownBy(frame);
+    return ToQRect(ToolWindowPlace(ToRect(form.screen()->availableGeometry()), ToRect(form.frameGeometry()),
+                                   {wanted.width(), wanted.height()}, {least.width(), least.height()}));
 }
 
 enum class Gesture { RightOffCurves, RightOnAxisLabels, LeftOffCurves, RightOnCurve, MenuKey, ShiftF10 };
@@ -356,6 +369,8 @@ private slots:
         QStringList expected;
         for (const ChartCommandRow& row : ChartCommands)
             expected << (row.separatorBefore ? QStringList{"-", QText(Lang::Ru, row.text)} : QStringList{QText(Lang::Ru, row.text)});
+        for (const window_texts::ZoomCommandRow& row : window_texts::ZoomCommands)
+            expected << QText(Lang::Ru, row.text);
         expected << "-" << QText(Lang::Ru, Msg::LanguageMenu);
         QCOMPARE(entries, expected);
         QAction* item = popup->actions().front();
@@ -368,33 +383,51 @@ private slots:
         QVERIFY(item->isChecked());
     }
 
-    // Beside the main window's frame where the screen has room, level with its top.
-    void besideOrigin_data()
+    // Both tool windows go where they cover the least of the window (ToolWindowPlace): the
+    // measurement panel placed at its first showing and again as a pinned run's columns widen
+    // it, and left where the person moved it; the dependence panel alike. Wherever the screen
+    // has room beside the window for a panel at its narrowest, it covers none of the window,
+    // Dravik's sliders at its right included: on a laptop's 1366 x 768 too
+    // (measure_panel_tests_laptop), where the panel with its comparison does not fit whole.
+    void placedBesideTheWindow()
     {
-        QTest::addColumn<QRect>("screen");
-        QTest::addColumn<QRect>("main");
-        QTest::addColumn<QSize>("frame");
-        QTest::addColumn<QPoint>("origin");
-        QTest::newRow("right") << QRect(0, 0, 1920, 1080) << QRect(100, 100, 685, 510) << QSize(500, 450)
-                               << QPoint(785, 100);
-        QTest::newRow("right, just") << QRect(0, 0, 1280, 1024) << QRect(95, 50, 685, 510) << QSize(500, 450)
-                                     << QPoint(780, 50);
-        QTest::newRow("left") << QRect(0, 0, 1280, 1024) << QRect(760, 50, 520, 400) << QSize(500, 450)
-                              << QPoint(260, 50);
-        QTest::newRow("neither: against the right edge") << QRect(0, 0, 1024, 768) << QRect(187, 168, 685, 510)
-                                                         << QSize(480, 420) << QPoint(544, 168);
-        QTest::newRow("raised to fit") << QRect(0, 0, 1920, 1080) << QRect(100, 800, 685, 510) << QSize(500, 450)
-                                       << QPoint(785, 630);
-        QTest::newRow("second screen") << QRect(1920, 0, 1280, 1024) << QRect(2000, 100, 685, 510) << QSize(500, 450)
-                                       << QPoint(2685, 100);
-    }
-    void besideOrigin()
-    {
-        QFETCH(QRect, screen);
-        QFETCH(QRect, main);
-        QFETCH(QSize, frame);
-        QFETCH(QPoint, origin);
-        QCOMPARE(BesideOrigin(screen, main, frame), origin);
+        const auto form = MakeForm("dravik");
+        QVERIFY(Activate(form.get()));
+        const QRect screen = form->screen()->availableGeometry(), window = form->frameGeometry();
+        const auto coversNoneWhereThereIsRoom = [&](const QWidget& panel) {
+            const int room = std::max(screen.right() - window.right(), window.left() - screen.left());
+            if (room >= panel.minimumSizeHint().grownBy(FrameOf(&panel)).width())
+                QVERIFY2(!panel.frameGeometry().intersects(window), qPrintable(QStringLiteral("%1 wide beside %2 of room")
+                                                                                    .arg(panel.frameGeometry().width())
+                                                                                    .arg(room)));
+        };
+        QTest::keyClick(form.get(), Qt::Key_F2);
+        MeasurePanel* panel = PanelOf(*form);
+        QVERIFY(panel && panel->isVisible());
+        QTRY_COMPARE(panel->frameGeometry(), PlaceFor(*panel, *form));
+        coversNoneWhereThereIsRoom(*panel);
+
+        const int alone = panel->sizeHint().width();
+        QTest::keyClick(form.get(), Qt::Key_F3);
+        QVERIFY(panel->sizeHint().width() > alone);  // the pinned run's columns
+        QTRY_COMPARE(panel->frameGeometry(), PlaceFor(*panel, *form));
+        coversNoneWhereThereIsRoom(*panel);
+        const auto* table = panel->findChild<QTableWidget*>();
+        // Narrower than the whole table, it scrolls to every figure.
+        if (panel->width() < panel->sizeHint().width())
+            QVERIFY(table->horizontalScrollBar()->isVisible());
+
+        const QPoint moved = panel->pos() + QPoint(30, 30);
+        panel->move(moved);
+        QTest::keyClick(form.get(), Qt::Key_F3, Qt::ShiftModifier);
+        QTest::qWait(50);
+        QCOMPARE(panel->pos(), moved);
+
+        QTest::keyClick(form.get(), Qt::Key_F8);
+        QWidget* sweep = form->sweepPanel();
+        QVERIFY(sweep && sweep->isVisible());
+        QTRY_COMPARE(sweep->frameGeometry(), PlaceFor(*sweep, *form));
+        coversNoneWhereThereIsRoom(*sweep);
     }
 };
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "models/crect.h"
+#include "run/csv.h"
 #include "run/measure.h"
 #include "run/run.h"
 
@@ -445,6 +446,32 @@ TEST(RuleAssumptions, JudgedInTheSteadyState)
     EXPECT_EQ(failing(m, "approx_ripple_factor"), (std::vector{Assumption::ChokeContinuous, Assumption::LcSuppresses}));
     EXPECT_TRUE(row(m, RippleFactor).difference.ends_with(" % — ток дросселя прерывается; LC-фильтр не подавляет 100 Гц"))
         << row(m, RippleFactor).difference;
+}
+
+// A settling within the first half-period in words wherever a person reads it (the panel's
+// value and pinned columns, and so the report and the page), and as 0 where a program does.
+TEST(PanelRows, SettlingWithinTheFirstHalfPeriodInWords)
+{
+    Measurement settled, later;
+    settled.exact.settlingMs = 0;
+    later.exact.settlingMs = 30;
+    const std::size_t settling = std::size(FigureRows) - 1;
+    ASSERT_EQ(FigureRows[settling].exact, &Figures::settlingMs);
+    const struct {
+        Lang lang;
+        const char* words;
+        const char* later;
+    } cases[] = {{Lang::Ru, "в первом полупериоде", "30 мс"}, {Lang::En, "within the first half-period", "30 ms"}};
+    for (const auto& c : cases) {
+        const PanelRow live = PanelRows(settled, &later, c.lang, ",")[settling];
+        EXPECT_EQ(live.value, c.words);
+        EXPECT_EQ(live.reference, c.later);
+        EXPECT_EQ(live.change, std::string("-") + c.later);
+        const PanelRow pinned = PanelRows(later, &settled, c.lang, ",")[settling];
+        EXPECT_EQ(pinned.value, c.later);
+        EXPECT_EQ(pinned.reference, c.words);
+    }
+    EXPECT_NE(MeasurementCsv(settled).find("\nsettling_ms,0,ms\n"), std::string::npos);
 }
 
 }  // namespace

@@ -122,6 +122,7 @@ TEST(SweepChart, APointAsAScreenReaderSpeaksIt)
         {c1, "uout_ripple_pp_V", {470, 18.2788, 20.1}, "C1, мкФ: 470; Размах пульсаций, В: 18,28; по формуле 20,10"},
         {r1, "power_factor", {2.5, 0.58123, std::nullopt}, "R1, Ом: 2,5; Коэффициент мощности: 0,581"},
         {r1, "settling_ms", {50, INFINITY, std::nullopt}, "R1, Ом: 50,0; Время установления (2 %), мс: более 2000"},
+        {r1, "settling_ms", {50, 0, std::nullopt}, "R1, Ом: 50,0; Время установления (2 %), мс: в первом полупериоде"},
     };
     for (const auto& c : cases) {
         const FigureRow& figure = Figure(c.key);

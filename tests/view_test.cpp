@@ -720,6 +720,11 @@ TEST(ChartScene, WhatEachStateDraws)
     const std::vector<OffScaleMark> marks = PlaceOffScaleMarks(f, {&peak, &time, &time}, FixedMetrics(), ".");
     ASSERT_EQ(marks.size(), 1u);
     const Cursors aAndB{.a = 100, .b = 250};
+    // Both cursors at the middle column of the mark's value.
+    const Rect& value = marks[0].textBox;
+    std::size_t onValue = 0;
+    while (onValue < time.Count() && f.bottom.PixelOf(time.XValue(onValue)) < value.x + value.width / 2)
+        ++onValue;
 
     const auto texts = [](const std::vector<SceneItem>& layer) {
         std::vector<const TextItem*> found;
@@ -788,6 +793,31 @@ TEST(ChartScene, WhatEachStateDraws)
                  names.push_back(t->text);
              EXPECT_EQ(names, (std::vector<std::string>{"B", "A"}));
              EXPECT_TRUE(std::holds_alternative<FocusItem>(scene[Layer::Cursors].back()));
+         }},
+        {"both cursors across a mark's value: their lines stop short of it, their names below it",
+         {.marks = marks, .time = &time, .cursors = {.a = onValue, .b = onValue}, .focused = true},
+         [&](const ChartScene& scene) {
+             int drawn = 0, onTheValue = 0;
+             for (const Dash dash : {Dash::Solid, Dash::Dashed}) {
+                 const std::vector<LineItem> line = lines(scene[Layer::Cursors], dash);
+                 ASSERT_FALSE(line.empty());
+                 EXPECT_EQ(line.front().from.y, value.bottom() + 2) << "starts a pixel clear below the value";
+                 EXPECT_EQ(line.back().to.y, f.plot.bottom()) << "and runs on to the plot's bottom";
+                 for (const LineItem& l : line) {
+                     ASSERT_EQ(l.from.x, l.to.x);
+                     ASSERT_GE(l.from.x, value.x);
+                     ASSERT_LE(l.from.x, value.right());
+                     for (int y = l.from.y; y <= l.to.y; ++y, ++drawn)
+                         onTheValue += value.contains(l.from.x, y);
+                 }
+             }
+             EXPECT_EQ(onTheValue, 0) << "pixels of the lines on the value";
+             EXPECT_GT(drawn, 2 * (f.plot.height - value.height - 3));
+             for (const TextItem* name : texts(scene[Layer::Cursors])) {
+                 const auto [x, y, w, h] = boxOf(*name);
+                 EXPECT_FALSE(x < value.right() + 1 && value.x < x + w && y < value.bottom() + 1 && value.y < y + h)
+                     << name->text << " on the value";
+             }
          }},
         {"cursor B alone once the chart lets the keyboard go: no A and no focus frame",
          {.time = &time, .cursors = aAndB},
@@ -861,6 +891,59 @@ TEST(FittedOrigin, DesignedPlaceWhereItFitsElseTheNearest)
     for (const auto& c : cases)
         EXPECT_EQ(FittedOrigin(c.available, c.frame, {187, 168}), c.expected)
             << c.available.x << "," << c.available.y << " " << c.available.width << "x" << c.available.height;
+}
+
+// A tool window covers the least of the main window it can: beside it whole where the screen
+// has room, else narrowed on the side with more room, else whole below or above, else as
+// narrow as it goes. The main window at its designed place, at the screen's left and right,
+// and centred, on a laptop's 1366 x 768 and a 1920 x 1080 screen.
+TEST(ToolWindowPlace, CoversTheLeastOfTheMainWindow)
+{
+    constexpr Size Panel{640, 460}, Least{330, 200};
+    const struct {
+        const char* what;
+        Rect available, main;
+        Size wanted, least;
+        Rect expected;
+    } cases[] = {
+        {"1366: designed place, narrowed to the right's room", {0, 0, 1366, 740}, {187, 168, 685, 510}, Panel, Least,
+         {872, 168, 494, 460}},
+        {"1366: window at the left, whole to its right", {0, 0, 1366, 740}, {0, 0, 685, 510}, Panel, Least,
+         {685, 0, 640, 460}},
+        {"1366: window at the right, whole to its left", {0, 0, 1366, 740}, {681, 168, 685, 510}, Panel, Least,
+         {41, 168, 640, 460}},
+        {"1366: window centred, narrowed on the side with more room", {0, 0, 1366, 740}, {340, 115, 685, 510}, Panel,
+         Least, {1025, 115, 341, 460}},
+        {"1366: window centred, a panel narrower than either room", {0, 0, 1366, 740}, {340, 115, 685, 510},
+         {300, 400}, {200, 200}, {1025, 115, 300, 400}},
+        {"1920: designed place, whole to the right", {0, 0, 1920, 1050}, {187, 168, 685, 510}, Panel, Least,
+         {872, 168, 640, 460}},
+        {"1920: window centred, narrowed to the right", {0, 0, 1920, 1050}, {617, 270, 685, 510}, Panel, Least,
+         {1302, 270, 618, 460}},
+        {"1920: window at the right, whole to its left", {0, 0, 1920, 1050}, {1235, 0, 685, 510}, Panel, Least,
+         {595, 0, 640, 460}},
+        {"raised to stay on the screen", {0, 0, 1920, 1080}, {100, 800, 685, 510}, {500, 450}, Least,
+         {785, 630, 500, 450}},
+        {"a second screen", {1920, 0, 1280, 1024}, {2000, 100, 685, 510}, {500, 450}, Least, {2685, 100, 500, 450}},
+        {"a wide window: below it", {0, 0, 1366, 768}, {0, 0, 1366, 400}, {500, 300}, {330, 200}, {0, 400, 500, 300}},
+        {"a wide window low on the screen: above it", {0, 0, 1366, 768}, {0, 360, 1366, 400}, {500, 300}, {330, 200},
+         {0, 60, 500, 300}},
+        {"no room anywhere: as narrow as it goes on the side with more room", {0, 0, 1024, 768}, {187, 168, 685, 510},
+         {480, 420}, {300, 200}, {0, 168, 300, 420}},
+        {"taller than the screen: as tall as the screen", {0, 0, 1920, 1050}, {187, 168, 685, 510}, {640, 1400}, Least,
+         {872, 0, 640, 1050}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Rect place = ToolWindowPlace(c.available, c.main, c.wanted, c.least);
+        EXPECT_EQ(place, c.expected) << place.x << "," << place.y << " " << place.width << "x" << place.height;
+        // Wherever it goes, wholly on the screen and never narrower than it may be.
+        EXPECT_GE(place.x, c.available.x);
+        EXPECT_LE(place.right(), c.available.right());
+        EXPECT_GE(place.y, c.available.y);
+        EXPECT_LE(place.bottom(), c.available.bottom());
+        EXPECT_GE(place.width, c.least.width);
+    }
 }
 
 }  // namespace

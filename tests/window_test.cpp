@@ -1,5 +1,8 @@
 // Both windows, driven through their real widgets offscreen.
 #include <QAccessible>
+#include <QApplication>
+#include <QImage>
+#include <QPalette>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -9,7 +12,9 @@
 #include <QSlider>
 #include <QTest>
 #include <QToolButton>
+#include <QWindow>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -190,6 +195,55 @@ private slots:
         QCOMPARE(grow->focusPolicy(), Qt::NoFocus);
     }
 
+    // A slider that Tab gives the keyboard is framed all round by a solid line that stands
+    // out at least 3:1 from the slider's ground, on a light desktop, a dark one and both
+    // high-contrast ones, and where the highlight is too faint (a pale selection colour).
+    void sliderFocusFrame_data()
+    {
+        QTest::addColumn<QPalette>("palette");
+        const auto withHighlight = [](QPalette p, QColor highlight) {
+            p.setColor(QPalette::Highlight, highlight);
+            return p;
+        };
+        const auto plain = [](QColor text, QColor ground) {
+            return QPalette(text, ground, ground.lighter(150), ground.darker(150), ground.darker(120), text, text, ground,
+                            ground);
+        };
+        QTest::newRow("light") << QApplication::palette();
+        QTest::newRow("dark") << DarkPalette();
+        QTest::newRow("high contrast, white on black") << withHighlight(plain(Qt::white, Qt::black), QColor(0x1a, 0xeb, 0xff));
+        QTest::newRow("high contrast, black on white") << withHighlight(plain(Qt::black, Qt::white), QColor(0x37, 0x00, 0x6e));
+        QTest::newRow("a pale highlight") << withHighlight(QApplication::palette(), QColor(0xcc, 0xe8, 0xff));
+    }
+    void sliderFocusFrame()
+    {
+        QFETCH(QPalette, palette);
+        const QPalette saved = QApplication::palette();
+        QApplication::setPalette(palette);
+        const auto form = MakeForm("dravik");
+        QVERIFY(Activate(form.get()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QSlider* slider = Child<QSlider>(*form, "R1track");
+        QCOMPARE(QApplication::focusWidget(), slider);
+        const QImage picture = slider->grab().toImage();
+        QApplication::setPalette(saved);
+        const QColor ground = slider->palette().color(slider->backgroundRole());
+        // Every pixel of the frame's band along the slider's edges.
+        const int band = qRound(TrackBarStyle::FocusFrameWidth * picture.devicePixelRatio());
+        int frame = 0, faint = 0;
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x) {
+                if (x >= band && x < picture.width() - band && y >= band && y < picture.height() - band)
+                    continue;
+                ++frame;
+                const double contrast = ContrastRatio(picture.pixel(x, y) & 0xffffff, ground.rgb() & 0xffffff);
+                faint += contrast < MinFocusContrast;
+            }
+        }
+        QVERIFY(frame > 2 * picture.width());
+        QVERIFY2(faint == 0, qPrintable(QStringLiteral("%1 of the frame's %2 pixels stand out less than 3:1").arg(faint).arg(frame)));
+    }
+
     // A press on the track beside the thumb moves it by two.
     void sliderTrackClick()
     {
@@ -364,6 +418,84 @@ private slots:
         form->Chart1ClickSeries(1, 50);
         QCOMPARE(shown.titles, QStringList{"Pontel"});
         QCOMPARE(shown.texts, QStringList{"t=1,0 мc,  Iвх=44,1 A,  Uвх=96,1 В,  Uн=74,6 В"});
+    }
+
+    // A press on any device row a curve is painted on, as the desktop delivers it (at the
+    // display scale, in fractions of a logical pixel, to the window), opens the readout; a
+    // press two rows beyond a level stroke opens none. Again at display scale 2
+    // (window_tests_scale_2), where a stroke is four device rows deep.
+    void pressOnEveryPaintedRow_data() { AddProgramRows(); }
+    void pressOnEveryPaintedRow()
+    {
+        QFETCH(QString, program);
+        const auto form = MakeForm(program);
+        QVERIFY(Activate(form.get()));
+        Messages shown(*form);
+        Chart* chart = Child<Chart>(*form, "Chart1");
+        QWindow* window = form->windowHandle();
+        const QImage picture = chart->grab().toImage();
+        const double ratio = picture.devicePixelRatio();
+        const QRect plot = chart->devicePlotRect();
+        const QPointF chartAt = chart->mapTo(form.get(), QPointF(0, 0));
+        ulong time = 0;
+        // Presses on the chart's device pixel (x, y), at its corner (where a mouse on the
+        // desktop lands) and at its middle (a finer pointer), and whether each read a curve.
+        const auto press = [&](int x, int y) {
+            int read = 0;
+            for (const double within : {0.0, 0.5}) {
+                const QPointF local = chartAt + QPointF(x + within, y + within) / ratio;
+                const qsizetype before = shown.texts.size();
+                for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+                    qt_handleMouseEvent(window, local, window->mapToGlobal(local),
+                                        type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::LeftButton,
+                                        type, Qt::NoModifier, int(time += 1000));
+                read += shown.texts.size() > before;
+            }
+            return read;
+        };
+        const auto painted = [&](int x, int y) {
+            return plot.contains(x, y) && std::any_of(SeriesColours.begin(), SeriesColours.end(), [&](unsigned c) {
+                       return (picture.pixel(x, y) & 0xffffff) == c;
+                   });
+        };
+        // The painted rows of one stroke down column x from row y, and whether its neighbours
+        // have the very same rows: a level stroke, nothing else painted near it.
+        const auto strokeAt = [&](int x, int y) {
+            int bottom = y;
+            while (painted(x, bottom + 1))
+                ++bottom;
+            return bottom;
+        };
+        int strokes = 0, rows = 0;
+        for (int x = plot.left() + 1; x < plot.right(); x += 3) {
+            for (int y = plot.top(); y <= plot.bottom(); ++y) {
+                if (!painted(x, y) || painted(x, y - 1))
+                    continue;
+                const int bottom = strokeAt(x, y);
+                ++strokes;
+                for (int row = y; row <= bottom; ++row, ++rows)
+                    if (press(x, row) < 2)
+                        QFAIL(qPrintable(QStringLiteral("a press on painted (%1, %2), rows %3 to %4, missed")
+                                             .arg(x).arg(row).arg(y).arg(bottom)));
+                const bool level = [&] {
+                    for (const int n : {x - 1, x + 1})
+                        if (!painted(n, y) || painted(n, y - 1) || strokeAt(n, y) != bottom)
+                            return false;
+                    for (const int n : {x - 1, x, x + 1})
+                        for (const int off : {-3, -2, bottom - y + 2, bottom - y + 3})
+                            if (painted(n, y + off))
+                                return false;
+                    return true;
+                }();
+                if (level && plot.contains(x, y - 2) && plot.contains(x, bottom + 2)) {
+                    QVERIFY2(press(x, y - 2) == 0, qPrintable(QStringLiteral("two rows above (%1, %2)").arg(x).arg(y)));
+                    QVERIFY2(press(x, bottom + 2) == 0, qPrintable(QStringLiteral("two rows below (%1, %2)").arg(x).arg(bottom)));
+                }
+                y = bottom;
+            }
+        }
+        QVERIFY(strokes > 200);
+        QVERIFY(rows >= strokes * StrokeWidth(ratio));
     }
 
     // Real presses on the chart, at the pixels the samples are drawn at.

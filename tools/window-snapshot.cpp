@@ -115,12 +115,22 @@ QPixmap SideBySide(const std::vector<QWidget*>& windows)
     return both;
 }
 
+// A tool window at the size it wants, as a screen with room beside the window shows it:
+// the offscreen screen has none, and the window's placement narrows it. Twice, since a
+// narrowed table asks for room for its scroll bar too.
+void ShowWhole(QWidget& panel)
+{
+    panel.resize(panel.sizeHint());
+    panel.resize(panel.sizeHint());
+}
+
 // The program's window at start-up with its measurement panel open beside it.
 bool SaveWithPanel(const ProgramEntry& program, Lang lang, const QString& dir, const char* state)
 {
     const auto form = OpenProgram(program.name, lang);
     form->MeasurementsToggle(true);
     auto* panel = form->findChild<QWidget*>(QStringLiteral("MeasurePanel"));
+    ShowWhole(*panel);
     return Save(SideBySide({form.get(), panel}), dir, QStringLiteral("%1-%2").arg(program.name, state));
 }
 
@@ -154,6 +164,8 @@ bool SaveCompare(const ProgramEntry& program, Lang lang, const QString& dir, con
         QApplication::processEvents(QEventLoop::AllEvents, 10);
     }
     auto* panel = form->findChild<QWidget*>(QStringLiteral("MeasurePanel"));
+    if (panel)
+        ShowWhole(*panel);
     return panel && Save(SideBySide({form.get(), panel}), dir, QStringLiteral("%1-%2").arg(program.name, state));
 }
 

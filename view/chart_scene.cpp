@@ -1,5 +1,7 @@
 #include "view/chart_scene.h"
 
+#include <algorithm>
+
 #include "view/layout.h"
 
 namespace {
@@ -15,6 +17,30 @@ void Bevel(std::vector<SceneItem>& out, const Rect& r, Ink topLeft, Ink bottomRi
     out.push_back(LineItem{{r.x, r.y}, {r.x, r.bottom()}, topLeft});
     out.push_back(LineItem{{r.x, r.bottom()}, {r.right(), r.bottom()}, bottomRight});
     out.push_back(LineItem{{r.right(), r.y}, {r.right(), r.bottom()}, bottomRight});
+}
+
+// The rows of a cursor's line at column x down the plot, less those of each mark's value it
+// would cross and a pixel round it: the value stays readable, and every player draws it so.
+struct Stretch {
+    int top, bottom;
+};
+std::vector<Stretch> CursorStretches(const Rect& plot, int x, std::span<const OffScaleMark> marks)
+{
+    std::vector<Stretch> stretches{{plot.y, plot.bottom()}};
+    for (const OffScaleMark& m : marks) {
+        const Rect& text = m.textBox;
+        if (m.text.empty() || x < text.x - 1 || x > text.right() + 1)
+            continue;
+        std::vector<Stretch> kept;
+        for (const Stretch& s : stretches) {
+            if (s.top < text.y - 1)
+                kept.push_back({s.top, std::min(s.bottom, text.y - 2)});
+            if (s.bottom > text.bottom() + 1)
+                kept.push_back({std::max(s.top, text.bottom() + 2), s.bottom});
+        }
+        stretches = std::move(kept);
+    }
+    return stretches;
 }
 
 }  // namespace
@@ -128,15 +154,18 @@ void OverlayScene(const ChartFrame& f, const ChartSceneState& state, ChartScene&
     }
 
     // Cursor B dashed wherever it is put, A solid while the chart has the keyboard, each
-    // named at its top right.
+    // named at the top right of its line, which breaks where it would cross a mark's value.
     const SampleSeries* s = state.time;
     if (!s || s->Count() == 0)
         return;
     const Rect& plot = f.plot;
     const auto cursor = [&](std::size_t index, Dash dash, const char* name) {
         const int x = f.bottom.PixelOf(s->XValue(index));
-        cursorLayer.push_back(LineItem{{x, plot.y}, {x, plot.bottom()}, Ink::Cursor, dash});
-        cursorLayer.push_back(TextItem{{double(x + CursorNameOffset.x), double(plot.y + CursorNameOffset.y)}, TextAnchor::TopLeft,
+        const std::vector<Stretch> stretches = CursorStretches(plot, x, state.marks);
+        for (const Stretch& line : stretches)
+            cursorLayer.push_back(LineItem{{x, line.top}, {x, line.bottom}, Ink::Cursor, dash});
+        const int top = stretches.empty() ? plot.y : stretches.front().top;
+        cursorLayer.push_back(TextItem{{double(x + CursorNameOffset.x), double(top + CursorNameOffset.y)}, TextAnchor::TopLeft,
                                0, Ink::Cursor, name});
     };
     if (state.cursors.b)

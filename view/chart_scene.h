@@ -114,7 +114,8 @@ struct ChartSceneState {
 
 // The chart's layers, in drawing order: the frame (ground, bevel, grid, axes, labels, titles),
 // which changes only with the layout, the time axis, the scale or the lettering; the curves;
-// the off-scale marks; the cursors and the focus frame.
+// the off-scale marks; the cursors, each line broken where a mark's value stands across it,
+// and the focus frame.
 enum class Layer { Frame, Curves, Marks, Cursors };
 inline constexpr const char* LayerNames[] = {"frame", "curves", "marks", "cursors"};
 

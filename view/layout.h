@@ -86,12 +86,21 @@ inline constexpr const char* GrowText = "--->";
 inline constexpr const char* ShrinkKey = "Ctrl+Left";
 inline constexpr const char* GrowKey = "Ctrl+Right";
 inline constexpr int CFColumns = 3;
-// The window's zoom for a projector, in percent: the steps, and the keys that step it up and
-// down and back to 100 (Ctrl+= as well, where plus takes Shift).
+// The window's zoom for a projector, in percent.
 inline constexpr std::array<int, 7> ZoomSteps{100, 125, 150, 175, 200, 225, 250};
-inline constexpr const char* ZoomInKeys[] = {"Ctrl++", "Ctrl+="};
-inline constexpr const char* ZoomOutKey = "Ctrl+-";
-inline constexpr const char* ZoomResetKey = "Ctrl+0";
+// Its commands, in the chart's menu after the contrast lines, each on its keys: a step of
+// ZoomSteps up or down, or back to the first (`step` 0). The desktop's alone: in a browser
+// the browser's own zoom, on the very same keys, scales the page, so the page keeps out of it.
+struct ZoomCommandRow {
+    Msg text;
+    int step;
+    std::array<const char*, 2> keys;  // the second, where there is one, for keyboards whose plus takes Shift
+};
+inline constexpr ZoomCommandRow ZoomCommands[] = {
+    {Msg::CommandZoomIn, 1, {"Ctrl++", "Ctrl+="}},
+    {Msg::CommandZoomOut, -1, {"Ctrl+-", ""}},
+    {Msg::CommandZoomActual, 0, {"Ctrl+0", ""}},
+};
 }  // namespace window_texts
 
 // The chart's context menu, in order, with each entry's key ("F2", "Ctrl+Shift+C", as Qt's

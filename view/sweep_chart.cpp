@@ -196,10 +196,7 @@ std::string SweepPointText(Lang lang, const SweepTitles& titles, const SweepAxis
                            const SweepPoint& point, std::string_view decimalSeparator)
 {
     const NumberSymbols symbols{.decimal = std::string(decimalSeparator), .group = {}, .minus = "-"};
-    const auto number = [&](double v) {
-        return std::isfinite(v) ? FormatFixed(v, figure.decimals, decimalSeparator)
-                                : Text(lang, Msg::MoreThan, {FormatFixed(MaxSettlingMs, 0, decimalSeparator)});
-    };
+    const auto number = [&](double v) { return FigureText(lang, v, figure, decimalSeparator, false); };
     std::string text = Text(lang, Msg::SweepPoint, {titles.x, XText(axis, point.x, symbols), titles.y, number(point.value)});
     if (point.approx)
         text = Text(lang, Msg::SweepPointRule, {text, number(*point.approx)});

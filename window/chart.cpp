@@ -360,7 +360,12 @@ void DrawCurve(QPainter& painter, const QPolygon& line, const QColor& colour, in
 
 void Chart::mousePressEvent(QMouseEvent* event)
 {
-    if (!HitCurve(event->position() / zoom_) && event->button() == Qt::RightButton)
+    // Qt hands a widget its press rounded to whole logical pixels, which at a display scale of
+    // 2 can be the device row below the one pressed; the position in the window keeps the
+    // fraction, and the chart stands at whole logical pixels in it.
+    const QPointF inWindow = event->scenePosition();
+    const QPointF pos = QPointF(event->position().toPoint()) + (inWindow - QPointF(inWindow.toPoint()));
+    if (!HitCurve(pos / zoom_) && event->button() == Qt::RightButton)
         emit contextRequested(event->globalPosition().toPoint());
 }
 

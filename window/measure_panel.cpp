@@ -14,6 +14,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QResizeEvent>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStyleOptionFrame>
 #include <QTableWidget>
@@ -107,6 +109,32 @@ private:
     mutable QHash<QString, Prepared> prepared_;
 };
 
+// The figures' table asks for room for all its columns and rows (and, standing narrower
+// than its columns, for its horizontal scroll bar too), whatever scroll bars it shows now.
+class FiguresTable : public QTableWidget {
+public:
+    using QTableWidget::QTableWidget;
+
+    QSize sizeHint() const override
+    {
+        const int frame = 2 * frameWidth();
+        const QSize whole(frame + horizontalHeader()->length(),
+                          frame + horizontalHeader()->height() + verticalHeader()->length());
+        return whole + QSize(0, Narrowed(width()) ? horizontalScrollBar()->sizeHint().height() : 0);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QTableWidget::resizeEvent(event);
+        if (Narrowed(event->size().width()) != Narrowed(event->oldSize().width()))
+            updateGeometry();
+    }
+
+private:
+    bool Narrowed(int width) const { return width < 2 * frameWidth() + horizontalHeader()->length(); }
+};
+
 }  // namespace
 
 MeasurePanel::MeasurePanel(const QString& programName, Lang lang, QWidget* parent)
@@ -117,7 +145,7 @@ MeasurePanel::MeasurePanel(const QString& programName, Lang lang, QWidget* paren
     settingLabel_ = new QLabel(this);
     settingLabel_->setObjectName(QStringLiteral("Setting"));
 
-    table_ = new QTableWidget(0, 0, this);
+    table_ = new FiguresTable(0, 0, this);
     table_->installEventFilter(this);
     table_->setObjectName(QStringLiteral("Figures"));
     table_->verticalHeader()->hide();
@@ -133,12 +161,11 @@ MeasurePanel::MeasurePanel(const QString& programName, Lang lang, QWidget* paren
     });
     table_->setWordWrap(false);
     table_->setItemDelegate(new PreparedTextDelegate(table_));
-    // The window never smaller than the table, whose columns setRows fits to their texts: no
-    // figure is ever cut short, whatever a change makes of it.
+    // The panel wants the whole table, whose columns setRows fits to their texts, and is
+    // placed at that size where the screen has room beside the window; where it has less the
+    // panel is narrower and the table scrolls, so that no figure is ever cut short. Adjusting
+    // to its contents, the table tells the panel of every change of its size.
     table_->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
-    table_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    table_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    table_->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Minimum);
 
     // Ctrl+C copies the whole table, not the one cell the view itself would copy.
     copyAction_ = new QAction(this);
@@ -156,7 +183,6 @@ MeasurePanel::MeasurePanel(const QString& programName, Lang lang, QWidget* paren
     connect(reveal_, &QPushButton::clicked, this, &MeasurePanel::revealClicked);
 
     auto* layout = new QVBoxLayout(this);
-    layout->setSizeConstraint(QLayout::SetMinimumSize);
     layout->addWidget(settingLabel_);
     layout->addWidget(hint_);
     layout->addWidget(table_);
@@ -306,16 +332,4 @@ void MeasurePanel::SayCurrentCell()
 void MeasurePanel::copy() const
 {
     QGuiApplication::clipboard()->setText(QString::fromStdString(PanelText(lang_, rows_, setting_, columns_)));
-}
-
-QPoint BesideOrigin(const QRect& screen, const QRect& main, const QSize& frame)
-{
-    int x = main.right() + 1;
-    if (x + frame.width() - 1 > screen.right()) {
-        x = main.left() - frame.width();
-        if (x < screen.left())
-            x = std::max(screen.left(), screen.right() + 1 - frame.width());
-    }
-    const int y = std::max(screen.top(), std::min(main.top(), screen.bottom() + 1 - frame.height()));
-    return {x, y};
 }

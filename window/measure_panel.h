@@ -63,9 +63,3 @@ private:
     // The Prediction column's cells of the held-back rows editable, the rest not.
     void ShowPredictionFields();
 };
-
-// Where a window whose frame is `frame` big goes beside the main window's frame `main`: its
-// frame's top-left corner. Right of the main window where it fits on `screen`, else left of
-// it, else against the screen's right edge over the main window; level with the main
-// window's top as far as the screen allows.
-QPoint BesideOrigin(const QRect& screen, const QRect& main, const QSize& frame);

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QMargins>
 #include <QPoint>
 #include <QPolygon>
 #include <QRect>
+#include <QWidget>
 
 #include <vector>
 
@@ -18,4 +20,12 @@ inline QPolygon ToQPolygon(const std::vector<Point>& points)
     for (const Point& p : points)
         polygon << ToQPoint(p);
     return polygon;
+}
+
+// The decoration around a shown window, which a window of ours about to be shown will get too.
+inline QMargins FrameOf(const QWidget* window)
+{
+    const QRect outer = window->frameGeometry(), inner = window->geometry();
+    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+            outer.bottom() - inner.bottom()};
 }

@@ -5,7 +5,6 @@
 #include <QClipboard>
 #include <QDate>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QSaveFile>
 #include <QSignalBlocker>
 #include <QStandardPaths>
@@ -30,6 +29,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "run/csv.h"
@@ -41,6 +41,7 @@
 #include "window/outlined_label.h"
 #include "window/radio_group.h"
 #include "window/report_pdf.h"
+#include "window/save_failure.h"
 #include "window/qt_geometry.h"
 #include "window/schematic.h"
 #include "window/sweep_panel.h"
@@ -77,14 +78,6 @@ constexpr bool EverySliderHandled()
     return true;
 }
 static_assert(EverySliderHandled(), "every slider of Sliders needs its handler in SliderHandlers, in the same order");
-
-// The decoration around a shown window, which a window of ours about to be shown will get too.
-QMargins FrameOf(const QWidget* window)
-{
-    const QRect outer = window->frameGeometry(), inner = window->geometry();
-    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-            outer.bottom() - inner.bottom()};
-}
 
 }  // namespace
 
@@ -233,7 +226,6 @@ void TForm1::BuildControls()
 
     BuildChartMenu();
     BuildLanguageMenu();
-    AddZoomKeys();
     auto* nextPane = new QAction(this);
     nextPane->setShortcut(Qt::Key_F6);
     addAction(nextPane);
@@ -269,6 +261,8 @@ void TForm1::ApplyTexts()
         annotations_[i].first->setText(QString::fromStdString(l.annotations[i].text.text));
     for (const ChartCommandRow& row : ChartCommands)
         commands_.at(row.command)->setText(QText(lang, row.text));
+    for (std::size_t i = 0; i < zoomActions_.size(); ++i)
+        zoomActions_[i]->setText(QText(lang, window_texts::ZoomCommands[i].text));
     languageActions_[static_cast<int>(lang)]->setChecked(true);
 }
 
@@ -326,20 +320,6 @@ void TForm1::NextPane()
         next->activateWindow();
 }
 
-void TForm1::AddZoomKeys()
-{
-    const auto add = [this](const char* key, auto handler) {
-        auto* action = new QAction(this);
-        action->setShortcut(QKeySequence(QString::fromLatin1(key)));
-        addAction(action);
-        connect(action, &QAction::triggered, this, handler);
-    };
-    for (const char* key : window_texts::ZoomInKeys)
-        add(key, [this] { StepZoom(1); });
-    add(window_texts::ZoomOutKey, [this] { StepZoom(-1); });
-    add(window_texts::ZoomResetKey, [this] { SetZoom(100); });
-}
-
 void TForm1::StepZoom(int direction)
 {
     const auto& steps = window_texts::ZoomSteps;
@@ -367,6 +347,16 @@ void TForm1::SetZoom(int percent)
     zoomStyle_ = std::move(style);
     Chart1->setZoom(zoom);
     PlaceControls();
+    EnableZoomCommands();
+}
+
+void TForm1::EnableZoomCommands()
+{
+    const auto& steps = window_texts::ZoomSteps;
+    for (std::size_t i = 0; i < zoomActions_.size(); ++i) {
+        const int step = window_texts::ZoomCommands[i].step;
+        zoomActions_[i]->setEnabled(step > 0 ? zoomPercent_ < steps.back() : zoomPercent_ > steps.front());
+    }
 }
 
 void TForm1::KeepDesignedPlaces()
@@ -463,6 +453,21 @@ void TForm1::BuildChartMenu()
         chartMenu_->addAction(action);
         commands_[row.command] = action;
     }
+    // The projector's zoom with the contrast lines, on the window's keys.
+    for (const window_texts::ZoomCommandRow& row : window_texts::ZoomCommands) {
+        auto* action = new QAction(this);
+        QList<QKeySequence> keys;
+        for (const char* key : row.keys)
+            if (*key)
+                keys << QKeySequence(QString::fromLatin1(key));
+        action->setShortcuts(keys);
+        addAction(action);
+        chartMenu_->addAction(action);
+        connect(action, &QAction::triggered, this,
+                [this, step = row.step] { step ? StepZoom(step) : SetZoom(window_texts::ZoomSteps.front()); });
+        zoomActions_.push_back(action);
+    }
+    EnableZoomCommands();
     measureAction_ = commands_.at(ChartCommand::Measurements);
     measureAction_->setCheckable(true);
     commands_.at(ChartCommand::Dependence)->setCheckable(true);
@@ -600,8 +605,7 @@ void TForm1::MeasurementsToggle(bool open)
             panel_->putAway();
         return;
     }
-    const bool first = !panel_;
-    if (first) {
+    if (!panel_) {
         panel_ = new MeasurePanel(QString::fromStdString(layout_->programName), layout_->lang, this);
         panel_->addAction(measureAction_);  // F2 closes it from there too
         connect(panel_, &MeasurePanel::visibilityChanged, measureAction_, &QAction::setChecked);
@@ -609,10 +613,6 @@ void TForm1::MeasurementsToggle(bool open)
         connect(panel_, &MeasurePanel::revealClicked, this, &TForm1::Reveal);
     }
     UpdatePanel();
-    if (first) {
-        panel_->adjustSize();
-        panel_->move(BesideOrigin(screen()->availableGeometry(), frameGeometry(), panel_->size().grownBy(FrameOf(this))));
-    }
     panel_->show();
 }
 
@@ -626,8 +626,7 @@ void TForm1::DependenceToggle(bool open)
         link_.sweep.reset();
         return;
     }
-    const bool first = !sweepPanel_;
-    if (first) {
+    if (!sweepPanel_) {
         sweepPanel_ = new SweepPanel(*layout_, this);
         sweepPanel_->addAction(action);  // its key closes it from there too
         // A link copied while it is open opens it again.
@@ -642,10 +641,6 @@ void TForm1::DependenceToggle(bool open)
     }
     sweepPanel_->setHeldBack(held_);
     sweepPanel_->setBase(CurrentPositions());
-    if (first) {
-        sweepPanel_->adjustSize();
-        sweepPanel_->move(BesideOrigin(screen()->availableGeometry(), frameGeometry(), sweepPanel_->size().grownBy(FrameOf(this))));
-    }
     link_.sweep = LinkSweep{sweepPanel_->parameter(), sweepPanel_->figure()};
     sweepPanel_->show();
     action->setChecked(true);
@@ -1006,26 +1001,23 @@ bool TForm1::WriteFile(const QString& path, const std::function<bool(QIODevice& 
     // QSaveFile writes beside the file and renames only a whole one into place, so a failure
     // leaves any earlier file as it was.
     QSaveFile file(path);
-    const QFileInfo old(path);
-    // The reason in the window's language and the user's terms, not the system's message.
-    Msg reason = old.exists() && !old.isWritable() ? Msg::ReasonReplace : Msg::ReasonOpen;
-    bool written = file.open(QIODevice::WriteOnly);
-    if (written) {
-        reason = Msg::ReasonWrite;
-        written = write(file);
-        if (written && !file.commit()) {
-            written = false;
-            if (file.error() == QFileDevice::RenameError || file.error() == QFileDevice::RemoveError)
-                reason = Msg::ReasonReplace;
-        } else if (!written) {
-            file.cancelWriting();
-        }
+    std::optional<SaveStep> failed;
+    if (!file.open(QIODevice::WriteOnly)) {
+        failed = SaveStep::Open;
+    } else if (!write(file)) {
+        failed = SaveStep::Write;
+        file.cancelWriting();
+    } else if (!file.commit()) {
+        failed = SaveStep::Commit;
     }
-    if (!written)
-        showError_(this, QString::fromStdString(layout_->programName),
-                   QString::fromStdString(Text(language(), Msg::SaveFailed,
-                                               {QDir::toNativeSeparators(path).toStdString(), Text(language(), reason)})));
-    return written;
+    if (!failed)
+        return true;
+    // The reason in the window's language and the user's terms, about the file they chose.
+    const Msg reason = SaveFailureReason(SaveFactsOf(path, *failed, file.error()));
+    showError_(this, QString::fromStdString(layout_->programName),
+               QString::fromStdString(Text(language(), Msg::SaveFailed,
+                                           {QDir::toNativeSeparators(path).toStdString(), Text(language(), reason)})));
+    return false;
 }
 
 void TForm1::Chart1ClickSeries(int series, int index)

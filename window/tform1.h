@@ -171,10 +171,11 @@ private:
     void UpdatePanel();
     Report CurrentReport() const;
     void BuildChartMenu();
-    void AddZoomKeys();
     // F6: the keyboard to the next of the window and its open panels, round.
     void NextPane();
     void StepZoom(int direction);
+    // The zoom's commands offered only where they change something.
+    void EnableZoomCommands();
     void UseStyle(QStyle* style);
     void ShowPinned();
     void DescribeCursor();
@@ -208,6 +209,7 @@ private:
     std::map<QObject*, Input> editsValueOf_;  // the sliders and their captions
     QAction* measureAction_ = nullptr;
     std::map<ChartCommand, QAction*> commands_;
+    std::vector<QAction*> zoomActions_;  // in the order of window_texts::ZoomCommands
     QMenu* chartMenu_ = nullptr;
     MeasurePanel* panel_ = nullptr;  // made on first opening; measures only while shown
     SweepPanel* sweepPanel_ = nullptr;  // likewise

@@ -2,7 +2,10 @@
 
 #include <QAction>
 #include <QHideEvent>
+#include <QScreen>
 #include <QShowEvent>
+
+#include "window/qt_geometry.h"
 
 ToolWindow::ToolWindow(QWidget* parent) : QWidget(parent, Qt::Tool)
 {
@@ -28,8 +31,30 @@ void ToolWindow::putAway()
         parentWidget()->activateWindow();
 }
 
+bool ToolWindow::event(QEvent* event)
+{
+    const bool done = QWidget::event(event);
+    // Its contents outgrow it: placed again, unless the person has moved or resized it since.
+    // Contents that shrink leave it be, so that a line coming and going does not shake it.
+    if (event->type() == QEvent::LayoutRequest && AsPlaced()) {
+        const QSize wanted = sizeHint();
+        if (wanted.width() > width() || wanted.height() > height())
+            PlaceBeside();
+    }
+    return done;
+}
+
+bool ToolWindow::AsPlaced() const
+{
+    // Where it was put, grown only as far as its contents' least size has made it since.
+    const QSize least = minimumSize().grownBy(FrameOf(this));
+    return placed_.isValid() && frameGeometry() == QRect(placed_.topLeft(), placed_.size().expandedTo(least));
+}
+
 void ToolWindow::showEvent(QShowEvent* event)
 {
+    if (!placed_.isValid())
+        PlaceBeside();
     if (!event->spontaneous())
         emit visibilityChanged(true);
 }
@@ -38,4 +63,17 @@ void ToolWindow::hideEvent(QHideEvent* event)
 {
     if (!event->spontaneous())
         emit visibilityChanged(false);
+}
+
+void ToolWindow::PlaceBeside()
+{
+    const QWidget* main = parentWidget()->window();
+    // Its own frame once a window manager has put one round it; until then the main
+    // window's, which it will get alike.
+    const QMargins frame = FrameOf(frameGeometry() != geometry() ? this : main);
+    const QSize wanted = sizeHint().grownBy(frame), least = minimumSizeHint().grownBy(frame);
+    placed_ = ToQRect(ToolWindowPlace(ToRect(main->screen()->availableGeometry()), ToRect(main->frameGeometry()),
+                                      {wanted.width(), wanted.height()}, {least.width(), least.height()}));
+    resize(placed_.size().shrunkBy(frame));
+    move(placed_.topLeft());  // a window's position is its frame's
 }

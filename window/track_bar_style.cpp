@@ -1,6 +1,7 @@
 #include "window/track_bar_style.h"
 
 #include <QPainter>
+#include <QSlider>
 #include <QStyleOptionButton>
 #include <QStyleOptionComplex>
 #include <QStyleOptionFocusRect>
@@ -12,6 +13,8 @@
 
 #include <cmath>
 #include <memory>
+
+#include "view/chart_geometry.h"
 
 namespace {
 
@@ -185,8 +188,34 @@ void TrackBarStyle::Draw(const Option* option, QPainter* painter, const QWidget*
 void TrackBarStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                                   const QWidget* widget) const
 {
+    if (element == PE_FrameFocusRect && qobject_cast<const QSlider*>(widget)) {
+        Draw(option, painter, widget, [&](const QStyleOption* o) { DrawSliderFocus(o, painter, widget); });
+        return;
+    }
     Draw(option, painter, widget,
          [&](const QStyleOption* o) { QProxyStyle::drawPrimitive(element, o, painter, widget); });
+}
+
+QColor FocusFrameColour(const QPalette& palette)
+{
+    const auto contrast = [ground = palette.color(QPalette::Window).rgb() & 0xffffff](const QColor& c) {
+        return ContrastRatio(c.rgb() & 0xffffff, ground);
+    };
+    const QColor highlight = palette.color(QPalette::Highlight), lettering = palette.color(QPalette::WindowText);
+    return contrast(highlight) >= MinFocusContrast || contrast(highlight) >= contrast(lettering) ? highlight : lettering;
+}
+
+void TrackBarStyle::DrawSliderFocus(const QStyleOption* option, QPainter* painter, const QWidget* widget) const
+{
+    // Where the style draws its own: once the keyboard has moved the focus.
+    if (!(option->state & State_KeyboardFocusChange) && !proxy()->styleHint(SH_UnderlineShortcut, option, widget))
+        return;
+    const QRect r = option->rect;
+    const QColor colour = FocusFrameColour(option->palette);
+    const int w = FocusFrameWidth;
+    for (const QRect& side : {QRect(r.left(), r.top(), r.width(), w), QRect(r.left(), r.bottom() + 1 - w, r.width(), w),
+                              QRect(r.left(), r.top(), w, r.height()), QRect(r.right() + 1 - w, r.top(), w, r.height())})
+        painter->fillRect(side, colour);
 }
 
 void TrackBarStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
@@ -232,7 +261,7 @@ void TrackBarStyle::DrawSlider(ComplexControl control, const QStyleOptionComplex
                                const QWidget* widget) const
 {
     const auto* slider = control == CC_Slider ? qstyleoption_cast<const QStyleOptionSlider*>(option) : nullptr;
-    if (!slider || !(slider->subControls & SC_SliderTickmarks)) {
+    if (!slider) {
         QProxyStyle::drawComplexControl(control, option, painter, widget);
         return;
     }
@@ -240,9 +269,19 @@ void TrackBarStyle::DrawSlider(ComplexControl control, const QStyleOptionComplex
     // over the box they are given, so they get the channel's.
     QStyleOptionSlider rest = *slider;
     rest.subControls &= ~SC_SliderTickmarks;
+    rest.state &= ~State_HasFocus;
     QProxyStyle::drawComplexControl(control, &rest, painter, widget);
-    QStyleOptionSlider ticks = Channel(*slider);
-    ticks.subControls = SC_SliderTickmarks;
-    ticks.state &= ~State_HasFocus;  // the focus frame is drawn once, above
-    QProxyStyle::drawComplexControl(control, &ticks, painter, widget);
+    if (slider->subControls & SC_SliderTickmarks) {
+        QStyleOptionSlider ticks = Channel(*slider);
+        ticks.subControls = SC_SliderTickmarks;
+        ticks.state &= ~State_HasFocus;
+        QProxyStyle::drawComplexControl(control, &ticks, painter, widget);
+    }
+    // The focus frame last, over the thumb, so that nothing breaks it.
+    if (slider->state & State_HasFocus) {
+        QStyleOptionFocusRect focus;
+        focus.QStyleOption::operator=(*slider);
+        focus.rect = subElementRect(SE_SliderFocusRect, slider, widget);
+        proxy()->drawPrimitive(PE_FrameFocusRect, &focus, painter, widget);
+    }
 }

@@ -2,15 +2,25 @@
 
 #include <QProxyStyle>
 
+class QColor;
 class QFont;
+class QPalette;
 class QStyleOption;
 
 // The font a control shown `zoom` times its designed size was designed with.
 QFont DesignedFont(QFont font, double zoom);
 
+// How far a focus frame must stand out from its ground, as WCAG asks of what a control shows.
+inline constexpr double MinFocusContrast = 3.0;
+
+// The colour of a slider's focus frame: the palette's highlight where it stands out from the
+// window's ground at least MinFocusContrast, else its lettering where that does better.
+QColor FocusFrameColour(const QPalette& palette);
+
 // The windows' style with the sliders drawn as track bars whose channel is inset from
 // both ends: the thumb never reaches a slider's ends, where the slider texts lie.
-// Ranges, steps and ticks stay the slider's; ticks follow the inset channel.
+// Ranges, steps and ticks stay the slider's; ticks follow the inset channel. A slider with the
+// keyboard is framed by a solid line in FocusFrameColour, not the style's faint dotted one.
 //
 // With a zoom other than 1 it draws every control that many times larger, for a window whose
 // controls are laid out that many times larger (a projector's zoom): sizes and places are
@@ -24,6 +34,8 @@ public:
     // Room left empty at each end of a slider's channel, wider than the part of a slider
     // that its text covers.
     static constexpr int ChannelInset = 8;
+    // A slider's focus frame, in pixels of the designed size.
+    static constexpr int FocusFrameWidth = 2;
 
     explicit TrackBarStyle(QStyle* base, double zoom = 1.0);
     double zoom() const { return zoom_; }
@@ -60,6 +72,7 @@ private:
     void Draw(const Option* option, QPainter* painter, const QWidget* widget, const DrawAt& draw) const;
     void DrawSlider(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
                     const QWidget* widget) const;
+    void DrawSliderFocus(const QStyleOption* option, QPainter* painter, const QWidget* widget) const;
 
     double zoom_;
     mutable int depth_ = 0;  // calls under way at the designed size
