@@ -292,4 +292,41 @@ TEST(CircuitAccuracy, ChokeFilterFollowsTheCircuitEverywhere)
     summary.Print("choke");
 }
 
+// The wider ranges a menu choice gives: L1 up to 100 mH and Rн down to 2 ohms, so that the
+// choke current's continuous regime lies within reach.
+TEST(CircuitAccuracy, WiderRangesFollowTheCircuit)
+{
+    Summary capacitorSummary;
+    tCRect capacitor;
+    for (const double phase : {0.0, 90.0}) {
+        const SourceTable u(phase, capacitor.dt, CapacitorRefStep);
+        for (const double r1 : {0.2, 0.5, 2.0, 50.0})
+            for (const double rload : {2.0, 5.0})
+                for (const double c1 : Capacitances) {
+                    const Setting s{r1, rload, c1, phase};
+                    const Trace m = Simulate(capacitor, s, LongRun * 500);
+                    const double bound = r1 * c1 < 0.35 * capacitor.dt ? 0.031 : Bound;
+                    Check(s, capacitor.SubSteps(), m, ReferenceCapacitor(s, u, LongRun * 500, capacitor.dt), bound,
+                          capacitorSummary);
+                }
+    }
+    capacitorSummary.Print("capacitor, wider ranges");
+
+    Summary chokeSummary;
+    tLCRect choke;
+    for (const double phase : {0.0, 90.0}) {
+        const SourceTable u(phase, choke.dt, ChokeRefStep);
+        for (const double r1 : {0.2, 5.0, 50.0})
+            for (const double l1 : {1e-2, 3e-2, 1e-1})
+                for (const double rp : {0.0, 0.1, 1.0})
+                    for (const double rload : {2.0, 5.0, 10.0, 300.0})
+                        for (const double c1 : Capacitances) {
+                            const Setting s{r1, rload, c1, phase, rp, l1};
+                            const Trace m = Simulate(choke, s, LongRun * 1000);
+                            Check(s, choke.SubSteps(), m, ReferenceChoke(s, u, LongRun * 1000, choke.dt), Bound, chokeSummary);
+                        }
+    }
+    chokeSummary.Print("choke, wider ranges");
+}
+
 }  // namespace
