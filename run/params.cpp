@@ -35,15 +35,16 @@ Positions DesignedPositions(Circuit circuit)
     return p;
 }
 
-std::optional<int> OptionPosition(const SliderParam& s, std::string_view value)
+std::optional<int> OptionPosition(const SliderParam& s, std::string_view value, bool wide)
 {
-    const std::optional<long long> p = ScaledInteger(value, s.optionDecimals);
-    if (!p || *p < s.lowerLimit || *p > s.maximum)
-        return std::nullopt;
-    return static_cast<int>(*p);
+    const std::optional<long long> steps = ScaledInteger(value, s.optionDecimals);
+    const std::optional<int> p = steps && *steps >= s.LowerLimit(wide) && *steps <= s.GridSteps(s.Maximum(wide))
+                                     ? s.PositionOfSteps(*steps)
+                                     : std::nullopt;
+    return p;
 }
 
-std::optional<int> TypedPosition(const SliderParam& s, std::string_view text)
+std::optional<int> TypedPosition(const SliderParam& s, std::string_view text, bool wide)
 {
     while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
         text.remove_prefix(1);
@@ -56,20 +57,42 @@ std::optional<int> TypedPosition(const SliderParam& s, std::string_view text)
     const std::optional<long long> fine = ScaledInteger(typed, s.optionDecimals + 9);
     if (!fine)
         return std::nullopt;
-    const long long position = (*fine >= 0 ? *fine + Below / 2 : *fine - Below / 2) / Below;
-    if (position < s.lowerLimit || position > s.maximum)
+    const auto rounded = [](long long v, long long unit) { return (v >= 0 ? v + unit / 2 : v - unit / 2) / unit; };
+    long long position = rounded(*fine, Below);
+    // Above the fine part of the grid, the nearest coarse step.
+    if (s.coarseFrom && position > s.coarseFrom)
+        position = s.coarseFrom + rounded(*fine - s.coarseFrom * Below, s.coarseStep * Below);
+    if (position < s.LowerLimit(wide) || position > s.Maximum(wide))
         return std::nullopt;
     return static_cast<int>(position);
 }
 
-std::string ValueRefusedText(Lang lang, const SliderParam& s, std::string_view typed, std::string_view sliderName)
+std::string ValueRefusedText(Lang lang, const SliderParam& s, std::string_view typed, std::string_view sliderName,
+                             bool wide)
 {
-    const std::string range =
-        Text(lang, Msg::LinkRange, {OptionText(s, s.lowerLimit), OptionText(s, s.maximum), OptionText(s, 1)});
-    return Text(lang, Msg::ValueRefused, {typed, sliderName, range});
+    return Text(lang, Msg::ValueRefused, {typed, sliderName, RangeText(lang, s, wide)});
+}
+
+RangeParts RangeOf(const SliderParam& s, bool wide)
+{
+    const int top = s.Maximum(wide);
+    RangeParts range{Msg::LinkRange, {OptionText(s, s.LowerLimit(wide)), OptionText(s, top), OptionText(s, 1)}};
+    // The coarse steps above the fine ones, where the range reaches them.
+    if (s.coarseFrom && top > s.coarseFrom) {
+        range.takes = Msg::LinkRangeCoarse;
+        range.values.push_back(PositionText(s.coarseStep, s.optionDecimals));
+        range.values.push_back(OptionText(s, s.coarseFrom));
+    }
+    return range;
+}
+
+std::string RangeText(Lang lang, const SliderParam& s, bool wide)
+{
+    const RangeParts range = RangeOf(s, wide);
+    return Fill(Text(lang, range.takes), range.values);
 }
 
 std::string OptionText(const SliderParam& s, long long position)
 {
-    return PositionText(position, s.optionDecimals);
+    return PositionText(s.GridSteps(static_cast<int>(position)), s.optionDecimals);
 }

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "run/texts.h"
 
@@ -32,6 +33,7 @@ struct Positions {
     int Fi0 = 0;  // Fi0track: initial phase in degrees
     int R2 = 0;   // R2track: load in ohms
     int CF = 0;   // CFGroup: item of CValues
+    bool wide = false;  // the wider ranges: L1 up to 100 mH, Rн down to 2 ohms
 };
 
 // The sliders, in the order a run applies them; each names its row of Sliders.
@@ -65,6 +67,30 @@ struct SliderParam {
     const char* keyUnit;          // in a CSV column's name, as the figures' keys write units
     int optionDecimals;           // the option's grid: its value times 10^optionDecimals is the position
     const char* meaning;          // what the option sets, in the trace tool's help
+    // With the wider ranges, where they differ: the top position, and the least one kept.
+    std::optional<int> wideMaximum = std::nullopt;
+    std::optional<int> wideLowerLimit = std::nullopt;
+    // Positions above coarseFrom count coarseStep steps of the option's grid each (the wider
+    // choke's 1 mH steps above 10 mH); 0 for none.
+    int coarseFrom = 0;
+    int coarseStep = 1;
+
+    constexpr int Maximum(bool wide) const { return wide && wideMaximum ? *wideMaximum : maximum; }
+    constexpr int LowerLimit(bool wide) const { return wide && wideLowerLimit ? *wideLowerLimit : lowerLimit; }
+    // A position in steps of the option's grid, and back (none between coarse steps).
+    constexpr long long GridSteps(int position) const
+    {
+        return coarseFrom && position > coarseFrom ? coarseFrom + static_cast<long long>(position - coarseFrom) * coarseStep
+                                                   : position;
+    }
+    constexpr std::optional<int> PositionOfSteps(long long steps) const
+    {
+        if (!coarseFrom || steps <= coarseFrom)
+            return static_cast<int>(steps);
+        if ((steps - coarseFrom) % coarseStep != 0)
+            return std::nullopt;
+        return static_cast<int>(coarseFrom + (steps - coarseFrom) / coarseStep);
+    }
 
     // A position in the option's unit (0.5 ohm, 0.1 mH): what the slider sets, as a user reads it.
     constexpr double OptionValue(int position) const
@@ -72,10 +98,13 @@ struct SliderParam {
         double scale = 1;
         for (int d = 0; d < optionDecimals; ++d)
             scale *= 10;
-        return position / scale;
+        return static_cast<double>(GridSteps(position)) / scale;
     }
-    // The position a handler keeps: below the lower limit it snaps up to it.
-    constexpr int Clamp(int position) const { return position < lowerLimit ? lowerLimit : position; }
+    // The position a handler keeps: below the lower limit it snaps up to it, above the top down.
+    constexpr int Clamp(int position, bool wide = false) const
+    {
+        return position < LowerLimit(wide) ? LowerLimit(wide) : position > Maximum(wide) ? Maximum(wide) : position;
+    }
     constexpr bool In(Circuit c) const { return !chokeOnly || c == Circuit::Choke; }
 };
 
@@ -83,7 +112,13 @@ struct SliderParam {
 inline double R1Ohm(int position) { return position / 10.0; }
 inline double R2Ohm(int position) { return position; }
 inline double R3Ohm(int position) { return position / 100.0; }
-inline double L1Henry(int position) { return position * 1e-4; }
+// The wider choke: 0.1 mH steps up to 10 mH, 1 mH steps above.
+inline constexpr int L1CoarseFrom = 100;
+inline constexpr int L1CoarseStep = 10;
+inline double L1Henry(int position)
+{
+    return (position > L1CoarseFrom ? L1CoarseFrom + (position - L1CoarseFrom) * L1CoarseStep : position) * 1e-4;
+}
 inline double Fi0Rad(int position) { return position * std::numbers::pi / 180; }
 
 // Every slider of both programs, in the order a run applies them.
@@ -102,7 +137,8 @@ inline constexpr SliderParam Sliders[] = {
      .minimum = 0, .maximum = 100, .designed = 1, .tickInterval = 10, .lowerLimit = 1,
      .value = L1Henry, .target = Target::L, .index = 1,
      .caption = &Captions::Label6, .prefix = Msg::CaptionL1, .captionScale = 1000, .decimals = 1, .suffix = Msg::CaptionMilliHenry,
-     .option = "--l1", .optionUnit = "mH", .keyUnit = "mH", .optionDecimals = 1, .meaning = "choke"},
+     .option = "--l1", .optionUnit = "mH", .keyUnit = "mH", .optionDecimals = 1, .meaning = "choke",
+     .wideMaximum = L1CoarseFrom + 90, .coarseFrom = L1CoarseFrom, .coarseStep = L1CoarseStep},
     {.input = Input::Fi0, .name = "Fi0track", .position = &Positions::Fi0, .chokeOnly = false,
      .minimum = -180, .maximum = 180, .designed = 0, .tickInterval = 30, .lowerLimit = -180,
      .value = Fi0Rad, .target = Target::Phase, .index = 0,
@@ -113,7 +149,8 @@ inline constexpr SliderParam Sliders[] = {
      .minimum = 0, .maximum = 1000, .designed = 300, .tickInterval = 50, .lowerLimit = 10,
      .value = R2Ohm, .target = Target::R, .index = 2,
      .caption = &Captions::Label3, .prefix = Msg::CaptionRload, .captionScale = 1, .decimals = 0, .suffix = {},
-     .option = "--rload", .optionUnit = "ohm", .keyUnit = "ohm", .optionDecimals = 0, .meaning = "load"},
+     .option = "--rload", .optionUnit = "ohm", .keyUnit = "ohm", .optionDecimals = 0, .meaning = "load",
+     .wideLowerLimit = 2},
 };
 
 constexpr const SliderParam& SliderOf(Input input)
@@ -138,16 +175,27 @@ Positions DesignedPositions(Circuit circuit);
 
 // A trace option's value as its slider's position: the value times 10^optionDecimals,
 // where that is a whole position from the lower limit to the maximum; nothing otherwise.
-std::optional<int> OptionPosition(const SliderParam& s, std::string_view value);
+// With `wide`, over the wider ranges.
+std::optional<int> OptionPosition(const SliderParam& s, std::string_view value, bool wide = false);
 
 // A value a user types for a slider, in its option's unit and with either decimal sign
 // ("2,53"): the nearest position on the slider's grid, where that lies from the lower limit
 // to the maximum; nothing for text that is no number or lies outside.
-std::optional<int> TypedPosition(const SliderParam& s, std::string_view text);
+std::optional<int> TypedPosition(const SliderParam& s, std::string_view text, bool wide = false);
 
 // Why a typed value was refused: the text typed, the slider by the name a user knows it by,
 // and its range and step in the option's unit.
-std::string ValueRefusedText(Lang lang, const SliderParam& s, std::string_view typed, std::string_view sliderName);
+std::string ValueRefusedText(Lang lang, const SliderParam& s, std::string_view typed, std::string_view sliderName,
+                             bool wide = false);
+
+// What a slider takes, in the option's unit: "0.1 to 100 in steps of 0.1, of 1 above 10", as
+// the catalogue's text and its values, and written in a language.
+struct RangeParts {
+    Msg takes;
+    std::vector<std::string> values;
+};
+RangeParts RangeOf(const SliderParam& s, bool wide);
+std::string RangeText(Lang lang, const SliderParam& s, bool wide);
 
 // A slider's position as its trace option takes it ("0.2", "50"), in the option's unit.
 std::string OptionText(const SliderParam& s, long long position);

@@ -45,7 +45,7 @@ std::optional<SweepAxis> SweepAxisOf(std::string_view parameter, const Positions
     axis.slider = &*slider;
     axis.column = std::string(parameter) + "_" + slider->keyUnit;
     const int count = points.value_or(slider->input == Input::Fi0 ? PhaseSweepPoints : DefaultSweepPoints);
-    const int low = slider->lowerLimit, high = slider->maximum;
+    const int low = slider->LowerLimit(base.wide), high = slider->Maximum(base.wide);
     for (int i = 0; i < count; ++i) {
         const int position = low + static_cast<int>(std::lround(static_cast<double>(i) * (high - low) / (count - 1)));
         // More points than grid positions: each position once.

@@ -227,6 +227,43 @@ TEST(SliderOptions, ValueInTheOptionsUnit)
         EXPECT_EQ(OptionPosition(SliderOf(c.input), c.text), c.position) << SliderOf(c.input).option << " " << c.text;
 }
 
+// The wider ranges: L1 in 0.1 mH steps to 10 mH and 1 mH steps on to 100 mH, Rн from 2 ohms;
+// refused, as the window's designed ranges refuse them, without.
+TEST(SliderOptions, WiderRanges)
+{
+    const struct {
+        Input input;
+        const char* text;
+        bool wide;
+        std::optional<int> option, typed;  // OptionPosition's and TypedPosition's
+    } cases[] = {
+        {Input::L1, "10", true, 100, 100},          {Input::L1, "11", true, 101, 101},
+        {Input::L1, "25", true, 115, 115},          {Input::L1, "100", true, 190, 190},
+        {Input::L1, "10.5", true, std::nullopt, 101}, {Input::L1, "10.4", true, std::nullopt, 100},
+        {Input::L1, "99.6", true, std::nullopt, 190}, {Input::L1, "101", true, std::nullopt, std::nullopt},
+        {Input::L1, "25", false, std::nullopt, std::nullopt}, {Input::L1, "0.1", true, 1, 1},
+        {Input::R2, "2", true, 2, 2},               {Input::R2, "1", true, std::nullopt, std::nullopt},
+        {Input::R2, "5", false, std::nullopt, std::nullopt}, {Input::R1, "0.1", true, std::nullopt, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const SliderParam& s = SliderOf(c.input);
+        EXPECT_EQ(OptionPosition(s, c.text, c.wide), c.option) << s.option << " " << c.text << " wide " << c.wide;
+        EXPECT_EQ(TypedPosition(s, c.text, c.wide), c.typed) << s.option << " " << c.text << " wide " << c.wide;
+    }
+    const SliderParam& l1 = SliderOf(Input::L1);
+    for (int p = l1.lowerLimit; p <= l1.Maximum(true); ++p) {
+        ASSERT_EQ(OptionPosition(l1, OptionText(l1, p), true), p) << OptionText(l1, p);
+        ASSERT_DOUBLE_EQ(L1Henry(p) * 1e3, l1.OptionValue(p)) << p;
+    }
+    EXPECT_EQ(OptionText(l1, 115), "25");
+    EXPECT_EQ(RangeText(Lang::En, l1, true), "0.1 to 100 in steps of 0.1, of 1 above 10");
+    EXPECT_EQ(RangeText(Lang::En, l1, false), "0.1 to 10 in steps of 0.1");
+    EXPECT_EQ(RangeText(Lang::Ru, SliderOf(Input::R2), true), "от 2 до 1000 с шагом 1");
+    EXPECT_EQ(l1.Clamp(150, false), 100);
+    EXPECT_EQ(SliderOf(Input::R2).Clamp(2, false), 10);
+    EXPECT_EQ(SliderOf(Input::R2).Clamp(2, true), 2);
+}
+
 // The caption's decimals are the caption's alone: giving a caption more or fewer decimals
 // moves no option's grid.
 TEST(SliderOptions, CaptionDecimalsLeaveTheGrid)

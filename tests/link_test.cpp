@@ -24,7 +24,7 @@ bool SameSetting(const Link& a, const Link& b)
 {
     const Positions &p = a.positions, &q = b.positions;
     return p.circuit == q.circuit && p.R1 == q.R1 && p.R3 == q.R3 && p.L1 == q.L1 && p.Fi0 == q.Fi0 && p.R2 == q.R2 &&
-           p.CF == q.CF && a.halfPeriods == b.halfPeriods && a.imaxItem == b.imaxItem && a.lang == b.lang &&
+           p.CF == q.CF && p.wide == q.wide && a.halfPeriods == b.halfPeriods && a.imaxItem == b.imaxItem && a.lang == b.lang &&
            a.hide == b.hide && a.tolerance == b.tolerance && a.task == b.task && a.sweep == b.sweep;
 }
 
@@ -84,6 +84,29 @@ TEST(Links, WrittenAsRead)
             // Nothing in it that an address or an HTML attribute would take for its own.
             EXPECT_EQ(text.find_first_of(" <>\"'\n"), std::string::npos) << text;
         }
+    }
+}
+
+// The wider ranges travel in the link as wide=1, wherever it stands among the keys, and the
+// sliders' values are read in them.
+TEST(Links, WiderRanges)
+{
+    for (const char* text : {"dravik.html#wide=1&l1=25&rload=2", "dravik.html#l1=25&rload=2&wide=1"}) {
+        const Link link = Parsed(text, Circuit::Choke);
+        EXPECT_TRUE(link.positions.wide) << text;
+        EXPECT_EQ(link.positions.L1, 115) << text;
+        EXPECT_EQ(link.positions.R2, 2) << text;
+        EXPECT_NE(LinkText(link).find("&wide=1"), std::string::npos);
+        EXPECT_TRUE(SameSetting(Parsed(LinkText(link), Circuit::Choke), link));
+    }
+    EXPECT_EQ(LinkText(DesignedLink(Circuit::Choke)).find("wide"), std::string::npos);
+    for (const auto& [text, says] : {std::pair{"#l1=25", "0.1 to 10 in steps of 0.1"},
+                                     std::pair{"#wide=1&l1=10.5", "0.1 to 100 in steps of 0.1, of 1 above 10"},
+                                     std::pair{"#wide=2", "wide=2: it takes one of 1"}}) {
+        const auto parsed = ParseLink(text, Circuit::Choke);
+        ASSERT_TRUE(std::holds_alternative<LinkFault>(parsed)) << text;
+        EXPECT_NE(LinkFaultText(Lang::En, std::get<LinkFault>(parsed)).find(says), std::string::npos)
+            << LinkFaultText(Lang::En, std::get<LinkFault>(parsed));
     }
 }
 

@@ -27,16 +27,20 @@ struct UsageError {
     std::string message;
 };
 
-// A slider's range as its option takes it: every whole slider position from the lower limit up.
-std::string Range(const SliderParam& s)
+// A slider's range as its option takes it: every whole slider position from the lower limit up,
+// over the designed or the wider ranges.
+std::string Range(const SliderParam& s, bool wide = false)
 {
-    return OptionText(s, s.lowerLimit) + " to " + OptionText(s, s.maximum) + " " + s.optionUnit + " in steps of " +
-           OptionText(s, 1);
+    std::string range = OptionText(s, s.LowerLimit(wide)) + " to " + OptionText(s, s.Maximum(wide)) + " " + s.optionUnit +
+                        " in steps of " + OptionText(s, 1);
+    if (s.coarseFrom && s.Maximum(wide) > s.coarseFrom)
+        range += ", of " + PositionText(s.coarseStep, s.optionDecimals) + " above " + OptionText(s, s.coarseFrom);
+    return range;
 }
 
-std::string Accepts(const SliderParam& s)
+std::string Accepts(const SliderParam& s, bool wide)
 {
-    return std::string(s.option) + " accepts " + Range(s);
+    return std::string(s.option) + " accepts " + Range(s, wide);
 }
 
 // An option's value as the help names it: its unit in capitals.
@@ -61,8 +65,8 @@ std::string Usage()
     std::vector<std::string> synopsis = {"--circuit capacitor|choke | --link LINK"};
     for (const SliderParam& s : Sliders)
         synopsis.push_back(std::string("[") + s.option + " " + Metavar(s) + "]");
-    synopsis.insert(synopsis.end(), {"[--c1 UF]", "[--half-periods N]", "[--netlist | --measure | --sweep PARAM",
-                                     "[--points N]]"});
+    synopsis.insert(synopsis.end(), {"[--c1 UF]", "[--half-periods N]", "[--wide-ranges]",
+                                     "[--netlist | --measure | --sweep PARAM", "[--points N]]"});
 
     const std::string command = "usage: rectifier-trace";
     std::string text = command;
@@ -106,6 +110,13 @@ std::string Usage()
                                    .append(" (default ")
                                    .append(std::to_string(Run::StartHalfPeriods))
                                    .append(")"));
+    std::vector<std::string> wider;
+    for (const SliderParam& s : Sliders)
+        if (s.wideMaximum || s.wideLowerLimit)
+            wider.push_back(Accepts(s, true));
+    option("--wide-ranges", "the window's wider ranges:");
+    for (const std::string& line : wider)
+        option("", line);
     option("--netlist", "print instead a SPICE netlist of the same circuit and run, for ngspice");
     option("--measure", "print instead the setting's figures, quantity,value,unit per line: its");
     option("", "steady state over one mains period, the switch-on peak of the line");
@@ -136,11 +147,11 @@ std::string Got(std::string_view value)
     return "; got '" + std::string(value) + "'";
 }
 
-int GridPosition(const SliderParam& s, std::string_view value)
+int GridPosition(const SliderParam& s, std::string_view value, bool wide)
 {
-    const std::optional<int> p = OptionPosition(s, value);
+    const std::optional<int> p = OptionPosition(s, value, wide);
     if (!p)
-        throw UsageError{Accepts(s) + Got(value)};
+        throw UsageError{Accepts(s, wide) + (wide ? "" : " (more with --wide-ranges)") + Got(value)};
     return *p;
 }
 
@@ -190,7 +201,7 @@ Request Parse(const std::vector<std::string_view>& args)
             value = flag.substr(eq + 1);
             flag = flag.substr(0, eq);
         }
-        const bool isSwitch = flag == "--netlist" || flag == "--measure";
+        const bool isSwitch = flag == "--netlist" || flag == "--measure" || flag == "--wide-ranges";
         const bool known = isSwitch || flag == "--circuit" || flag == "--link" || flag == "--c1" || flag == "--half-periods" ||
                            flag == "--sweep" || flag == "--points" ||
                            std::any_of(std::begin(Sliders), std::end(Sliders),
@@ -242,6 +253,8 @@ Request Parse(const std::vector<std::string_view>& args)
 
     Request r;
     r.positions = link ? link->positions : DesignedPositions(*named);
+    if (given("--wide-ranges") != values.end())
+        r.positions.wide = true;
     // A link's sweep length, which the measurement's own runs need not.
     if (link)
         r.halfPeriods = link->halfPeriods;
@@ -250,7 +263,8 @@ Request Parse(const std::vector<std::string_view>& args)
             r.netlist = true;
         } else if (flag == "--measure") {
             r.measure = true;
-        } else if (flag == "--circuit" || flag == "--link" || flag == "--sweep" || flag == "--points") {
+        } else if (flag == "--circuit" || flag == "--link" || flag == "--sweep" || flag == "--points" ||
+                   flag == "--wide-ranges") {
             // read above, or below once the base setting stands
         } else if (flag == "--c1") {
             r.positions.CF = CapacitorItem(value);
@@ -262,7 +276,7 @@ Request Parse(const std::vector<std::string_view>& args)
                     continue;
                 if (!s.In(r.positions.circuit))
                     throw UsageError{std::string(flag) + " applies only to --circuit choke"};
-                r.positions.*s.position = GridPosition(s, value);
+                r.positions.*s.position = GridPosition(s, value, r.positions.wide);
             }
         }
     }

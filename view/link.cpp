@@ -139,6 +139,10 @@ std::variant<Link, LinkFault> ParseLink(std::string_view text, Circuit circuit)
         return LinkFault{Msg::LinkTooLong, {std::to_string(FragmentLimit)}};
 
     Link link = DesignedLink(circuit);
+    // The wider ranges first, whatever the order of the keys: the sliders' values are read in them.
+    for (const std::string_view pair : Split(fragment, '&'))
+        if (pair == "wide=1")
+            link.positions.wide = true;
     std::vector<std::string> seen;
     for (const std::string_view pair : Split(fragment, '&')) {
         if (pair.empty())
@@ -157,11 +161,12 @@ std::variant<Link, LinkFault> ParseLink(std::string_view text, Circuit circuit)
             if (s.In(circuit) && KeyOf(s) == key)
                 slider = &s;
         if (slider) {
-            const std::optional<int> p = OptionPosition(*slider, *value);
-            if (!p)
-                return BadValue(key, *value, Msg::LinkRange,
-                                {OptionText(*slider, slider->lowerLimit), OptionText(*slider, slider->maximum),
-                                 OptionText(*slider, 1)});
+            const bool wide = link.positions.wide;
+            const std::optional<int> p = OptionPosition(*slider, *value, wide);
+            if (!p) {
+                const RangeParts range = RangeOf(*slider, wide);
+                return BadValue(key, *value, range.takes, range.values);
+            }
             link.positions.*slider->position = *p;
         } else if (key == "c1") {
             std::vector<std::string> items;
@@ -227,6 +232,9 @@ std::variant<Link, LinkFault> ParseLink(std::string_view text, Circuit circuit)
             if (std::find(figures.begin(), figures.end(), figure) == figures.end())
                 return BadValue(key, *value, Msg::LinkOneOf, {Joined(figures, ", ")});
             link.sweep = LinkSweep{parameter, figure};
+        } else if (key == "wide") {
+            if (*value != "1")
+                return BadValue(key, *value, Msg::LinkOneOf, {"1"});
         } else if (key == "task") {
             const std::optional<std::size_t> length = TaskLength(*value);
             if (!length)
@@ -239,7 +247,7 @@ std::variant<Link, LinkFault> ParseLink(std::string_view text, Circuit circuit)
             for (const SliderParam& s : Sliders)
                 if (s.In(circuit))
                     keys.emplace_back(KeyOf(s));
-            keys.insert(keys.end(), {"c1", "half-periods", "imax", "lang", "hide", "tol", "sweep", "task"});
+            keys.insert(keys.end(), {"c1", "half-periods", "imax", "lang", "hide", "tol", "sweep", "wide", "task"});
             return LinkFault{Msg::LinkUnknownKey, {std::string(key.substr(0, 60)), Joined(keys, ", ")}};
         }
     }
@@ -278,6 +286,8 @@ std::string LinkText(const Link& link)
         add("tol", PositionText(std::lround(*link.tolerance * 10), 1));
     if (link.sweep)
         add("sweep", link.sweep->parameter + "," + link.sweep->figure);
+    if (p.wide)
+        add("wide", "1");
     if (!link.task.empty())
         add("task", Encoded(link.task));
     return out;
