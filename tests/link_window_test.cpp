@@ -2,6 +2,8 @@
 // back, and refused whole with the reason and the present setting kept; a value typed in
 // place of a slider; Home and End on the groups; the task line, figures held back until the
 // student reveals them, and the lab report.
+#include <QAccessible>
+#include <QAction>
 #include <QClipboard>
 #include <QPushButton>
 #include <QProcess>
@@ -71,6 +73,9 @@ class LinkWindowTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // As the programs start: the window's style and what a screen reader reads.
+    void initTestCase() { SetUpApplication(); }
+
     void openCopyPaste_data()
     {
         QTest::addColumn<QString>("program");
@@ -319,6 +324,47 @@ private slots:
         QVERIFY(form->WriteExport(ChartCommand::Report, path));
         QVERIFY(Poppler("pdftotext", path).simplified().contains(thd));
         QVERIFY(Poppler("pdfinfo", path).contains(QRegularExpression("Pages: +1\\n")));
+    }
+
+    // "Wider ranges" lets L1 reach 100 mH in 1 mH steps and Rн 2 ohms; off, the sliders come
+    // back within the designed ranges. A link carries it, and a screen reader reads the ranges.
+    void widerRanges()
+    {
+        const auto form = MakeForm("dravik");
+        auto* l1 = Child<QSlider>(*form, "L1track");
+        auto* load = Child<QSlider>(*form, "R2track");
+        QAction* wide = form->commandAction(ChartCommand::WideRanges);
+        QVERIFY(wide->isCheckable() && !wide->isChecked());
+        QCOMPARE(l1->maximum(), 100);
+        load->setValue(2);
+        QCOMPARE(load->value(), 10);  // the designed lower limit holds
+
+        wide->trigger();
+        QCOMPARE(l1->maximum(), 190);
+        l1->setValue(115);
+        load->setValue(2);
+        QCOMPARE(load->value(), 2);
+        QVERIFY(form->run().captions().Label6.find("25") != std::string::npos);
+        QCOMPARE(QAccessible::queryAccessibleInterface(l1)->valueInterface()->maximumValue().toDouble(), 100.0);
+        QCOMPARE(QAccessible::queryAccessibleInterface(load)->valueInterface()->minimumValue().toDouble(), 2.0);
+        form->CopyLink();
+        QVERIFY(QGuiApplication::clipboard()->text().contains("l1=25&") && QGuiApplication::clipboard()->text().contains("wide=1"));
+
+        wide->trigger();
+        QCOMPARE(l1->maximum(), 100);
+        QCOMPARE(l1->value(), 100);
+        QCOMPARE(load->value(), 10);
+        QVERIFY(!QGuiApplication::clipboard()->text().isEmpty());
+
+        const auto opened = MakeForm("dravik");
+        QVERIFY(opened->OpenLink(QGuiApplication::clipboard()->text().toStdString()));
+        QVERIFY(opened->commandAction(ChartCommand::WideRanges)->isChecked());
+        QCOMPARE(Child<QSlider>(*opened, "L1track")->value(), 115);
+        QCOMPARE(Child<QSlider>(*opened, "R2track")->value(), 2);
+        QStringList refused;
+        opened->setErrorSink([&](QWidget*, const QString&, const QString& text) { refused << text; });
+        QVERIFY(!opened->OpenLink("dravik.html#l1=25"));  // refused without the wider ranges
+        QCOMPARE(refused.size(), 1);
     }
 };
 

@@ -108,7 +108,7 @@ inline constexpr ZoomCommandRow ZoomCommands[] = {
 // file type.
 enum class ChartCommand {
     Measurements, Dependence, Pin, Unpin, CopyImage, CopyLink, PasteLink, DesignedValues, SavePng, SaveSvg, SaveCsv, SaveNetlist,
-    Report, ContrastLines
+    Report, WideRanges, ContrastLines
 };
 struct ChartCommandRow {
     ChartCommand command;
@@ -136,6 +136,8 @@ inline constexpr ChartCommandRow ChartCommands[] = {
     {ChartCommand::SaveNetlist, "SaveNetlist", Msg::CommandSaveNetlist, "", "cir", "text/plain"},
     // Printing's key: the page prints its report, the window writes it as a PDF.
     {ChartCommand::Report, "Report", Msg::CommandReport, "Ctrl+P", "pdf", "application/pdf", true},
+    // L1 up to 100 mH and Rн down to 2 ohms, for the choke current's continuous regime.
+    {ChartCommand::WideRanges, "WideRanges", Msg::CommandWideRanges, "", "", "", true},
     {ChartCommand::ContrastLines, "ContrastLines", Msg::CommandContrastLines, "", "", "", true},
 };
 constexpr const ChartCommandRow& ChartCommandOf(ChartCommand command)

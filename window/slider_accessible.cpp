@@ -23,25 +23,32 @@ void* SliderAccessible::interface_cast(QAccessible::InterfaceType type)
     return QAccessibleWidget::interface_cast(type);
 }
 
+bool SliderAccessible::wide() const
+{
+    return slider()->property(WideRangesProperty).toBool();
+}
+
 QVariant SliderAccessible::currentValue() const
 {
-    return param_.OptionValue(param_.Clamp(slider()->value()));
+    return param_.OptionValue(param_.Clamp(slider()->value(), wide()));
 }
 
 void SliderAccessible::setCurrentValue(const QVariant& value)
 {
     const double steps = value.toDouble() / param_.OptionValue(1);
-    slider()->setValue(static_cast<int>(std::lround(std::clamp(steps, double(param_.lowerLimit), double(param_.maximum)))));
+    const std::optional<int> position = param_.PositionOfSteps(std::llround(steps));
+    if (position)
+        slider()->setValue(param_.Clamp(*position, wide()));
 }
 
 QVariant SliderAccessible::maximumValue() const
 {
-    return param_.OptionValue(param_.maximum);
+    return param_.OptionValue(param_.Maximum(wide()));
 }
 
 QVariant SliderAccessible::minimumValue() const
 {
-    return param_.OptionValue(param_.lowerLimit);
+    return param_.OptionValue(param_.LowerLimit(wide()));
 }
 
 QVariant SliderAccessible::minimumStepSize() const

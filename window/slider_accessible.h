@@ -22,8 +22,12 @@ public:
 
 private:
     QSlider* slider() const;
+    bool wide() const;
     const SliderParam& param_;
 };
+
+// The slider's property that says it stands over the wider ranges.
+inline constexpr char WideRangesProperty[] = "wideRanges";
 
 // The factory's part for sliders: the interface above for a window's element slider, else none.
 QAccessibleInterface* ElementSliderAccessible(QObject* object);

@@ -41,6 +41,7 @@
 #include "window/outlined_label.h"
 #include "window/radio_group.h"
 #include "window/report_pdf.h"
+#include "window/slider_accessible.h"
 #include "window/save_failure.h"
 #include "window/qt_geometry.h"
 #include "window/schematic.h"
@@ -473,6 +474,7 @@ void TForm1::BuildChartMenu()
     commands_.at(ChartCommand::Dependence)->setCheckable(true);
     commands_.at(ChartCommand::Unpin)->setEnabled(false);
     commands_.at(ChartCommand::ContrastLines)->setCheckable(true);
+    commands_.at(ChartCommand::WideRanges)->setCheckable(true);
 }
 
 OutlinedLabel* TForm1::AddFixedText(const FixedText& t)
@@ -539,6 +541,10 @@ void TForm1::ConnectHandlers()
     connect(commands_.at(ChartCommand::PasteLink), &QAction::triggered, this, &TForm1::PasteLink);
     connect(commands_.at(ChartCommand::DesignedValues), &QAction::triggered, this, &TForm1::DesignedValues);
     connect(commands_.at(ChartCommand::ContrastLines), &QAction::toggled, this, &TForm1::ContrastLinesToggle);
+    connect(commands_.at(ChartCommand::WideRanges), &QAction::toggled, this, [this](bool on) {
+        SetWideRanges(on);
+        Rerun();
+    });
     for (const ChartCommand c :
          {ChartCommand::SavePng, ChartCommand::SaveSvg, ChartCommand::SaveCsv, ChartCommand::SaveNetlist, ChartCommand::Report})
         connect(commands_.at(c), &QAction::triggered, this, [this, c] { SaveExport(c); });
@@ -548,10 +554,27 @@ void TForm1::ConnectHandlers()
 
 Positions TForm1::CurrentPositions() const
 {
-    Positions p{.circuit = layout_->circuit, .CF = CFGroup->itemIndex()};
+    Positions p{.circuit = layout_->circuit, .CF = CFGroup->itemIndex(), .wide = wide_};
     for (const auto& [input, slider] : sliders_)
         p.*SliderOf(input).position = slider->value();
     return p;
+}
+
+void TForm1::SetWideRanges(bool on)
+{
+    wide_ = on;
+    {
+        const QSignalBlocker quiet(commands_.at(ChartCommand::WideRanges));
+        commands_.at(ChartCommand::WideRanges)->setChecked(on);
+    }
+    for (const auto& [input, slider] : sliders_) {
+        const SliderParam& s = SliderOf(input);
+        const QSignalBlocker quiet(slider);
+        slider->setRange(s.minimum, s.Maximum(on));
+        slider->setValue(s.Clamp(slider->value(), on));
+        // What a screen reader reads as the slider's least value.
+        slider->setProperty(WideRangesProperty, on);
+    }
 }
 
 void TForm1::Rerun()
@@ -670,7 +693,7 @@ void TForm1::contextMenuEvent(QContextMenuEvent* event)
 void TForm1::TrackChange(Input input)
 {
     QSlider* slider = sliders_.at(input);
-    const int kept = SliderOf(input).Clamp(slider->value());
+    const int kept = SliderOf(input).Clamp(slider->value(), wide_);
     if (kept != slider->value()) {
         slider->setValue(kept);  // notifies again, and that call runs with the kept position
         return;
@@ -862,11 +885,11 @@ void TForm1::EditValue(Input input)
 bool TForm1::ApplyTypedValue(Input input, const QString& text)
 {
     const SliderParam& s = SliderOf(input);
-    const std::optional<int> position = TypedPosition(s, text.toStdString());
+    const std::optional<int> position = TypedPosition(s, text.toStdString(), wide_);
     if (!position) {
         showError_(this, QString::fromStdString(layout_->programName),
                    QString::fromStdString(ValueRefusedText(language(), s, text.toStdString(),
-                                                           sliders_.at(input)->accessibleName().toStdString())));
+                                                           sliders_.at(input)->accessibleName().toStdString(), wide_)));
         return false;
     }
     sliders_.at(input)->setValue(*position);
@@ -907,6 +930,7 @@ bool TForm1::OpenLink(const std::string& text)
     held_ = {.keys = link_.hide, .tolerancePercent = link_.tolerance.value_or(DefaultTolerancePercent)};
 
     // The controls set quietly, then one run of the whole setting.
+    SetWideRanges(link_.positions.wide);
     for (const auto& [input, slider] : sliders_) {
         const QSignalBlocker quiet(slider);
         slider->setValue(link_.positions.*SliderOf(input).position);

@@ -173,6 +173,8 @@ private:
     void BuildChartMenu();
     // F6: the keyboard to the next of the window and its open panels, round.
     void NextPane();
+    // The sliders over the wider ranges or the designed ones, each position kept within them.
+    void SetWideRanges(bool on);
     void StepZoom(int direction);
     // The zoom's commands offered only where they change something.
     void EnableZoomCommands();
@@ -215,6 +217,7 @@ private:
     SweepPanel* sweepPanel_ = nullptr;  // likewise
     bool placedWithFrame_ = false;
     int zoomPercent_ = 100;
+    bool wide_ = false;  // the sliders over the wider ranges
     std::unique_ptr<QStyle> zoomStyle_;
     // Each control's designed box and, where it has one of its own, font: what a zoom scales.
     std::vector<std::pair<QWidget*, QRect>> designedBoxes_;
