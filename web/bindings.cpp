@@ -136,6 +136,7 @@ public:
     void setViewShown(const std::string& parameter, const std::string& figure) { SetViewShown(parameter, figure); }
     double sampleSpacing() const { return SampleSpacingMs(); }
     void setContrastLines(bool on) { SetContrastLines(on); }
+    void setWideRanges(bool on) { SetWideRanges(on); }
     void pin() { Pin(); }
     void unpin() { Unpin(); }
     bool cursorKey(const std::string& key, bool shift) { return CursorKey(key, shift); }
@@ -203,6 +204,7 @@ EMSCRIPTEN_BINDINGS(rectifier)
         .function("viewSvg", &WebPage::viewSvg)
         .function("setViewShown", &WebPage::setViewShown)
         .function("setContrastLines", &WebPage::setContrastLines)
+        .function("setWideRanges", &WebPage::setWideRanges)
         .function("pin", &WebPage::pin)
         .function("unpin", &WebPage::unpin)
         .function("cursorKey", &WebPage::cursorKey)

@@ -194,7 +194,7 @@ std::string Page::LayoutJson() const
         j.BeginObject().Key("name").String(p.name).Key("box");
         WriteRect(j, place.box);
         j.Key("label").String(place.accessibleName);
-        j.Key("min").Int(p.minimum).Key("max").Int(p.maximum).Key("tick").Int(p.tickInterval);
+        j.Key("min").Int(p.minimum).Key("max").Int(p.maximum).Key("wideMax").Int(p.Maximum(true)).Key("tick").Int(p.tickInterval);
         j.Key("lowerLimit").Int(p.lowerLimit).Key("caption").String(caption).EndObject();
     }
     j.EndArray();
@@ -292,7 +292,7 @@ std::string Page::StateJson() const
     j.EndObject();
     j.Key("halfPeriods").Int(run_.halfPeriods());
     j.Key("shrinkEnabled").Bool(run_.ShrinkEnabled()).Key("growEnabled").Bool(run_.GrowEnabled());
-    j.Key("imax").Int(imax_).Key("pinned").Bool(Pinned());
+    j.Key("imax").Int(imax_).Key("pinned").Bool(Pinned()).Key("wide").Bool(positions_.wide);
     // The figures held back and not yet revealed, which the dependence panel leaves out.
     j.Key("hidden").BeginArray();
     for (const FigureRow& f : FigureRows)
@@ -322,7 +322,7 @@ bool Page::SetControl(std::string_view name, int position)
     if (!place)
         return false;
     const SliderParam& p = SliderOf(place->input);
-    positions_.*p.position = p.Clamp(std::min(std::max(position, p.minimum), p.maximum));
+    positions_.*p.position = p.Clamp(position, positions_.wide);
     Rerun();
     return true;
 }
@@ -341,9 +341,9 @@ std::string Page::TypeValue(std::string_view slider, std::string_view text)
     if (!place)
         throw std::invalid_argument("no slider named " + std::string(slider));  // the script's mistake
     const SliderParam& p = SliderOf(place->input);
-    const std::optional<int> position = TypedPosition(p, text);
+    const std::optional<int> position = TypedPosition(p, text, positions_.wide);
     if (!position)
-        return ValueRefusedText(layout_->lang, p, text, place->accessibleName);
+        return ValueRefusedText(layout_->lang, p, text, place->accessibleName, positions_.wide);
     SetControl(slider, *position);
     return {};
 }
@@ -453,6 +453,16 @@ void Page::SetContrastLines(bool on)
 {
     contrast_ = on;
     Relayout();
+}
+
+void Page::SetWideRanges(bool on)
+{
+    positions_.wide = on;
+    for (const SliderPlace& place : layout_->sliders) {
+        const SliderParam& p = SliderOf(place.input);
+        positions_.*p.position = p.Clamp(positions_.*p.position, on);
+    }
+    Rerun();
 }
 
 void Page::Pin()

@@ -137,6 +137,8 @@ public:
 
     // Contrast lines: the curves wider, and edged where they stand out little from the ground.
     void SetContrastLines(bool on);
+    // The sliders over the wider ranges or the designed ones, each position kept within them.
+    void SetWideRanges(bool on);
 
     // Keeps the present setting's run for comparison, or lets it go.
     void Pin();

@@ -1630,6 +1630,43 @@ async function testProgram(program) {
             .catch(() => fail('the trace did not end by itself'));
     });
 
+    // "Wider ranges": the choke up to 100 mH and the load down to 2 ohms, the same setting as the
+    // tool's --wide-ranges; back within the designed ranges when turned off; a link carries it.
+    if (program === 'dravik')
+        await check(program, 'the wider ranges', async (open, fail) => {
+            const tab = await open();
+            const shown = () => tab.evaluate((item) => ({
+                checked: document.querySelector(item).getAttribute('aria-checked'), max: document.getElementById('L1track').max,
+                l1: document.getElementById('L1track').value, load: document.getElementById('R2track').value,
+                address: location.hash,
+            }), `[data-command="WideRanges"]`);
+            let s = await shown();
+            if (s.checked !== 'false' || s.max !== '100')
+                fail(`at the start the wider ranges read ${JSON.stringify(s)}`);
+            await chooseCommand(tab, 'WideRanges');
+            await tab.evaluate(() => rectifier.page.setControl('L1track', 115));
+            await tab.evaluate(() => rectifier.page.setControl('R2track', 2));
+            s = await shown();
+            if (s.checked !== 'true' || s.max !== '190')
+                fail(`with the wider ranges the menu and L1 read ${JSON.stringify(s)}`);
+            // The setting the tool's --wide-ranges takes, in the continuous regime the ranges are for.
+            const link = await tab.evaluate(() => rectifier.page.link());
+            if (!link.includes('l1=25&') || !link.includes('rload=2&') || !link.includes('wide=1'))
+                fail(`the link reads ${link}`);
+            const rows = JSON.parse(await tab.evaluate(() => rectifier.page.measurements())).rows;
+            const expected = execFileSync(trace, ['--link', link, '--measure'], { encoding: 'utf8' });
+            if (!expected.includes('choke_current_continuous,1,') || !rows.some((r) => r[0] === 'Ток дросселя' && r[1] === 'непрерывный'))
+                fail(`at L1 25 mH and Rн 2 ohms the choke current stops: ${JSON.stringify(rows.at(-1))}`);
+            await chooseCommand(tab, 'WideRanges');
+            s = await shown();
+            if (s.checked !== 'false' || s.max !== '100' || s.l1 !== '100' || s.load !== '10')
+                fail(`turned off, the sliders read ${JSON.stringify(s)}`);
+            const linked = await open({ fragment: '#wide=1&l1=25&rload=2' });
+            const opened = await linked.evaluate(() => ({ l1: document.getElementById('L1track').value, max: document.getElementById('L1track').max }));
+            if (opened.l1 !== '115' || opened.max !== '190')
+                fail(`a link with wide=1 opens ${JSON.stringify(opened)}`);
+        });
+
     // ---- The exports ----
 
     // Dark, so that the SVG's colours are shown to be the page's and not a fixed light set.

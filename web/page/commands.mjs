@@ -36,6 +36,11 @@ export function chartCommands(page, layout, { chart, menu, panel, sweep, outputs
             afterLink();
         },
         Report: () => report.print(),
+        // The wider ranges change the setting, as a link does; the menu's tick follows the state.
+        WideRanges: () => {
+            page.setWideRanges(!JSON.parse(page.state()).wide);
+            afterLink();
+        },
         ContrastLines: () => {
             const on = contrastItem.getAttribute('aria-checked') !== 'true';
             contrastItem.setAttribute('aria-checked', String(on));

@@ -179,7 +179,7 @@ export function wireControls(page, { captions, sliders, imaxGroup, cfGroup, shri
             if (!step)
                 return;
             event.preventDefault();
-            input.value = Math.min(param.max, Math.max(param.min, Number(input.value) + step));
+            input.value = Math.min(Number(input.max), Math.max(param.min, Number(input.value) + step));
             input.dispatchEvent(new Event('input'));
         });
         for (const e of [label, captions.get(param.caption)])
@@ -217,6 +217,10 @@ export function showState(page, { captions, sliders, imaxGroup, cfGroup, shrink,
     for (const [name, e] of captions)
         setText(e, state.captions[name]);
     for (const [name, { input, param, value }] of sliders) {
+        // The top before the value, which the browser would otherwise hold below it.
+        const top = String(state.wide ? param.wideMax : param.max);
+        if (input.max !== top)
+            input.max = top;
         if (input.value !== String(state.positions[name]))
             input.value = state.positions[name];
         const spoken = state.captions[param.caption] || String(input.value);
@@ -232,4 +236,6 @@ export function showState(page, { captions, sliders, imaxGroup, cfGroup, shrink,
     }
     shrink.disabled = !state.shrinkEnabled;
     grow.disabled = !state.growEnabled;
+    // The menu's tick follows the setting, which a link may set too.
+    document.querySelector('[data-command="WideRanges"]')?.setAttribute('aria-checked', String(state.wide));
 }
