@@ -1531,9 +1531,11 @@ async function testProgram(program) {
                     fail(`${what} puts A at sample ${cursor.a.index} (x ${cursor.a.x}) of ${count}`);
                 if (cursor.a.text !== ref.cursorTexts[cursor.a.index])
                     fail(`${what}: A says ${JSON.stringify(cursor.a.text)}, the native ${JSON.stringify(ref.cursorTexts[cursor.a.index])}`);
+                // The point, then the audio trace's keys.
                 const description = await chartDescription(tab);
-                if (description !== cursor.a.text)
-                    fail(`${what}: the chart's accessible description is ${JSON.stringify(description)}, expected ${JSON.stringify(cursor.a.text)}`);
+                const expected = `${cursor.a.text} ${catalogue.ru.AudioTraceKeys}`;
+                if (description !== expected)
+                    fail(`${what}: the chart's accessible description is ${JSON.stringify(description)}, expected ${JSON.stringify(expected)}`);
             }
             const aShare = await columnShare(tab, cursor.a.x);
             if (aShare < 0.8)
