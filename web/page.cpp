@@ -738,33 +738,41 @@ bool Page::ViewSweepStep()
     return view_ && view_->Step() && !view_->Done();
 }
 
-std::optional<Page::View> Page::ViewOf(std::string_view figure, Size size, int cursor, bool focused) const
+std::optional<Page::ViewFigure> Page::ViewPoints(std::string_view figure) const
 {
     const auto row = std::find_if(std::begin(FigureRows), std::end(FigureRows), [&](const FigureRow& f) { return figure == f.key; });
-    if (!view_ || !view_->Done() || row == std::end(FigureRows) || !metrics_.width || held_.Hides(row->key))
+    if (!view_ || !view_->Done() || row == std::end(FigureRows) || held_.Hides(row->key))
         return std::nullopt;
-    const SweepAxis& axis = view_->axis();
-    const std::vector<SweepPoint> points = *SweepFigure(axis, view_->measured(), figure);
+    std::vector<SweepPoint> points = *SweepFigure(view_->axis(), view_->measured(), figure);
     if (points.empty())
         return std::nullopt;
-    const SweepTitles titles = SweepTitlesOf(*layout_, axis, *row);
+    return ViewFigure{&*row, std::move(points)};
+}
+
+std::optional<Page::View> Page::ViewOf(std::string_view figure, Size size, int cursor, bool focused) const
+{
+    const std::optional<ViewFigure> shown = ViewPoints(figure);
+    if (!shown || !metrics_.width)
+        return std::nullopt;
+    const SweepAxis& axis = view_->axis();
+    const std::vector<SweepPoint>& points = shown->points;
+    const SweepTitles titles = SweepTitlesOf(*layout_, axis, *shown->row);
     const double present = ParameterValue(axis, positions_);
     // No cursor yet: at the present setting's point, or the nearest.
     const std::size_t at = cursor < 0 ? NearestPoint(points, present)
                                       : static_cast<std::size_t>(std::min(cursor, static_cast<int>(points.size()) - 1));
     const SweepFrame frame = LayOutSweep(size, metrics_, symbols_, axis, points);
     return View{SweepSceneOf(frame, titles, symbols_, points, {present, at, focused}), points.size(), at,
-                SweepPointText(layout_->lang, titles, axis, *row, points[at], symbols_.decimal)};
+                SweepPointText(layout_->lang, titles, axis, *shown->row, points[at], symbols_.decimal)};
 }
 
 std::vector<float> Page::ViewAudioSamples(std::string_view figure, int cursor, int rate) const
 {
-    const auto row = std::find_if(std::begin(FigureRows), std::end(FigureRows), [&](const FigureRow& f) { return figure == f.key; });
-    if (!view_ || !view_->Done() || row == std::end(FigureRows) || held_.Hides(row->key) || cursor < 0)
+    const std::optional<ViewFigure> shown = ViewPoints(figure);
+    if (!shown || cursor < 0)
         return {};
-    const std::vector<SweepPoint> points = *SweepFigure(view_->axis(), view_->measured(), figure);
     std::vector<double> values;
-    for (const SweepPoint& p : points)
+    for (const SweepPoint& p : shown->points)
         values.push_back(p.value);
     return AudioTraceSamples(PointsAudioTrace(values, static_cast<std::size_t>(cursor)), rate);
 }

@@ -174,6 +174,12 @@ private:
         std::string cursorText;
     };
     std::optional<View> ViewOf(std::string_view figure, Size size, int cursor, bool focused) const;
+    // A figure of the view and its points, once they are there and where it is not held back.
+    struct ViewFigure {
+        const FigureRow* row;
+        std::vector<SweepPoint> points;
+    };
+    std::optional<ViewFigure> ViewPoints(std::string_view figure) const;
     // The slider of that control name; null for a name the program lacks.
     const SliderPlace* SliderNamed(std::string_view name) const;
     void Rerun();
