@@ -62,6 +62,29 @@ for _ in $(seq 50); do
 done
 xdotool search --onlyvisible --name "^$title\$" >/dev/null 2>&1 && fail "Enter did not close the message box"
 
+# A value typed in R1track's field (a double press on its caption opens it) and refused: the message closed by Return, then by Esc; the program
+# still runs and the field, still open, has the refused text selected, so what is typed next
+# replaces it and is applied.
+box_gone() { ! xdotool search --onlyvisible --name "^$title\$" >/dev/null 2>&1; }
+xdotool windowfocus --sync "$window"
+"$probe" shot "$work/before-typed.png" "$window"
+read -r cx cy cw ch <<<"$caption"
+xdotool mousemove --window "$window" $((cx + cw / 2)) $((cy + ch / 2)) click --repeat 2 --delay 80 1
+sleep 0.3
+xdotool type --delay 50 100
+for close in Return Escape; do
+    xdotool key Return
+    box=$(wait_for_window "^$title\$" 10) || fail "no message box after a refused value"
+    xdotool windowfocus --sync "$box" key "$close"
+    within 5 box_gone || fail "$close did not close the refusal's message box"
+    sleep 0.3
+    kill -0 "$app" 2>/dev/null || fail "the program died after the refusal's box was closed by $close"
+done
+xdotool type --delay 50 2,5
+xdotool key Return
+within 5 changed "$work/before-typed.png" "$caption" || fail "a value typed after a refusal was not applied"
+"$probe" shot "$work/typed.png" "$window"
+
 # Tab on to the slider, Home to its lowest position; the thumb there is what differs from
 # the slider at its highest (End). A real drag from the thumb's visible centre moves it.
 if [ ${#drag[@]} -eq 3 ]; then

@@ -185,6 +185,78 @@ private slots:
             QVERIFY(slider->hasFocus());
     }
 
+    // A refused value under the real modal message, closed as a person closes it: the box takes
+    // the focus from the field while the field's own Enter is still being handled, so the field
+    // must outlive the box. It stays open with the text selected, and the run, the pinned run
+    // and the open panel are kept.
+    void refusedValueUnderTheMessage_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<Lang>("lang");
+        QTest::addColumn<int>("closeBy");  // a key, or 0 for a click on OK
+        QTest::newRow("pontel, Return") << "pontel" << Lang::Ru << int(Qt::Key_Return);
+        QTest::newRow("pontel, keypad Enter") << "pontel" << Lang::En << int(Qt::Key_Enter);
+        QTest::newRow("dravik, Esc") << "dravik" << Lang::Ru << int(Qt::Key_Escape);
+        QTest::newRow("dravik, Space") << "dravik" << Lang::En << int(Qt::Key_Space);
+        QTest::newRow("pontel, a click") << "pontel" << Lang::En << 0;
+        QTest::newRow("dravik, a click") << "dravik" << Lang::Ru << 0;
+    }
+    void refusedValueUnderTheMessage()
+    {
+        QFETCH(QString, program);
+        QFETCH(Lang, lang);
+        QFETCH(int, closeBy);
+        const auto form = MakeForm(program, lang);
+        QVERIFY(Activate(form.get()));
+        form->PinRun();
+        form->MeasurementsToggle(true);
+        QVERIFY(Activate(form.get()));
+        const std::vector<double> before = form->run().Series3().StoredY();
+        int boxes = 0;
+        for (const SliderPlace& place : LayoutOf(program.toStdString(), lang)->sliders) {
+            const SliderParam& s = SliderOf(place.input);
+            auto* slider = Child<QSlider>(*form, s.name);
+            const int position = slider->value();
+            // Not a number, and a number above every range, in the language's decimal sign.
+            for (const QString& typed : {QStringLiteral("abc"), lang == Lang::Ru ? QStringLiteral("99999,5") : QStringLiteral("99999.5")}) {
+                slider->setFocus();
+                QTest::keyClick(slider, Qt::Key_Return);
+                auto* field = form->findChild<QLineEdit*>(QStringLiteral("ValueEditor:") + s.name);
+                QVERIFY(field);
+                field->selectAll();
+                QTest::keyClicks(field, typed);
+                QTimer::singleShot(0, [&] {
+                    QWidget* box = QApplication::activeModalWidget();
+                    if (!box)
+                        return;
+                    ++boxes;
+                    // Space goes to the box's one button, which holds the focus there.
+                    if (closeBy == Qt::Key_Space)
+                        QTest::keyClick(box->findChild<QPushButton*>(), Qt::Key_Space);
+                    else if (closeBy)
+                        QTest::keyClick(box, Qt::Key(closeBy));
+                    else
+                        QTest::mouseClick(box->findChild<QPushButton*>(), Qt::LeftButton);
+                });
+                QTest::keyClick(field, Qt::Key_Return);
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                // The window given the keyboard back, as the desktop does when a box closes.
+                QVERIFY(Activate(form.get()));
+                QCOMPARE(form->findChild<QLineEdit*>(QStringLiteral("ValueEditor:") + s.name), field);
+                QCOMPARE(field->text(), typed);
+                QVERIFY(field->hasFocus());
+                QTRY_COMPARE(field->selectedText(), typed);
+                QCOMPARE(slider->value(), position);
+                QTest::keyClick(field, Qt::Key_Escape);
+                QTRY_VERIFY(!form->findChild<QLineEdit*>(QStringLiteral("ValueEditor:") + s.name));
+            }
+        }
+        QCOMPARE(boxes, 2 * int(LayoutOf(program.toStdString(), lang)->sliders.size()));
+        QCOMPARE(form->run().Series3().StoredY(), before);
+        QVERIFY(form->pinned());
+        QVERIFY(form->findChild<MeasurePanel*>()->isVisible());
+    }
+
     void escapeAndTheCaption()
     {
         const auto form = MakeForm("dravik");

@@ -833,12 +833,21 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == valueEditor_) {
         const bool escape = event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape;
-        if (escape || event->type() == QEvent::FocusOut) {
+        const bool focus = event->type() == QEvent::FocusOut || event->type() == QEvent::FocusIn;
+        const Qt::FocusReason reason = focus ? static_cast<QFocusEvent*>(event)->reason() : Qt::OtherFocusReason;
+        // The window losing the keyboard keeps the field: a refusal's message box takes it while
+        // the field's own Enter is still being handled, and the field is open again after it.
+        if (escape || (event->type() == QEvent::FocusOut && reason != Qt::ActiveWindowFocusReason &&
+                       reason != Qt::PopupFocusReason)) {
             std::exchange(valueEditor_, nullptr)->deleteLater();
             if (escape)
                 sliders_.at(editedInput_)->setFocus();
             return escape;
         }
+        // Back with the window, its text to be typed over: selected after the field's own
+        // answer to the window's activation, which clears a selection.
+        if (event->type() == QEvent::FocusIn && reason == Qt::ActiveWindowFocusReason)
+            QTimer::singleShot(0, valueEditor_, &QLineEdit::selectAll);
         return false;
     }
     const auto edits = editsValueOf_.find(watched);
