@@ -359,6 +359,26 @@ TEST(Trace, BadInputsExitTwoWithOneLine)
     }
 }
 
+// A value just past a slider's designed range points to --wide-ranges only where that option
+// takes it further: a hint on R1 or the phase would send the user to an option that refuses
+// the value too.
+TEST(Trace, ARefusalPointsToTheWiderRangesOnlyWhereTheyWiden)
+{
+    for (const SliderParam& s : Sliders) {
+        SCOPED_TRACE(s.option);
+        const std::string run = std::string(s.chokeOnly ? "--circuit choke" : "--circuit capacitor") + " --netlist ";
+        const std::string beyond[] = {std::string(s.option) + " " + OptionText(s, s.lowerLimit - 1),
+                                      std::string(s.option) + " " + OptionText(s, s.maximum + 1)};
+        const bool widens = std::ranges::any_of(beyond, [&](const std::string& value) {
+            return Trace(run + "--wide-ranges " + value).exitCode == 0;
+        });
+        for (const std::string& value : beyond) {
+            const Result r = TraceRefused(run + value, s.option);
+            EXPECT_EQ(r.err.find("--wide-ranges") != std::string::npos, widens) << r.err;
+        }
+    }
+}
+
 // Any argument list ends in one of two ways: exit 0 with a whole run (or the usage), or
 // exit 2 with one line on stderr and nothing on stdout. Never a crash or a half answer.
 TEST(Trace, RandomArgumentsNeverCrash)

@@ -112,7 +112,7 @@ std::string Usage()
                                    .append(")"));
     std::vector<std::string> wider;
     for (const SliderParam& s : Sliders)
-        if (s.wideMaximum || s.wideLowerLimit)
+        if (s.Widens())
             wider.push_back(Accepts(s, true));
     option("--wide-ranges", "the window's wider ranges:");
     for (const std::string& line : wider)
@@ -151,7 +151,7 @@ int GridPosition(const SliderParam& s, std::string_view value, bool wide)
 {
     const std::optional<int> p = OptionPosition(s, value, wide);
     if (!p)
-        throw UsageError{Accepts(s, wide) + (wide ? "" : " (more with --wide-ranges)") + Got(value)};
+        throw UsageError{Accepts(s, wide) + (!wide && s.Widens() ? " (more with --wide-ranges)" : "") + Got(value)};
     return *p;
 }
 
