@@ -180,8 +180,11 @@ TEST(Trace, MeasurePrintsTheLibrarysFigures)
         EXPECT_EQ(r.err, "");
 
         std::vector<std::pair<std::string, std::string>> expected;  // key and unit, in order
-        for (const FigureRow& f : FigureRows)
+        for (const FigureRow& f : FigureRows) {
             expected.emplace_back(f.key, f.unit);
+            if (std::string_view(f.key) == "settling_ms")
+                expected.emplace_back("settled_within_cap", "");
+        }
         for (const RuleRow& rule : RuleRows) {
             if (rule.circuit != c.positions.circuit)
                 continue;
@@ -205,9 +208,12 @@ TEST(Trace, MeasurePrintsTheLibrarysFigures)
                 flags.emplace_back(fields[0], value);
                 continue;
             }
+            // Every value a number: a run that has not settled reads the cap, and says so.
             if (fields[0] == "settling_ms" && !c.settles) {
-                EXPECT_EQ(value, std::string(">").append(PositionText(static_cast<long long>(MaxSettlingMs), 0)));
-                continue;
+                EXPECT_EQ(value, "2000");
+            }
+            if (fields[0] == "settled_within_cap") {
+                EXPECT_EQ(value, c.settles ? "1" : "0");
             }
             double number = 0;
             const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
