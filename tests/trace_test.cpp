@@ -448,7 +448,8 @@ TEST(Trace, RandomArgumentsNeverCrash)
 TEST(Trace, ALinkRunsItsSetting)
 {
     // The figures come from runs as long as they need, so a link's sweep length counts
-    // only for the trace and the netlist.
+    // only for the trace and the netlist. A link's hide holds nothing back here: the
+    // sweep's columns are those of the same setting given by options.
     const struct {
         const char* link;
         const char* options;
@@ -462,8 +463,9 @@ TEST(Trace, ALinkRunsItsSetting)
     };
     for (const auto& c : same) {
         SCOPED_TRACE(c.link);
-        for (const std::string output : {"", " --netlist", " --measure"}) {
-            const std::string options = std::string(c.options) + (output == " --measure" ? "" : c.sweep);
+        for (const std::string output : {"", " --netlist", " --measure", " --sweep rload --points 2"}) {
+            const bool measures = output == " --measure" || output.starts_with(" --sweep");
+            const std::string options = std::string(c.options) + (measures ? "" : c.sweep);
             const Result fromLink = Trace("--link " + std::string(c.link) + output), explicitly = Trace(options + output);
             ASSERT_EQ(fromLink.exitCode, 0) << fromLink.err;
             EXPECT_TRUE(fromLink.out == explicitly.out) << output;
