@@ -141,6 +141,8 @@ std::string Usage()
                    std::to_string(PhaseSweepPoints) + "), C1 at its nine values");
     option("--points N", "with --sweep of a slider, the number of points, " + std::to_string(MinSweepPoints) + " to " +
                              std::to_string(MaxSweepPoints));
+    option("-h, --help", "print this help");
+    option("--version", "print the version");
     return text;
 }
 
@@ -180,6 +182,7 @@ int HalfPeriods(std::string_view value)
 
 struct Request {
     bool help = false;
+    bool version = false;
     bool netlist = false;
     bool measure = false;
     std::optional<SweepAxis> sweep;
@@ -193,10 +196,11 @@ Request Parse(const std::vector<std::string_view>& args)
     std::vector<std::pair<std::string_view, std::string_view>> values;
     for (std::size_t k = 0; k < args.size(); ++k) {
         std::string_view flag = args[k];
-        if (flag == "--help" || flag == "-h") {
-            Request help;
-            help.help = true;
-            return help;
+        if (flag == "--help" || flag == "-h" || flag == "--version") {
+            Request answer;
+            answer.help = flag != "--version";
+            answer.version = !answer.help;
+            return answer;
         }
         std::optional<std::string_view> value;
         if (const auto eq = flag.find('='); flag.starts_with("--") && eq != std::string_view::npos) {
@@ -333,13 +337,12 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "rectifier-trace: %s\n", e.message.c_str());
         return 2;
     }
-    if (request.help) {
-        std::fputs(Usage().c_str(), stdout);
-        return 0;
-    }
-
     std::string out;
-    if (request.measure) {
+    if (request.help) {
+        out = Usage();
+    } else if (request.version) {
+        out = std::string("rectifier-trace ") + RECTIFIER_VERSION + "\n";
+    } else if (request.measure) {
         out = MeasurementCsv(Measure(request.positions));
     } else if (request.sweep) {
         out = SweepCsv(*request.sweep, MeasureSweep(*request.sweep));
