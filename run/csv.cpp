@@ -251,12 +251,7 @@ std::string TraceCsv(const Run& run, const Run* reference)
 
 void AppendFigure(std::string& out, double value)
 {
-    if (std::isinf(value)) {
-        out += '>';
-        AppendShortest(out, MaxSettlingMs);
-    } else {
-        AppendShortest(out, value);
-    }
+    AppendShortest(out, WithinCap(value) ? value : MaxSettlingMs);
 }
 
 std::string MeasurementCsv(const Measurement& m)
@@ -270,8 +265,11 @@ std::string MeasurementCsv(const Measurement& m)
         out += unit;
         out += '\n';
     };
-    for (const FigureRow& r : FigureRows)
+    for (const FigureRow& r : FigureRows) {
         row(r.key, m.exact.*r.exact, r.unit);
+        if (r.withinCapKey)
+            row(r.withinCapKey, WithinCap(m.exact.*r.exact) ? 1 : 0, "");
+    }
     // Each rule that estimates a figure is followed by whether its assumptions hold here.
     for (const RuleRow& r : RuleRows) {
         if (r.circuit != m.circuit)

@@ -25,8 +25,10 @@ void AppendTime(std::string& out, double ms);
 // fewer samples than the run, and the rows end with the run's own.
 std::string TraceCsv(const Run& run, const Run* reference = nullptr);
 
-// quantity,value,unit, one row per figure, then the circuit's rules.
+// quantity,value,unit, one row per figure (a figure with a cap followed by whether it came in
+// under it), then the circuit's rules.
 std::string MeasurementCsv(const Measurement& m);
 
-// A figure as MeasurementCsv writes it: a settling beyond the run as ">2000".
+// A figure as MeasurementCsv writes it: always a number, so a settling beyond the run as the
+// cap, 2000, which the figure's withinCapKey column marks 0.
 void AppendFigure(std::string& out, double value);

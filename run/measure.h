@@ -41,6 +41,9 @@ struct Figures {
     double settlingMs = 0;  // infinity where the run has not settled by MaxSettlingMs
 };
 
+// Whether a figure came in under its cap: only a settling beyond the run is infinite.
+inline bool WithinCap(double figure) { return figure != std::numeric_limits<double>::infinity(); }
+
 // The rules of thumb of a course on rectifiers (RuleRows gives each formula); NotApplicable
 // where a rule belongs to the other filter.
 struct Estimates {
@@ -71,6 +74,9 @@ struct FigureRow {
     int decimals;
     // What the panel writes for a figure of 0 where a bare "0" would read as a fault.
     std::optional<Msg> zeroText = std::nullopt;
+    // Where the figure can run into a cap: the key of the CSVs' column right after its own, 1
+    // where it came in under the cap and 0 where the figure's column holds the cap itself.
+    const char* withinCapKey = nullptr;
 };
 
 inline constexpr FigureRow FigureRows[] = {
@@ -92,7 +98,8 @@ inline constexpr FigureRow FigureRows[] = {
     {"pload_W", "W", &Figures::ploadW, Msg::FigurePload, Msg::UnitW, 1},
     {"efficiency_percent", "%", &Figures::efficiencyPercent, Msg::FigureEfficiency, Msg::UnitPercent, 1},
     {"inrush_peak_A", "A", &Figures::inrushPeakA, Msg::FigureInrush, Msg::UnitA, 1},
-    {"settling_ms", "ms", &Figures::settlingMs, Msg::FigureSettling, Msg::UnitMs, 0, Msg::SettlingFirstHalfPeriod},
+    {"settling_ms", "ms", &Figures::settlingMs, Msg::FigureSettling, Msg::UnitMs, 0, Msg::SettlingFirstHalfPeriod,
+     "settled_within_cap"},
 };
 
 // What a rule of thumb takes for granted. Each is judged in the present steady state

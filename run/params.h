@@ -77,6 +77,8 @@ struct SliderParam {
 
     constexpr int Maximum(bool wide) const { return wide && wideMaximum ? *wideMaximum : maximum; }
     constexpr int LowerLimit(bool wide) const { return wide && wideLowerLimit ? *wideLowerLimit : lowerLimit; }
+    // Whether the wider ranges take this slider further at either end.
+    constexpr bool Widens() const { return wideMaximum || wideLowerLimit; }
     // A position in steps of the option's grid, and back (none between coarse steps).
     constexpr long long GridSteps(int position) const
     {

@@ -122,8 +122,11 @@ std::string SweepCsv(const SweepAxis& axis, const std::vector<Measurement>& meas
     }
     const bool choke = circuit == Circuit::Choke;
     std::string out = axis.column;
-    for (const FigureRow* f : figures)
+    for (const FigureRow* f : figures) {
         out.append(",").append(f->key);
+        if (f->withinCapKey)
+            out.append(",").append(f->withinCapKey);
+    }
     for (const RuleRow* r : rules)
         out.append(",").append(r->key);
     for (const RuleRow* r : applies)
@@ -136,6 +139,8 @@ std::string SweepCsv(const SweepAxis& axis, const std::vector<Measurement>& meas
         for (const FigureRow* f : figures) {
             out += ',';
             AppendFigure(out, measured[i].exact.*f->exact);
+            if (f->withinCapKey)
+                out += WithinCap(measured[i].exact.*f->exact) ? ",1" : ",0";
         }
         for (const RuleRow* r : rules) {
             out += ',';

@@ -71,8 +71,9 @@ struct SweepPoint {
 std::optional<std::vector<SweepPoint>> SweepFigure(const SweepAxis& axis, const std::vector<Measurement>& measured,
                                                    std::string_view figureKey);
 
-// The sweep as CSV: the parameter's column, every figure key of --measure, then the rules'
-// keys, whether each rule that estimates a figure applies (applies_<figure key>, 1 or 0) and,
-// for the choke filter, whether its current is continuous; one row per point, numbers as
-// --measure writes them; without the figures `held` hides, and their rules and applies_.
+// The sweep as CSV: the parameter's column, every figure key of --measure (settling_ms followed
+// by settled_within_cap, as there), then the rules' keys, whether each rule that estimates a
+// figure applies (applies_<figure key>, 1 or 0) and, for the choke filter, whether its current
+// is continuous; one row per point, numbers as --measure writes them; without the figures
+// `held` hides, and their settled_within_cap, rules and applies_.
 std::string SweepCsv(const SweepAxis& axis, const std::vector<Measurement>& measured, const HeldBack* held = nullptr);

@@ -20,4 +20,20 @@ for program in pontel dravik; do
     grep -q '^Name\[ru\]=' "$desktop" || { echo "$desktop has no Russian name" >&2; exit 1; }
     grep -q '<svg' "$icon" || { echo "$icon is not an SVG picture" >&2; exit 1; }
 done
-echo "installed both programs with their desktop entries and icons"
+
+# Every command with its manual page, which man renders without a warning; the trace tool's
+# names every option its --help names.
+for command in pontel dravik rectifier-trace; do
+    page="$prefix/share/man/man1/$command.1.gz"
+    [ -x "$prefix/bin/$command" ] || { echo "no $prefix/bin/$command" >&2; exit 1; }
+    [ -f "$page" ] || { echo "no $page" >&2; exit 1; }
+    warnings=$(zcat "$page" | groff -k -man -ww -z -Tutf8 2>&1)
+    [ -z "$warnings" ] || { echo "$page: $warnings" >&2; exit 1; }
+done
+page=$(zcat "$prefix/share/man/man1/rectifier-trace.1.gz")
+options=$("$prefix/bin/rectifier-trace" --help | grep -oE '^  -[^ ,]+(, -[^ ]+)?' | tr -d ' ' | tr ',' '\n')
+[ -n "$options" ] || { echo "rectifier-trace --help names no options" >&2; exit 1; }
+for option in $options; do
+    grep -qF "\fB${option//-/\\-}\fR" <<<"$page" || { echo "the manual page of rectifier-trace lacks $option" >&2; exit 1; }
+done
+echo "installed both programs with their desktop entries and icons, and every command's manual page"

@@ -40,6 +40,9 @@ for program in pontel dravik; do
         compgen -G "$root/$file" >/dev/null || fail "no $file in the package"
     done
 done
+for file in usr/bin/rectifier-trace usr/share/man/man1/rectifier-trace.1.gz; do
+    [ -e "$root/$file" ] || fail "no $file in the package"
+done
 [ -f "$root/usr/share/doc/$(dpkg-deb -f "$deb" Package)/copyright" ] || fail "no copyright file"
 desktop-file-validate "$root"/usr/share/applications/*.desktop
 echo "appstreamcli:"

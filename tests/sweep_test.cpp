@@ -145,9 +145,10 @@ TEST(Sweep, CsvRowsAreTheMeasurementsLines)
         // and for the choke filter whether its current is continuous.
         EXPECT_TRUE(lines[0].ends_with(
             circuit == Circuit::Choke
-                ? ",settling_ms,approx_uout_avg_V,approx_ripple_factor,approx_l1_critical_mH,"
+                ? ",settling_ms,settled_within_cap,approx_uout_avg_V,approx_ripple_factor,approx_l1_critical_mH,"
                   "applies_uout_avg_V,applies_ripple_factor,choke_current_continuous"
-                : ",settling_ms,approx_uout_avg_V,approx_uout_ripple_pp_V,applies_uout_avg_V,applies_uout_ripple_pp_V"))
+                : ",settling_ms,settled_within_cap,approx_uout_avg_V,approx_uout_ripple_pp_V,applies_uout_avg_V,"
+                  "applies_uout_ripple_pp_V"))
             << lines[0];
         EXPECT_TRUE(lines[1].starts_with("10,"));
         EXPECT_TRUE(lines[3].starts_with("1000,"));
@@ -173,20 +174,37 @@ TEST(Sweep, CsvRowsAreTheMeasurementsLines)
     }
 }
 
-// A figure held back hides its rule's estimate and whether the rule applies, until revealed.
+// A figure held back hides its rule's estimate and whether the rule applies, and a held-back
+// settling time whether the run settled by the cap (which would tell a 2000 from the cap),
+// until revealed; every row as long as the header.
 TEST(Sweep, CsvHidesAHeldFiguresRuleAndWhetherItApplies)
 {
     const SweepAxis axis = *SweepAxisOf("rload", DesignedPositions(Circuit::Capacitor), 2);
     const std::vector<Measurement> swept = MeasureSweep(axis);
-    HeldBack held{.keys = {"uout_ripple_pp_V"}};
-    std::vector<std::string> header = Fields(CsvLines(SweepCsv(axis, swept, &held))[0]);
-    for (const char* key : {"uout_ripple_pp_V", "approx_uout_ripple_pp_V", "applies_uout_ripple_pp_V"})
-        EXPECT_EQ(std::count(header.begin(), header.end(), key), 0) << key;
-    for (const char* key : {"uout_avg_V", "approx_uout_avg_V", "applies_uout_avg_V"})
-        EXPECT_EQ(std::count(header.begin(), header.end(), key), 1) << key;
-    held.revealed = true;
-    header = Fields(CsvLines(SweepCsv(axis, swept, &held))[0]);
-    EXPECT_EQ(std::count(header.begin(), header.end(), "applies_uout_ripple_pp_V"), 1);
+    const struct {
+        const char* held;
+        std::vector<const char*> hidden;
+        std::vector<const char*> kept;
+    } cases[] = {
+        {"uout_ripple_pp_V", {"uout_ripple_pp_V", "approx_uout_ripple_pp_V", "applies_uout_ripple_pp_V"},
+         {"uout_avg_V", "approx_uout_avg_V", "applies_uout_avg_V", "settling_ms", "settled_within_cap"}},
+        {"settling_ms", {"settling_ms", "settled_within_cap"}, {"inrush_peak_A", "uout_ripple_pp_V"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.held);
+        HeldBack held{.keys = {c.held}};
+        for (const bool revealed : {false, true}) {
+            held.revealed = revealed;
+            const std::vector<std::string> lines = CsvLines(SweepCsv(axis, swept, &held));
+            const std::vector<std::string> header = Fields(lines[0]);
+            for (const char* key : c.hidden)
+                EXPECT_EQ(std::count(header.begin(), header.end(), key), revealed ? 1 : 0) << key;
+            for (const char* key : c.kept)
+                EXPECT_EQ(std::count(header.begin(), header.end(), key), 1) << key;
+            for (std::size_t k = 1; k < lines.size(); ++k)
+                EXPECT_EQ(Fields(lines[k]).size(), header.size()) << lines[k];
+        }
+    }
 }
 
 }  // namespace

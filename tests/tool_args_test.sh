@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The picture probe and the snapshot tool given what they must refuse, and a few things they
-# must take.
-# usage: tool_args_test.sh x-probe X_PROBE | window-snapshot WINDOW_SNAPSHOT
+# must take; the programs' and the trace tool's --help and --version.
+# usage: tool_args_test.sh x-probe X_PROBE | window-snapshot WINDOW_SNAPSHOT |
+#        program PROGRAM VERSION | rectifier-trace RECTIFIER_TRACE VERSION
 set -euo pipefail
-tool=$1 binary=$2
+tool=$1 binary=$2 version=${3:-}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -107,8 +108,39 @@ window-snapshot)
     expect 2 "two" "$binary" one two
     [ ! -e one ] && [ ! -e two ] || fail "two folders given made one"
     ;;
+program)
+    # Answered as any command answers them: on stdout, exit 0, no window, so without a display
+    # (no DISPLAY, no QT_QPA_PLATFORM: where Qt started, it would fail for want of one).
+    command=$(basename "$binary")
+    bare() { run timeout 20 env -i PATH="$PATH" "$@"; }
+    for help in --help -h; do
+        bare LANG=ru_RU.UTF-8 "$binary" "$help"
+        [ "$status" -eq 0 ] || fail "$help exited $status (err: $err)"
+        [[ "$out" == *"$command [ССЫЛКА]"* && "$out" == *--version* ]] || fail "$help in Russian printed: $out"
+    done
+    # The language as the window's: the environment's, and a lang= argument before it.
+    for english in "LANG=en_GB.UTF-8 $binary --help" "LANG=ru_RU.UTF-8 $binary lang=en --help" \
+                   "LC_ALL=de_DE.UTF-8 $binary --help"; do
+        # shellcheck disable=SC2086 # the words of the case
+        bare $english
+        [ "$status" -eq 0 ] || fail "$english exited $status (err: $err)"
+        [[ "$out" == *"$command [LINK]"* && "$out" == *--version* ]] || fail "$english printed: $out"
+        ! grep -q '[А-Яа-яЁё]' <<<"$out" || fail "$english printed Russian: $out"
+    done
+    bare "$binary" --version
+    [ "$status" -eq 0 ] && [ "$out" = "$command $version" ] || fail "--version exited $status and printed '$out' (err: $err)"
+    bare "$binary" '#r1=2.5' --version
+    [ "$status" -eq 0 ] && [ "$out" = "$command $version" ] || fail "--version after a link printed '$out' (err: $err)"
+    ;;
+rectifier-trace)
+    expect 0 "" "$binary" --version
+    [ "$out" = "rectifier-trace $version" ] || fail "--version printed '$out'"
+    expect 0 "" "$binary" --circuit choke --measure --version
+    [ "$out" = "rectifier-trace $version" ] || fail "--version after other options printed '$out'"
+    ;;
 *)
-    echo "usage: $0 x-probe X_PROBE | window-snapshot WINDOW_SNAPSHOT" >&2
+    echo "usage: $0 x-probe X_PROBE | window-snapshot WINDOW_SNAPSHOT | program PROGRAM VERSION |" \
+         "rectifier-trace RECTIFIER_TRACE VERSION" >&2
     exit 2
     ;;
 esac

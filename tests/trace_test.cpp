@@ -180,8 +180,11 @@ TEST(Trace, MeasurePrintsTheLibrarysFigures)
         EXPECT_EQ(r.err, "");
 
         std::vector<std::pair<std::string, std::string>> expected;  // key and unit, in order
-        for (const FigureRow& f : FigureRows)
+        for (const FigureRow& f : FigureRows) {
             expected.emplace_back(f.key, f.unit);
+            if (std::string_view(f.key) == "settling_ms")
+                expected.emplace_back("settled_within_cap", "");
+        }
         for (const RuleRow& rule : RuleRows) {
             if (rule.circuit != c.positions.circuit)
                 continue;
@@ -205,9 +208,12 @@ TEST(Trace, MeasurePrintsTheLibrarysFigures)
                 flags.emplace_back(fields[0], value);
                 continue;
             }
+            // Every value a number: a run that has not settled reads the cap, and says so.
             if (fields[0] == "settling_ms" && !c.settles) {
-                EXPECT_EQ(value, std::string(">").append(PositionText(static_cast<long long>(MaxSettlingMs), 0)));
-                continue;
+                EXPECT_EQ(value, "2000");
+            }
+            if (fields[0] == "settled_within_cap") {
+                EXPECT_EQ(value, c.settles ? "1" : "0");
             }
             double number = 0;
             const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
@@ -359,6 +365,26 @@ TEST(Trace, BadInputsExitTwoWithOneLine)
     }
 }
 
+// A value just past a slider's designed range points to --wide-ranges only where that option
+// takes it further: a hint on R1 or the phase would send the user to an option that refuses
+// the value too.
+TEST(Trace, ARefusalPointsToTheWiderRangesOnlyWhereTheyWiden)
+{
+    for (const SliderParam& s : Sliders) {
+        SCOPED_TRACE(s.option);
+        const std::string run = std::string(s.chokeOnly ? "--circuit choke" : "--circuit capacitor") + " --netlist ";
+        const std::string beyond[] = {std::string(s.option) + " " + OptionText(s, s.lowerLimit - 1),
+                                      std::string(s.option) + " " + OptionText(s, s.maximum + 1)};
+        const bool widens = std::ranges::any_of(beyond, [&](const std::string& value) {
+            return Trace(run + "--wide-ranges " + value).exitCode == 0;
+        });
+        for (const std::string& value : beyond) {
+            const Result r = TraceRefused(run + value, s.option);
+            EXPECT_EQ(r.err.find("--wide-ranges") != std::string::npos, widens) << r.err;
+        }
+    }
+}
+
 // Any argument list ends in one of two ways: exit 0 with a whole run (or the usage), or
 // exit 2 with one line on stderr and nothing on stdout. Never a crash or a half answer.
 TEST(Trace, RandomArgumentsNeverCrash)
@@ -422,7 +448,8 @@ TEST(Trace, RandomArgumentsNeverCrash)
 TEST(Trace, ALinkRunsItsSetting)
 {
     // The figures come from runs as long as they need, so a link's sweep length counts
-    // only for the trace and the netlist.
+    // only for the trace and the netlist. A link's hide holds nothing back here: the
+    // sweep's columns are those of the same setting given by options.
     const struct {
         const char* link;
         const char* options;
@@ -436,8 +463,9 @@ TEST(Trace, ALinkRunsItsSetting)
     };
     for (const auto& c : same) {
         SCOPED_TRACE(c.link);
-        for (const std::string output : {"", " --netlist", " --measure"}) {
-            const std::string options = std::string(c.options) + (output == " --measure" ? "" : c.sweep);
+        for (const std::string output : {"", " --netlist", " --measure", " --sweep rload --points 2"}) {
+            const bool measures = output == " --measure" || output.starts_with(" --sweep");
+            const std::string options = std::string(c.options) + (measures ? "" : c.sweep);
             const Result fromLink = Trace("--link " + std::string(c.link) + output), explicitly = Trace(options + output);
             ASSERT_EQ(fromLink.exitCode, 0) << fromLink.err;
             EXPECT_TRUE(fromLink.out == explicitly.out) << output;

@@ -16,6 +16,8 @@ packages=(
     fontconfig fonts-liberation fonts-dejavu-core
     xvfb xauth xdotool desktop-file-utils
     dpkg-dev file lintian appstream
+    # The manual pages checked for warnings as man renders them.
+    groff-base
     dbus at-spi2-core python3-pyatspi
     # What a blind student hears: the screen reader and its speech, checked by the orca test.
     orca speech-dispatcher speech-dispatcher-espeak-ng

@@ -112,7 +112,7 @@ std::string Usage()
                                    .append(")"));
     std::vector<std::string> wider;
     for (const SliderParam& s : Sliders)
-        if (s.wideMaximum || s.wideLowerLimit)
+        if (s.Widens())
             wider.push_back(Accepts(s, true));
     option("--wide-ranges", "the window's wider ranges:");
     for (const std::string& line : wider)
@@ -120,25 +120,29 @@ std::string Usage()
     option("--netlist", "print instead a SPICE netlist of the same circuit and run, for ngspice");
     option("--measure", "print instead the setting's figures, quantity,value,unit per line: its");
     option("", "steady state over one mains period, the switch-on peak of the line");
-    option("", "current, the settling time, then the textbook estimates of its filter,");
-    option("", "each estimate of a figure followed by applies_<figure key>, 1 where the");
-    option("", "rule's assumptions hold in the steady state and 0 where one fails (the");
-    option("", "capacitor filter's: ripple peak-to-peak at most " + Whole(100 * SmallRippleShare) + " % of Ud; the");
-    option("", "choke filter's: a choke current that never stops, and for the ripple");
-    option("", "factor also 12*w^2*L1*C1 at least " + Whole(LcSuppressionLeast) + ", w = 2*pi*" + Whole(Run::Freq) + " Hz), and for the");
-    option("", "choke filter choke_current_continuous, 1 or 0; it runs until the load");
-    option("", "voltage settles, so it takes no --half-periods");
+    option("", "current, the settling time followed by settled_within_cap (1, or 0 where");
+    option("", "the run has not settled by " + Whole(MaxSettlingMs) + " ms and settling_ms holds that cap),");
+    option("", "then the textbook estimates of its filter, each estimate of a figure");
+    option("", "followed by applies_<figure key>, 1 where the rule's assumptions hold");
+    option("", "in the steady state and 0 where one fails (the capacitor filter's:");
+    option("", "ripple peak-to-peak at most " + Whole(100 * SmallRippleShare) + " % of Ud; the choke filter's: a choke");
+    option("", "current that never stops, and for the ripple factor also 12*w^2*L1*C1");
+    option("", "at least " + Whole(LcSuppressionLeast) + ", w = 2*pi*" + Whole(Run::Freq) + " Hz), and for the choke filter");
+    option("", "choke_current_continuous, 1 or 0; it runs until the load voltage");
+    option("", "settles, so it takes no --half-periods");
     std::string parameters;
     for (const std::string& name : SweepParameters(Circuit::Choke))
         parameters += (parameters.empty() ? "" : ", ") + name;
-    option("--sweep PARAM", "print instead every figure of --measure, every estimate, every");
-    option("", "applies_ and choke_current_continuous (in that order) against");
-    option("", "PARAM (" + parameters + "; rp and l1 choke only), one row per");
-    option("", "point, the other elements as the options set them: a slider over its");
-    option("", "whole range (" + std::to_string(DefaultSweepPoints) + " points, the phase " +
+    option("--sweep PARAM", "print instead every figure of --measure (with settled_within_cap),");
+    option("", "every estimate, every applies_ and choke_current_continuous (in that");
+    option("", "order) against PARAM (" + parameters + "; rp and l1 choke");
+    option("", "only), one row per point, the rest as the options set them: a slider");
+    option("", "over its whole range (" + std::to_string(DefaultSweepPoints) + " points, the phase " +
                    std::to_string(PhaseSweepPoints) + "), C1 at its nine values");
     option("--points N", "with --sweep of a slider, the number of points, " + std::to_string(MinSweepPoints) + " to " +
                              std::to_string(MaxSweepPoints));
+    option("-h, --help", "print this help");
+    option("--version", "print the version");
     return text;
 }
 
@@ -151,7 +155,7 @@ int GridPosition(const SliderParam& s, std::string_view value, bool wide)
 {
     const std::optional<int> p = OptionPosition(s, value, wide);
     if (!p)
-        throw UsageError{Accepts(s, wide) + (wide ? "" : " (more with --wide-ranges)") + Got(value)};
+        throw UsageError{Accepts(s, wide) + (!wide && s.Widens() ? " (more with --wide-ranges)" : "") + Got(value)};
     return *p;
 }
 
@@ -178,6 +182,7 @@ int HalfPeriods(std::string_view value)
 
 struct Request {
     bool help = false;
+    bool version = false;
     bool netlist = false;
     bool measure = false;
     std::optional<SweepAxis> sweep;
@@ -191,10 +196,11 @@ Request Parse(const std::vector<std::string_view>& args)
     std::vector<std::pair<std::string_view, std::string_view>> values;
     for (std::size_t k = 0; k < args.size(); ++k) {
         std::string_view flag = args[k];
-        if (flag == "--help" || flag == "-h") {
-            Request help;
-            help.help = true;
-            return help;
+        if (flag == "--help" || flag == "-h" || flag == "--version") {
+            Request answer;
+            answer.help = flag != "--version";
+            answer.version = !answer.help;
+            return answer;
         }
         std::optional<std::string_view> value;
         if (const auto eq = flag.find('='); flag.starts_with("--") && eq != std::string_view::npos) {
@@ -331,13 +337,12 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "rectifier-trace: %s\n", e.message.c_str());
         return 2;
     }
-    if (request.help) {
-        std::fputs(Usage().c_str(), stdout);
-        return 0;
-    }
-
     std::string out;
-    if (request.measure) {
+    if (request.help) {
+        out = Usage();
+    } else if (request.version) {
+        out = std::string("rectifier-trace ") + RECTIFIER_VERSION + "\n";
+    } else if (request.measure) {
         out = MeasurementCsv(Measure(request.positions));
     } else if (request.sweep) {
         out = SweepCsv(*request.sweep, MeasureSweep(*request.sweep));

@@ -128,6 +128,11 @@ std::optional<Circuit> CircuitNamed(std::string_view text)
     return std::nullopt;
 }
 
+std::string_view ProgramFileOf(Circuit circuit)
+{
+    return std::ranges::find(ProgramFiles, circuit, &ProgramFile::circuit)->file;
+}
+
 std::variant<Link, LinkFault> ParseLink(std::string_view text, Circuit circuit)
 {
     if (const auto named = CircuitNamed(text); named && *named != circuit)
@@ -265,10 +270,7 @@ std::string LinkFaultText(Lang lang, const LinkFault& fault)
 std::string LinkText(const Link& link)
 {
     const Positions& p = link.positions;
-    std::string out;
-    for (const ProgramFile& program : ProgramFiles)
-        if (program.circuit == p.circuit)
-            out = std::string(program.file) + ".html#";
+    std::string out = std::string(ProgramFileOf(p.circuit)) + ".html#";
     const auto add = [&out](std::string_view key, std::string_view value) {
         out.append(out.back() == '#' ? "" : "&").append(key).append("=").append(value);
     };

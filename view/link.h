@@ -57,6 +57,9 @@ inline constexpr std::size_t TaskLimit = 500;
 // The program a link's address names by its file ("…/pontel.html#…"), if any.
 std::optional<Circuit> CircuitNamed(std::string_view text);
 
+// A circuit's program as its page's file names it without ".html": also its command ("pontel").
+std::string_view ProgramFileOf(Circuit circuit);
+
 // "The link was not opened: …" in a language.
 std::string LinkFaultText(Lang lang, const LinkFault& fault);
 

@@ -11,7 +11,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <string>
+#include <string_view>
 
+#include "view/link.h"
 #include "window/chart_accessible.h"
 #include "window/slider_accessible.h"
 #include "window/tform1.h"
@@ -75,15 +78,26 @@ void UseQtTranslations(Lang lang)
 
 int RunProgram(int argc, char** argv, const ProgramLayout& (*layout)(Lang))
 {
-    QApplication app(argc, argv);
-    SetUpApplication();
     Lang lang = LangFromEnvironment([](const char* name) -> const char* { return std::getenv(name); });
+    bool help = false, version = false;
     for (int i = 1; i < argc; ++i) {
-        const LangChoice choice = ChooseLang(argv[i], lang);
+        const std::string_view arg = argv[i];
+        help = help || arg == "--help" || arg == "-h";
+        version = version || arg == "--version";
+        const LangChoice choice = ChooseLang(arg, lang);
         if (!choice.message.empty())
             std::fprintf(stderr, "%s\n", choice.message.c_str());
         lang = choice.lang;
     }
+    // Answered as any command answers them, before Qt starts, so that they need no display.
+    if (help || version) {
+        const std::string command(ProgramFileOf(layout(lang).circuit));
+        const std::string out = help ? Text(lang, Msg::ProgramUsage, {command}) : command + " " + RECTIFIER_VERSION + "\n";
+        return std::fputs(out.c_str(), stdout) >= 0 && std::fflush(stdout) == 0 ? 0 : 1;
+    }
+
+    QApplication app(argc, argv);
+    SetUpApplication();
     UseQtTranslations(lang);
     TForm1 form(layout(lang));
     form.show();

@@ -18,5 +18,6 @@ void UseQtTranslations(Lang lang);
 
 // The whole program: application, its one window, the event loop. An argument is a teacher's
 // link (a whole address, "pontel.html#…", "#…" or "lang=en"), whose setting the window opens;
-// the window's language is the one it names, else the user's.
+// the window's language is the one it names, else the user's. --help (-h) and --version print
+// the usage in that language or the version, and end without a window.
 int RunProgram(int argc, char** argv, const ProgramLayout& (*layout)(Lang));
