@@ -1976,6 +1976,34 @@ async function testProgram(program) {
             fail(`revealed, the panel offers ${JSON.stringify(after.options)}`);
     });
 
+    // The dependence chart's labels in the program's number format, as the desktop writes them:
+    // in English, whose browser groups thousands, C1's 10000 reads 10000; and a figure of a
+    // narrow span (Dravik's ripple factor against L1 at a light load) has no label twice.
+    await check(program, "the dependence chart's labels, ungrouped and each its own", async (open, fail) => {
+        const tab = await open({ languages: 'en-US', fragment: '#lang=en&rload=1000&sweep=c1,uout_ripple_pp_V' });
+        const labels = async (parameter, figure) => {
+            await tab.select('#SweepParameter', parameter);
+            await tab.waitForFunction((f) => rectifier.page.view(f, 600, 320, -1, false) !== '', { timeout: DialogTimeout * 4 }, figure);
+            return tab.evaluate((f) => {
+                const view = JSON.parse(rectifier.page.view(f, 600, 320, -1, false));
+                const texts = view.layers[0].filter((item) => item.kind === 'text' && item.rotation === 0);
+                // The parameter's labels stand in a row above its title.
+                const under = texts.filter((t) => t.anchor === 'centre');
+                const row = Math.min(...under.map((t) => t.at[1]));
+                return { x: under.filter((t) => t.at[1] === row).map((t) => t.text),
+                         y: texts.filter((t) => t.anchor === 'right').map((t) => t.text) };
+            }, figure);
+        };
+        const c1 = await labels('c1', 'uout_ripple_pp_V');
+        if (!c1.x.includes('10000') || c1.x.some((t) => /[^0-9.-]/.test(t)))
+            fail(`C1's labels read ${JSON.stringify(c1.x)}`);
+        if (program === 'dravik') {
+            const l1 = await labels('l1', 'ripple_factor');
+            if (l1.y.length < 2 || new Set(l1.y).size !== l1.y.length)
+                fail(`the ripple factor's labels against L1 read ${JSON.stringify(l1.y)}`);
+        }
+    });
+
     // A teacher's task above the window; figures held back everywhere on the page until the
     // student has predicted them and pressed Reveal, and again once the setting changes; the
     // report prints on one A4 page with the figures as text.
