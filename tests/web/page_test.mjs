@@ -1230,6 +1230,26 @@ async function testProgram(program) {
             fail('a second F2 left #MeasurePanel shown');
     });
 
+    // Comparing runs in Russian, whose texts are the longest, at a laptop's width: the rule's
+    // sentences wrap and the table fits the panel, with a prediction's columns too.
+    await check(program, 'the comparison fits a 1300 px window without scrolling sideways', async (open, fail) => {
+        for (const fragment of ['#lang=ru', '#lang=ru&hide=thd_percent,power_factor']) {
+            const tab = await open({ width: 1300, height: 900, fragment });
+            await press(tab, 'F3');
+            await tab.$eval('#R2track', (e) => { e.value = 150; e.dispatchEvent(new Event('input')); });
+            // A link holding figures back has opened the panel already.
+            if (await tab.$eval('#MeasurePanel', (e) => e.hidden))
+                await press(tab, 'F2');
+            const seen = await tab.evaluate(() => {
+                const panel = document.getElementById('MeasurePanel');
+                return { columns: panel.querySelectorAll('thead th').length, table: panel.querySelector('table').scrollWidth,
+                         room: panel.clientWidth, page: document.documentElement.scrollWidth };
+            });
+            if (seen.columns < 6 || seen.table > seen.room || seen.page > 1300)
+                fail(`${fragment}: a table of ${seen.columns} columns ${seen.table} px wide in a panel of ${seen.room} px, the page ${seen.page} px`);
+        }
+    });
+
     for (const [lang, dark] of AccessibilityRuns) {
         const scheme = dark ? 'dark' : 'light';
         await check(program, `no accessibility violations, ${lang}, ${scheme}, measurements shown`, async (open, fail) => {
