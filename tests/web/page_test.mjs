@@ -1846,6 +1846,54 @@ async function testProgram(program) {
             fail(`reloaded, the page has Rload ${reopened.positions.R2track} and ${reopened.halfPeriods} half-periods`);
     });
 
+    // The address edited in the same tab opens as a link, as it would at load: a good one whole,
+    // its language with it; a bad one refused with the words the page says at load and the
+    // setting kept. The page's own writes of its address open nothing.
+    await check(program, 'an address edited in place opens as a link, or is refused as one', async (open, fail) => {
+        const tab = await open({ fragment: '#lang=en' });
+        const seen = () => tab.evaluate(() => {
+            const notice = document.getElementById('Notice');
+            return { ...rectifier.state().positions, lang: document.documentElement.lang, notice: notice.textContent,
+                     role: notice.getAttribute('role'), hidden: rectifier.state().hidden };
+        });
+        const edit = async (fragment, settled) => {
+            await tab.evaluate((f) => { location.hash = f; }, fragment);
+            await tab.waitForFunction(settled, { timeout: DialogTimeout }).catch(() => {});
+            return seen();
+        };
+        const opened = await edit('#lang=en&r1=2.5', () => rectifier.state().positions.R1track === 25);
+        if (opened.R1track !== 25 || opened.lang !== 'en' || opened.notice)
+            fail(`#lang=en&r1=2.5 opened as ${JSON.stringify(opened)}`);
+
+        const bad = '#lang=en&r1=2.55';
+        const refused = await edit(bad, () => document.getElementById('Notice').textContent !== '');
+        const loaded = await open({ fragment: bad });
+        const atLoad = await loaded.evaluate(() => document.getElementById('Notice').textContent);
+        await loaded.close();
+        await tab.bringToFront();
+        if (refused.notice !== atLoad || !refused.notice.includes('r1=2.55') || refused.role !== 'alert')
+            fail(`${bad} edited in says ${JSON.stringify(refused.notice)} (role ${refused.role}); at load ${JSON.stringify(atLoad)}`);
+        if (refused.R1track !== 25 || refused.lang !== 'en')
+            fail(`refused, ${bad} left the page at ${JSON.stringify(refused)}`);
+
+        const russian = await edit('#lang=ru&rload=150', () => document.documentElement.lang === 'ru');
+        if (russian.lang !== 'ru' || russian.R2track !== 150 || russian.R1track !== 5 || russian.notice)
+            fail(`#lang=ru&rload=150 opened as ${JSON.stringify(russian)}`);
+
+        // Figures revealed stay so while the page writes its own address, here on a switch of
+        // language: opened again as a link, they would be held back anew.
+        await edit('#rload=150&hide=uout_ripple_pp_V', () => rectifier.state().hidden.length === 1);
+        await tab.click('#Reveal');
+        await chooseLanguage(tab, 'en');
+        await tab.waitForFunction(() => location.hash.includes('lang=en'), { timeout: DialogTimeout })
+            .catch(() => fail(`after the switch the address is ${tab.url()}`));
+        // Room for a hashchange the write might have queued.
+        await tab.evaluate(() => new Promise((done) => setTimeout(done, 100)));
+        const written = await seen();
+        if (written.hidden.length || written.lang !== 'en')
+            fail(`after the page wrote its address: ${JSON.stringify(written)}`);
+    });
+
     // A teacher's link through the clipboard: F4 copies the setting as the address carries it,
     // Ctrl+V opens one whole, and a bad one is refused with its part named and nothing applied.
     await check(program, 'F4 copies the link, Ctrl+V opens one or says why not', async (open, fail) => {
