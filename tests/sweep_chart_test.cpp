@@ -11,7 +11,7 @@
 namespace {
 
 const TextMetrics Metrics{14, [](const std::string& text) { return 7 * static_cast<int>(text.size()); }};
-const NumberSymbols Symbols{.decimal = ",", .group = "", .minus = "-"};
+constexpr std::string_view Decimal = ",";
 
 const FigureRow& Figure(std::string_view key)
 {
@@ -36,7 +36,7 @@ TEST(SweepChart, AxesSpanThePointsAndLabelsClearEachOther)
         SCOPED_TRACE(parameter);
         const SweepAxis axis = *SweepAxisOf(parameter, DesignedPositions(circuit));
         const std::vector<SweepPoint> points = *SweepFigure(axis, MeasureSweep(axis), key);
-        const SweepFrame f = LayOutSweep({480, 300}, Metrics, Symbols, axis, points);
+        const SweepFrame f = LayOutSweep({480, 300}, Metrics, Decimal, axis, points);
         EXPECT_EQ(f.logarithmic, axis.logarithmic);
         EXPECT_DOUBLE_EQ(f.XPixel(axis.x.front()), f.plot.x);
         EXPECT_DOUBLE_EQ(f.XPixel(axis.x.back()), f.plot.right());
@@ -50,10 +50,73 @@ TEST(SweepChart, AxesSpanThePointsAndLabelsClearEachOther)
         ASSERT_GE(f.xLabels.size(), 2u);
         for (std::size_t i = 1; i < f.xLabels.size(); ++i) {
             const double gap = f.XPixel(f.xLabels[i]) - f.XPixel(f.xLabels[i - 1]);
-            EXPECT_GT(gap, (Metrics.width(AxisLabel(f.xLabels[i], Symbols)) + Metrics.width(AxisLabel(f.xLabels[i - 1], Symbols))) / 2.0);
+            EXPECT_GT(gap, (Metrics.width(f.xTexts[i]) + Metrics.width(f.xTexts[i - 1])) / 2.0);
         }
         EXPECT_LE(f.plot.right(), 480 - 1);
-        EXPECT_GE(f.plot.x, Metrics.height + Metrics.width(AxisLabel(f.yTicks.values.back(), Symbols)));
+        for (const std::string& text : f.yTexts)
+            EXPECT_GE(f.plot.x, Metrics.height + Metrics.width(text));
+    }
+}
+
+// The labels beside an axis as the scene writes them, but for its title: the vertical axis's
+// right of its ticks, the parameter's centred under the plot.
+std::vector<std::string> AxisTexts(const ChartScene& scene, TextAnchor anchor, const SweepTitles& titles)
+{
+    std::vector<std::string> texts;
+    for (const TextItem* t : ItemsOf<TextItem>(scene[Layer::Frame]))
+        if (t->anchor == anchor && t->text != titles.x && t->text != titles.y)
+            texts.push_back(t->text);
+    return texts;
+}
+
+// However narrow or wide the figure's span, and wherever it lies, the ticks' labels take the
+// decimals their spacing needs: no two read the same, and none is grouped.
+TEST(SweepChart, NoTwoLabelsReadTheSame)
+{
+    Positions light = DesignedPositions(Circuit::Choke);
+    light.R2 = 1000;
+    const SweepAxis l1 = *SweepAxisOf("l1", light);
+    const SweepAxis rload = *SweepAxisOf("rload", DesignedPositions(Circuit::Capacitor));
+    const SweepAxis c1 = *SweepAxisOf("c1", DesignedPositions(Circuit::Capacitor));
+    // The figure's values from `low` to `high` over the points, evenly.
+    const auto spread = [](const SweepAxis& axis, double low, double high) {
+        std::vector<SweepPoint> points;
+        for (std::size_t i = 0; i < axis.x.size(); ++i)
+            points.push_back({axis.x[i], low + (high - low) * static_cast<double>(i) / static_cast<double>(axis.x.size() - 1), {}});
+        return points;
+    };
+    const struct {
+        const char* what;
+        const SweepAxis& axis;
+        std::vector<SweepPoint> points;
+    } cases[] = {
+        {"Dravik's ripple factor against L1 at 1000 ohms", l1, *SweepFigure(l1, MeasureSweep(l1), "ripple_factor")},
+        {"narrow, near zero", rload, spread(rload, 0.0049, 0.0061)},
+        {"narrow, far from zero", rload, spread(rload, 310.21, 310.26)},
+        {"wide", rload, spread(rload, 0, 12000)},
+        {"negative", rload, spread(rload, -0.0032, -0.0011)},
+        {"across zero", rload, spread(rload, -0.02, 0.03)},
+        {"tiny", rload, spread(rload, 2.1e-7, 2.6e-7)},
+        {"flat but for rounding", rload, spread(rload, 293.8425, 293.8425 + 1e-10)},
+        {"the narrowest span drawn as a slope", rload, spread(rload, 100, 100.0012)},
+        {"the capacitances' axis", c1, spread(c1, 1, 2)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const int height : {200, 300, 600, 1200}) {
+            const SweepFrame f = LayOutSweep({480, height}, Metrics, Decimal, c.axis, c.points);
+            const SweepTitles titles{"x", "y"};
+            const ChartScene scene = SweepSceneOf(f, titles, c.points, {});
+            for (const TextAnchor anchor : {TextAnchor::Right, TextAnchor::Centre}) {
+                const std::vector<std::string> texts = AxisTexts(scene, anchor, titles);
+                EXPECT_GE(texts.size(), 2u);
+                for (std::size_t i = 0; i < texts.size(); ++i) {
+                    EXPECT_EQ(texts[i].find_first_not_of("-0123456789,"), std::string::npos) << texts[i];
+                    for (std::size_t k = 0; k < i; ++k)
+                        EXPECT_NE(texts[i], texts[k]) << "at " << height << " pixels high";
+                }
+            }
+        }
     }
 }
 
@@ -66,7 +129,7 @@ TEST(SweepChart, ARuleFarOffLeavesThePlotToTheFigure)
     const SweepAxis axis = *SweepAxisOf("l1", base);
     const std::vector<SweepPoint> points = *SweepFigure(axis, MeasureSweep(axis), "ripple_factor");
     ASSERT_GT(*points.front().approx, 20 * points.front().value);
-    const SweepFrame f = LayOutSweep({480, 300}, Metrics, Symbols, axis, points);
+    const SweepFrame f = LayOutSweep({480, 300}, Metrics, Decimal, axis, points);
     double top = INFINITY, bottom = -INFINITY;
     for (const SweepPoint& p : points)
         top = std::min(top, f.YPixel(p.value)), bottom = std::max(bottom, f.YPixel(p.value));
@@ -79,11 +142,11 @@ TEST(SweepChart, TheSceneDrawsTheFigureItsRuleThePresentAndTheCursor)
     const Positions base = DesignedPositions(Circuit::Capacitor);
     const SweepAxis axis = *SweepAxisOf("c1", base);
     const std::vector<SweepPoint> points = *SweepFigure(axis, MeasureSweep(axis), "uout_ripple_pp_V");
-    const SweepFrame f = LayOutSweep({480, 300}, Metrics, Symbols, axis, points);
+    const SweepFrame f = LayOutSweep({480, 300}, Metrics, Decimal, axis, points);
     const SweepTitles titles{"C1, мкФ", "Размах пульсаций, В"};
     const double present = CValues[base.CF] * 1e6;
     for (const bool focused : {false, true}) {
-        const ChartScene scene = SweepSceneOf(f, titles, Symbols, points, {present, 4, focused});
+        const ChartScene scene = SweepSceneOf(f, titles, points, {present, 4, focused});
         const auto lines = ItemsOf<PolylineItem>(scene[Layer::Curves]);
         ASSERT_EQ(lines.size(), 2u);  // the rule under the figure
         EXPECT_EQ(lines[0]->dash, Dash::Dashed);

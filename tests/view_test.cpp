@@ -55,6 +55,24 @@ TEST(AxisLabel, Table)
         EXPECT_EQ(AxisLabel(c.value, c.symbols), c.text) << c.value;
 }
 
+// A tick's label by its axis's spacing: the step's decimals, the zeros at their end dropped,
+// no grouping, the given decimal sign however long.
+TEST(StepLabel, Table)
+{
+    const struct {
+        double value, step;
+        const char* decimal;
+        const char* text;
+    } cases[] = {
+        {0.0052, 0.0002, ",", "0,0052"},   {0.006, 0.0002, ",", "0,006"},       {3 * 0.1, 0.1, ".", "0.3"},
+        {2, 0.5, ",", "2"},                {-0.0015, 0.0005, ",", "-0,0015"},   {0, 0.01, ",", "0"},
+        {10000, 2000, ".", "10000"},       {2.5e-7, 1e-8, ",", "0,00000025"},   {310.25, 0.01, ",", "310,25"},
+        {-90, 30, ",", "-90"},             {0.75, 0.25, "\u066b", "0\u066b75"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(StepLabel(c.value, c.step, c.decimal), c.text) << c.value << " by " << c.step;
+}
+
 TEST(ChartFrame, PlotStaysPutAcrossTheCurrentScalesAndMapsItsEnds)
 {
     ChartFrame at800, at16;

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "run/format.h"
+
 std::string AxisLabel(double value, const NumberSymbols& symbols)
 {
     if (std::fabs(value) < 0.0005)
@@ -24,6 +26,33 @@ std::string AxisLabel(double value, const NumberSymbols& symbols)
     }
     if (!fraction.empty())
         text += symbols.decimal + fraction;
+    return text;
+}
+
+namespace {
+
+// The decimals of a tick step: the fewest at which it is a whole number of the last one's
+// units, within its rounding (0.0002 takes 4, 50 none), at most as many as FormatFixed writes.
+int StepDecimals(double step)
+{
+    constexpr int Most = 18;
+    int decimals = 0;
+    for (double scaled = std::fabs(step); decimals < Most && std::fabs(scaled - std::round(scaled)) > 1e-6 * scaled; scaled *= 10)
+        ++decimals;
+    return decimals;
+}
+
+}  // namespace
+
+std::string StepLabel(double value, double step, std::string_view decimal)
+{
+    std::string text = FormatFixed(value, StepDecimals(step), decimal);
+    // Zeros at the end of the decimals go, as the run's chart's labels drop theirs.
+    if (text.find(decimal) != std::string::npos && text.find('E') == std::string::npos) {
+        text.erase(text.find_last_not_of('0') + 1);
+        if (text.ends_with(decimal))
+            text.resize(text.size() - decimal.size());
+    }
     return text;
 }
 

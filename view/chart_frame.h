@@ -10,6 +10,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "run/series.h"
@@ -26,6 +27,11 @@ struct NumberSymbols {
 
 // An axis label as "#,##0.###": grouping, up to three decimals, no "-0".
 std::string AxisLabel(double value, const NumberSymbols& symbols);
+
+// A label of an axis whose ticks stand `step` apart, in the program's number format (no
+// grouping, as the captions write numbers): as many decimals as the step needs, its trailing
+// zeros dropped, so that no two ticks read the same however narrow the axis's span.
+std::string StepLabel(double value, double step, std::string_view decimal);
 
 // The lettering the frame makes room for, in logical pixels.
 struct TextMetrics {

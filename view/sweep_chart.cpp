@@ -10,15 +10,18 @@ namespace {
 using F = ChartFrame;
 
 constexpr int MarkerHalf = 2;  // a point's square, logical pixels each side of its centre
+// A figure that changes by less than this share of itself is drawn flat: labels of eight
+// significant digits, as FormatFixed writes them, could not tell such a span's ticks apart.
+constexpr double FlatShare = 1e-5;
 
 double Along(bool logarithmic, double value)
 {
     return logarithmic ? std::log10(value) : value;
 }
 
-std::string XText(const SweepAxis& axis, double x, const NumberSymbols& symbols)
+std::string XText(const SweepAxis& axis, double x, std::string_view decimal)
 {
-    return FormatFixed(x, axis.slider ? axis.slider->optionDecimals : 0, symbols.decimal);
+    return FormatFixed(x, axis.slider ? axis.slider->optionDecimals : 0, decimal);
 }
 
 }  // namespace
@@ -47,7 +50,7 @@ SweepTitles SweepTitlesOf(const ProgramLayout& layout, const SweepAxis& axis, co
     return titles;
 }
 
-SweepFrame LayOutSweep(Size size, const TextMetrics& metrics, const NumberSymbols& symbols, const SweepAxis& axis,
+SweepFrame LayOutSweep(Size size, const TextMetrics& metrics, std::string_view decimal, const SweepAxis& axis,
                        std::span<const SweepPoint> points)
 {
     SweepFrame f;
@@ -64,6 +67,8 @@ SweepFrame LayOutSweep(Size size, const TextMetrics& metrics, const NumberSymbol
         }
     if (!(low <= high))
         low = 0, high = 1;
+    else if (high - low <= FlatShare * std::max(std::fabs(low), std::fabs(high)))
+        low = high = (low + high) / 2;
     const double reach = std::max(high - low, std::fabs(high) / 10);
     const double figureLow = low, figureHigh = high;
     for (const SweepPoint& p : points)
@@ -76,16 +81,17 @@ SweepFrame LayOutSweep(Size size, const TextMetrics& metrics, const NumberSymbol
     high += margin;
 
     const int h = metrics.height;
-    const auto labelWidth = [&](double v) { return metrics.width(AxisLabel(v, symbols)); };
     // The vertical labels' room from a first guess of the plot's height, then laid out for good.
     const int top = F::Bevel + F::Pad + h / 2, bottom = F::Bevel + F::Pad + 2 * h + F::BottomLabelsBelow + F::Pad;
     const int plotHeight = std::max(1, size.height - top - bottom);
     f.yTicks = ChooseTicks(low, high, plotHeight, [&](double) { return 2.0 * h; });
     int widest = 0;
-    for (const double v : f.yTicks.values)
-        widest = std::max(widest, labelWidth(v));
+    for (const double v : f.yTicks.values) {
+        f.yTexts.push_back(StepLabel(v, f.yTicks.step, decimal));
+        widest = std::max(widest, metrics.width(f.yTexts.back()));
+    }
     const int left = F::TitlesIn + h + F::Pad + widest + F::LabelsApart;
-    const std::string lastLabel = XText(axis, axis.x.empty() ? 0.0 : axis.x.back(), symbols);
+    const std::string lastLabel = XText(axis, axis.x.empty() ? 0.0 : axis.x.back(), decimal);
     const int right = F::Bevel + F::Pad + metrics.width(lastLabel) / 2 + 1;
     f.plot = {left, top, std::max(1, size.width - left - right), plotHeight};
     f.y = {low, high, static_cast<double>(f.plot.bottom()), static_cast<double>(f.plot.y)};
@@ -94,29 +100,34 @@ SweepFrame LayOutSweep(Size size, const TextMetrics& metrics, const NumberSymbol
     f.x = {first, last > first ? last : first + 1, static_cast<double>(f.plot.x), static_cast<double>(f.plot.right())};
 
     // The points' own values as labels, each where it clears the last one shown, the last
-    // always; a linear axis of many points takes 1-2-5 steps instead.
+    // always; a linear axis of many points takes 1-2-5 steps instead, measured at the grid's
+    // decimals, which are at least the step's.
     if (f.logarithmic) {
         double clearTo = -INFINITY;
         for (std::size_t i = 0; i < axis.x.size(); ++i) {
             const double at = f.XPixel(axis.x[i]);
-            const double half = metrics.width(XText(axis, axis.x[i], symbols)) / 2.0 + F::Pad;
+            std::string text = XText(axis, axis.x[i], decimal);
+            const double half = metrics.width(text) / 2.0 + F::Pad;
             const bool room = i + 1 == axis.x.size() || at + half < f.XPixel(axis.x.back()) - metrics.width(lastLabel) / 2.0;
             if (at - half >= clearTo && room) {
                 f.xLabels.push_back(axis.x[i]);
+                f.xTexts.push_back(std::move(text));
                 clearTo = at + half;
             }
         }
     } else {
         const Ticks ticks = ChooseTicks(f.x.min, f.x.max, f.plot.width, [&](double v) {
-            return metrics.width(XText(axis, v, symbols)) + 2.0 * F::Pad;
+            return metrics.width(XText(axis, v, decimal)) + 2.0 * F::Pad;
         });
         f.xLabels = ticks.values;
+        for (const double v : f.xLabels)
+            f.xTexts.push_back(StepLabel(v, ticks.step, decimal));
     }
     return f;
 }
 
-ChartScene SweepSceneOf(const SweepFrame& f, const SweepTitles& titles, const NumberSymbols& symbols,
-                        std::span<const SweepPoint> points, const SweepSceneState& state)
+ChartScene SweepSceneOf(const SweepFrame& f, const SweepTitles& titles, std::span<const SweepPoint> points,
+                        const SweepSceneState& state)
 {
     ChartScene scene;
     scene.size = f.size;
@@ -125,19 +136,19 @@ ChartScene SweepSceneOf(const SweepFrame& f, const SweepTitles& titles, const Nu
     frame.push_back(FillItem{{0, 0, f.size.width, f.size.height}, Ink::Ground});
     const Rect& p = f.plot;
     const auto round = [](double v) { return static_cast<int>(std::lround(v)); };
-    for (const double v : f.yTicks.values) {
-        const int y = round(f.YPixel(v));
+    for (std::size_t i = 0; i < f.yTicks.values.size(); ++i) {
+        const int y = round(f.YPixel(f.yTicks.values[i]));
         frame.push_back(LineItem{{p.x, y}, {p.right(), y}, Ink::Grid, Dash::Dotted});
         frame.push_back(LineItem{{p.x - F::MajorTick, y}, {p.x - 1, y}, Ink::Lettering});
         frame.push_back(TextItem{{static_cast<double>(p.x - F::LabelsApart), static_cast<double>(y)}, TextAnchor::Right, 0,
-                                 Ink::Lettering, AxisLabel(v, symbols)});
+                                 Ink::Lettering, f.yTexts[i]});
     }
-    for (const double v : f.xLabels) {
-        const int x = round(f.XPixel(v));
+    for (std::size_t i = 0; i < f.xLabels.size(); ++i) {
+        const int x = round(f.XPixel(f.xLabels[i]));
         frame.push_back(LineItem{{x, p.y}, {x, p.bottom()}, Ink::Grid, Dash::Dotted});
         frame.push_back(LineItem{{x, p.bottom() + 1}, {x, p.bottom() + F::MajorTick}, Ink::Lettering});
         frame.push_back(TextItem{{static_cast<double>(x), p.bottom() + F::BottomLabelsBelow + f.textHeight / 2.0},
-                                 TextAnchor::Centre, 0, Ink::Lettering, AxisLabel(v, symbols)});
+                                 TextAnchor::Centre, 0, Ink::Lettering, f.xTexts[i]});
     }
     frame.push_back(LineItem{{p.x - 1, p.y}, {p.x - 1, p.bottom() + 1}, Ink::Lettering});
     frame.push_back(LineItem{{p.x - 1, p.bottom() + 1}, {p.right(), p.bottom() + 1}, Ink::Lettering});
@@ -195,9 +206,8 @@ std::size_t NearestPoint(std::span<const SweepPoint> points, double x)
 std::string SweepPointText(Lang lang, const SweepTitles& titles, const SweepAxis& axis, const FigureRow& figure,
                            const SweepPoint& point, std::string_view decimalSeparator)
 {
-    const NumberSymbols symbols{.decimal = std::string(decimalSeparator), .group = {}, .minus = "-"};
     const auto number = [&](double v) { return FigureText(lang, v, figure, decimalSeparator, false); };
-    std::string text = Text(lang, Msg::SweepPoint, {titles.x, XText(axis, point.x, symbols), titles.y, number(point.value)});
+    std::string text = Text(lang, Msg::SweepPoint, {titles.x, XText(axis, point.x, decimalSeparator), titles.y, number(point.value)});
     if (point.approx)
         text = Text(lang, Msg::SweepPointRule, {text, number(*point.approx)});
     return text;

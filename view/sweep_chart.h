@@ -23,6 +23,8 @@ struct SweepFrame {
     AxisMap y;
     std::vector<double> xLabels;  // parameter values
     Ticks yTicks;
+    // The labels' texts, as laid out for: at xLabels and at yTicks' values.
+    std::vector<std::string> xTexts, yTexts;
 
     double XPixel(double value) const;
     double YPixel(double value) const;
@@ -34,8 +36,9 @@ struct SweepTitles {
 };
 SweepTitles SweepTitlesOf(const ProgramLayout& layout, const SweepAxis& axis, const FigureRow& figure);
 
-// The frame over the points' values and their rules' estimates.
-SweepFrame LayOutSweep(Size size, const TextMetrics& metrics, const NumberSymbols& symbols, const SweepAxis& axis,
+// The frame over the points' values and their rules' estimates. Its labels take the language's
+// decimal sign and no grouping, as the program writes numbers, in every edition alike.
+SweepFrame LayOutSweep(Size size, const TextMetrics& metrics, std::string_view decimal, const SweepAxis& axis,
                        std::span<const SweepPoint> points);
 
 // What the chart shows beside the points: the present setting's value of the parameter, and
@@ -48,8 +51,8 @@ struct SweepSceneState {
 
 // In the run's chart's layers: the frame with its labels and titles, the figure's curve with
 // its points and the rule dashed in the same colour, the present setting's mark, the cursor.
-ChartScene SweepSceneOf(const SweepFrame& frame, const SweepTitles& titles, const NumberSymbols& symbols,
-                        std::span<const SweepPoint> points, const SweepSceneState& state);
+ChartScene SweepSceneOf(const SweepFrame& frame, const SweepTitles& titles, std::span<const SweepPoint> points,
+                        const SweepSceneState& state);
 
 // The point nearest to `x`, where a cursor starts at the present setting.
 std::size_t NearestPoint(std::span<const SweepPoint> points, double x);

@@ -761,8 +761,8 @@ std::optional<Page::View> Page::ViewOf(std::string_view figure, Size size, int c
     // No cursor yet: at the present setting's point, or the nearest.
     const std::size_t at = cursor < 0 ? NearestPoint(points, present)
                                       : static_cast<std::size_t>(std::min(cursor, static_cast<int>(points.size()) - 1));
-    const SweepFrame frame = LayOutSweep(size, metrics_, symbols_, axis, points);
-    return View{SweepSceneOf(frame, titles, symbols_, points, {present, at, focused}), points.size(), at,
+    const SweepFrame frame = LayOutSweep(size, metrics_, symbols_.decimal, axis, points);
+    return View{SweepSceneOf(frame, titles, points, {present, at, focused}), points.size(), at,
                 SweepPointText(layout_->lang, titles, axis, *shown->row, points[at], symbols_.decimal)};
 }
 

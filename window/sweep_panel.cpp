@@ -30,11 +30,6 @@ namespace {
 constexpr std::pair<Msg, const char*> SweepExports[] = {
     {Msg::CommandSaveCsv, "csv"}, {Msg::CommandSaveSvg, "svg"}, {Msg::CommandSavePng, "png"}};
 
-NumberSymbols SymbolsOf(const QWidget& w)
-{
-    return {.decimal = w.locale().decimalPoint().toStdString(), .group = {}, .minus = "-"};
-}
-
 }  // namespace
 
 SweepChart::SweepChart(QWidget* parent) : QWidget(parent)
@@ -77,13 +72,12 @@ void SweepChart::setContent(const SweepAxis* axis, std::vector<SweepPoint> point
 ChartScene SweepChart::Scene(bool focused) const
 {
     const QFontMetrics metrics(font());
-    const NumberSymbols symbols = SymbolsOf(*this);
     const SweepFrame frame = LayOutSweep({width(), height()},
                                          {metrics.height(), [&](const std::string& t) {
                                               return metrics.horizontalAdvance(QString::fromStdString(t));
                                           }},
-                                         symbols, *axis_, points_);
-    return SweepSceneOf(frame, titles_, symbols, points_, {present_, cursor_, focused});
+                                         locale().decimalPoint().toStdString(), *axis_, points_);
+    return SweepSceneOf(frame, titles_, points_, {present_, cursor_, focused});
 }
 
 std::string SweepChart::svg() const

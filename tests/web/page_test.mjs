@@ -1230,6 +1230,26 @@ async function testProgram(program) {
             fail('a second F2 left #MeasurePanel shown');
     });
 
+    // Comparing runs in Russian, whose texts are the longest, at a laptop's width: the rule's
+    // sentences wrap and the table fits the panel, with a prediction's columns too.
+    await check(program, 'the comparison fits a 1300 px window without scrolling sideways', async (open, fail) => {
+        for (const fragment of ['#lang=ru', '#lang=ru&hide=thd_percent,power_factor']) {
+            const tab = await open({ width: 1300, height: 900, fragment });
+            await press(tab, 'F3');
+            await tab.$eval('#R2track', (e) => { e.value = 150; e.dispatchEvent(new Event('input')); });
+            // A link holding figures back has opened the panel already.
+            if (await tab.$eval('#MeasurePanel', (e) => e.hidden))
+                await press(tab, 'F2');
+            const seen = await tab.evaluate(() => {
+                const panel = document.getElementById('MeasurePanel');
+                return { columns: panel.querySelectorAll('thead th').length, table: panel.querySelector('table').scrollWidth,
+                         room: panel.clientWidth, page: document.documentElement.scrollWidth };
+            });
+            if (seen.columns < 6 || seen.table > seen.room || seen.page > 1300)
+                fail(`${fragment}: a table of ${seen.columns} columns ${seen.table} px wide in a panel of ${seen.room} px, the page ${seen.page} px`);
+        }
+    });
+
     for (const [lang, dark] of AccessibilityRuns) {
         const scheme = dark ? 'dark' : 'light';
         await check(program, `no accessibility violations, ${lang}, ${scheme}, measurements shown`, async (open, fail) => {
@@ -1826,6 +1846,54 @@ async function testProgram(program) {
             fail(`reloaded, the page has Rload ${reopened.positions.R2track} and ${reopened.halfPeriods} half-periods`);
     });
 
+    // The address edited in the same tab opens as a link, as it would at load: a good one whole,
+    // its language with it; a bad one refused with the words the page says at load and the
+    // setting kept. The page's own writes of its address open nothing.
+    await check(program, 'an address edited in place opens as a link, or is refused as one', async (open, fail) => {
+        const tab = await open({ fragment: '#lang=en' });
+        const seen = () => tab.evaluate(() => {
+            const notice = document.getElementById('Notice');
+            return { ...rectifier.state().positions, lang: document.documentElement.lang, notice: notice.textContent,
+                     role: notice.getAttribute('role'), hidden: rectifier.state().hidden };
+        });
+        const edit = async (fragment, settled) => {
+            await tab.evaluate((f) => { location.hash = f; }, fragment);
+            await tab.waitForFunction(settled, { timeout: DialogTimeout }).catch(() => {});
+            return seen();
+        };
+        const opened = await edit('#lang=en&r1=2.5', () => rectifier.state().positions.R1track === 25);
+        if (opened.R1track !== 25 || opened.lang !== 'en' || opened.notice)
+            fail(`#lang=en&r1=2.5 opened as ${JSON.stringify(opened)}`);
+
+        const bad = '#lang=en&r1=2.55';
+        const refused = await edit(bad, () => document.getElementById('Notice').textContent !== '');
+        const loaded = await open({ fragment: bad });
+        const atLoad = await loaded.evaluate(() => document.getElementById('Notice').textContent);
+        await loaded.close();
+        await tab.bringToFront();
+        if (refused.notice !== atLoad || !refused.notice.includes('r1=2.55') || refused.role !== 'alert')
+            fail(`${bad} edited in says ${JSON.stringify(refused.notice)} (role ${refused.role}); at load ${JSON.stringify(atLoad)}`);
+        if (refused.R1track !== 25 || refused.lang !== 'en')
+            fail(`refused, ${bad} left the page at ${JSON.stringify(refused)}`);
+
+        const russian = await edit('#lang=ru&rload=150', () => document.documentElement.lang === 'ru');
+        if (russian.lang !== 'ru' || russian.R2track !== 150 || russian.R1track !== 5 || russian.notice)
+            fail(`#lang=ru&rload=150 opened as ${JSON.stringify(russian)}`);
+
+        // Figures revealed stay so while the page writes its own address, here on a switch of
+        // language: opened again as a link, they would be held back anew.
+        await edit('#rload=150&hide=uout_ripple_pp_V', () => rectifier.state().hidden.length === 1);
+        await tab.click('#Reveal');
+        await chooseLanguage(tab, 'en');
+        await tab.waitForFunction(() => location.hash.includes('lang=en'), { timeout: DialogTimeout })
+            .catch(() => fail(`after the switch the address is ${tab.url()}`));
+        // Room for a hashchange the write might have queued.
+        await tab.evaluate(() => new Promise((done) => setTimeout(done, 100)));
+        const written = await seen();
+        if (written.hidden.length || written.lang !== 'en')
+            fail(`after the page wrote its address: ${JSON.stringify(written)}`);
+    });
+
     // A teacher's link through the clipboard: F4 copies the setting as the address carries it,
     // Ctrl+V opens one whole, and a bad one is refused with its part named and nothing applied.
     await check(program, 'F4 copies the link, Ctrl+V opens one or says why not', async (open, fail) => {
@@ -1974,6 +2042,34 @@ async function testProgram(program) {
         if (!after.options.includes('uout_ripple_pp_V') || !after.header.includes('uout_ripple_pp_V') ||
             after.header.includes('applies_uout_ripple_pp_V') !== (program === 'pontel'))
             fail(`revealed, the panel offers ${JSON.stringify(after.options)}`);
+    });
+
+    // The dependence chart's labels in the program's number format, as the desktop writes them:
+    // in English, whose browser groups thousands, C1's 10000 reads 10000; and a figure of a
+    // narrow span (Dravik's ripple factor against L1 at a light load) has no label twice.
+    await check(program, "the dependence chart's labels, ungrouped and each its own", async (open, fail) => {
+        const tab = await open({ languages: 'en-US', fragment: '#lang=en&rload=1000&sweep=c1,uout_ripple_pp_V' });
+        const labels = async (parameter, figure) => {
+            await tab.select('#SweepParameter', parameter);
+            await tab.waitForFunction((f) => rectifier.page.view(f, 600, 320, -1, false) !== '', { timeout: DialogTimeout * 4 }, figure);
+            return tab.evaluate((f) => {
+                const view = JSON.parse(rectifier.page.view(f, 600, 320, -1, false));
+                const texts = view.layers[0].filter((item) => item.kind === 'text' && item.rotation === 0);
+                // The parameter's labels stand in a row above its title.
+                const under = texts.filter((t) => t.anchor === 'centre');
+                const row = Math.min(...under.map((t) => t.at[1]));
+                return { x: under.filter((t) => t.at[1] === row).map((t) => t.text),
+                         y: texts.filter((t) => t.anchor === 'right').map((t) => t.text) };
+            }, figure);
+        };
+        const c1 = await labels('c1', 'uout_ripple_pp_V');
+        if (!c1.x.includes('10000') || c1.x.some((t) => /[^0-9.-]/.test(t)))
+            fail(`C1's labels read ${JSON.stringify(c1.x)}`);
+        if (program === 'dravik') {
+            const l1 = await labels('l1', 'ripple_factor');
+            if (l1.y.length < 2 || new Set(l1.y).size !== l1.y.length)
+                fail(`the ripple factor's labels against L1 read ${JSON.stringify(l1.y)}`);
+        }
     });
 
     // A teacher's task above the window; figures held back everywhere on the page until the

@@ -44,12 +44,16 @@ const say = (text) => {
     notice.setAttribute('role', 'alert');
     setText(notice, text);
 };
-const refusal = location.hash.length > 1 ? page.openLink(location.hash) : '';
-const said = [choice.message, refusal].filter(Boolean).join(' ');
-if (said) {
-    console.warn(said);
-    say(said);
-}
+// What the address asked for and the page could not give, said; true where its link was refused.
+const sayAddress = (choice, refusal) => {
+    const said = [choice.message, refusal].filter(Boolean).join(' ');
+    if (said) {
+        console.warn(said);
+        say(said);
+    }
+    return Boolean(refusal);
+};
+sayAddress(choice, location.hash.length > 1 ? page.openLink(location.hash) : '');
 // The address is the setting's link as anything changes: replaced, so that Back is not
 // flooded, and once a drag rests, since a browser refuses a page that replaces it too often.
 let addressTimer = 0;
@@ -277,6 +281,19 @@ matchMedia('(prefers-color-scheme: dark)').addEventListener('change', () => {
 showState(page, controls);
 showLink();
 fit();
+
+// The address edited in place opens as a link, as at load, its language with it (where it
+// names none, the page keeps its own); refused, the setting stands. The page's own writes
+// replace the address, which fires no hashchange, so it never opens its own link again.
+window.addEventListener('hashchange', () => {
+    const asked = chosenLanguage(module, layout.lang);
+    setText(notice, '');  // what the address said before no longer stands
+    if (sayAddress(asked, page.openLink(location.hash)))
+        return;
+    switchLanguage(asked.lang);
+    afterLink();
+    sayAddress(asked, '');
+});
 
 // For the tests and the benchmark: the program, its state and where samples are drawn.
 window.rectifier = {

@@ -11,9 +11,10 @@ export function numberSigns(lang) {
     return [sign('decimal', '.'), sign('group', ''), sign('minusSign', '-')];
 }
 
-// {lang, message}: the message says what in the address was not a language.
-export const chosenLanguage = (module) =>
-    JSON.parse(module.chooseLanguage(location.hash, (navigator.languages || [navigator.language]).join(',')));
+// {lang, message}: the message says what in the address was not a language. Where the address
+// names none, the first of `languages` the program has: by default the browser's.
+export const chosenLanguage = (module, languages = (navigator.languages || [navigator.language]).join(',')) =>
+    JSON.parse(module.chooseLanguage(location.hash, languages));
 
 // What the document says of itself: its language, title and heading.
 export function showDocumentTexts(layout) {

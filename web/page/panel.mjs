@@ -17,8 +17,10 @@ export function measurementsPanel(page, checkItem, revealed = () => {}) {
     let fields = new Map();
 
     function build(m) {
+        // The rule's columns hold sentences, which wrap so that the table fits beside the window.
+        const classOf = (c) => [c.right ? 'right' : '', c.key === 'rule' ? 'wrapped' : ''].join(' ').trim();
         head.replaceChildren(...m.columns.map((c) => {
-            const th = element('th', { scope: 'col', class: c.right ? 'right' : '' });
+            const th = element('th', { scope: 'col', class: classOf(c) });
             th.textContent = c.title;
             return th;
         }));
@@ -40,8 +42,8 @@ export function measurementsPanel(page, checkItem, revealed = () => {}) {
             const tr = element('tr');
             row.forEach((text, i) => {
                 const cell = element(i === 0 ? 'th' : 'td', i === 0 ? { scope: 'row' } : {}, tr);
-                if (m.columns[i].right)
-                    cell.className = 'right';
+                if (classOf(m.columns[i]))
+                    cell.className = classOf(m.columns[i]);
                 if (i === predictionColumn && fields.has(r))
                     cell.append(fields.get(r));
                 else
