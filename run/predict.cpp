@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 #include "run/decimal.h"
 #include "run/format.h"
@@ -16,6 +17,119 @@ constexpr int MaxDecimals = 12;
 bool HeldBack::Holds(std::string_view key) const
 {
     return std::any_of(keys.begin(), keys.end(), [key](const std::string& k) { return k == key || k == "all"; });
+}
+
+bool HeldBack::Hides(std::string_view key) const
+{
+    return !revealed && (Holds(key) || Concealed(keys).contains(key));
+}
+
+namespace {
+
+// What a student can work out from the keys shown: each key known, and the relation it
+// follows from (none for a key shown).
+struct Known {
+    bool exact;
+    const FigureRelation* from;
+};
+
+std::map<std::string, Known, std::less<>> WorkedOut(const std::set<std::string, std::less<>>& present,
+                                                    const std::set<std::string, std::less<>>& hidden)
+{
+    std::map<std::string, Known, std::less<>> known;
+    for (const std::string& k : present)
+        if (!hidden.contains(k))
+            known.emplace(k, Known{true, nullptr});
+    for (bool more = true; more;) {
+        more = false;
+        for (const FigureRelation& r : FigureRelations) {
+            const char* unknown = nullptr;
+            int unknowns = 0;
+            bool exact = r.exact, relation = true;
+            for (const char* k : r.keys) {
+                if (!k)
+                    continue;
+                relation = relation && present.contains(k);
+                const auto it = known.find(k);
+                if (it == known.end()) {
+                    unknown = k;
+                    ++unknowns;
+                } else {
+                    exact = exact && it->second.exact;
+                }
+            }
+            if (!relation || unknowns != 1 || (r.fromExactOnly && !exact))
+                continue;
+            known.emplace(unknown, Known{exact, &r});
+            more = true;
+        }
+    }
+    return known;
+}
+
+int GiveUpRank(std::string_view key)
+{
+    const auto* at = std::find(std::begin(GiveUpOrder), std::end(GiveUpOrder), key);
+    return static_cast<int>(at - std::begin(GiveUpOrder));
+}
+
+// The key shown to give up so that `target` no longer follows the way it does: of the keys it
+// follows from, or those they follow from in turn, the first to give up.
+std::string ToGiveUp(const std::string& target, const std::map<std::string, Known, std::less<>>& known)
+{
+    std::string best;
+    for (const char* k : known.at(target).from->keys) {
+        if (!k || k == target)
+            continue;
+        const std::string key = known.at(k).from ? ToGiveUp(k, known) : k;
+        if (best.empty() || GiveUpRank(key) < GiveUpRank(best))
+            best = key;
+    }
+    return best;
+}
+
+}  // namespace
+
+Concealment Concealed(const std::vector<std::string>& held, std::optional<Circuit> circuit)
+{
+    const HeldBack holding{.keys = held};
+    std::set<std::string, std::less<>> present, hidden, kept;  // kept: what must not follow
+    std::map<std::string, std::string, std::less<>> ruleOf;  // by figure key
+    for (const FigureRow& f : FigureRows) {
+        present.insert(f.key);
+        if (holding.Holds(f.key))
+            kept.insert(f.key);
+    }
+    for (const RuleRow& r : RuleRows)
+        if (circuit && r.circuit == *circuit) {
+            present.insert(r.key);
+            if (const FigureRow* f = FigureOf(r)) {
+                ruleOf[f->key] = r.key;
+                // The estimate of a held figure is part of the prediction's lesson too.
+                if (kept.contains(f->key))
+                    kept.insert(r.key);
+            }
+        }
+    Concealment why;
+    const auto hide = [&](const std::string& key, const std::string& givesAway) {
+        hidden.insert(key);
+        if (!kept.contains(key))
+            why.emplace(key, givesAway);
+        if (const auto rule = ruleOf.find(key); rule != ruleOf.end())
+            if (hidden.insert(rule->second).second && !kept.contains(rule->second))
+                why.emplace(rule->second, givesAway);
+    };
+    for (const std::string& k : kept)
+        hide(k, k);
+    for (;;) {
+        const auto known = WorkedOut(present, hidden);
+        const auto leak = std::find_if(kept.begin(), kept.end(), [&](const std::string& k) { return known.contains(k); });
+        if (leak == kept.end())
+            return why;
+        // A held rule's estimate is named by its figure.
+        const auto figure = std::find_if(ruleOf.begin(), ruleOf.end(), [&](const auto& fr) { return fr.second == *leak; });
+        hide(ToGiveUp(*leak, known), figure == ruleOf.end() ? *leak : figure->first);
+    }
 }
 
 std::optional<double> TypedNumber(std::string_view text)
@@ -38,11 +152,28 @@ void HoldBack(std::vector<PanelRow>& rows, const HeldBack& held, const Measureme
               std::string_view sep)
 {
     const std::string tolerance = FormatFixed(held.tolerancePercent, held.tolerancePercent == std::round(held.tolerancePercent) ? 0 : 1, sep);
+    const Concealment concealed = held.revealed ? Concealment{} : Concealed(held.keys, m.circuit);
+    const auto givesAway = [&](const std::string& key) {
+        const auto* f = std::find_if(std::begin(FigureRows), std::end(FigureRows),
+                                     [&](const FigureRow& r) { return r.key == key; });
+        return Text(lang, Msg::ConcealedValue, {Text(lang, f->name)});
+    };
     for (std::size_t i = 0; i < std::size(FigureRows) && i < rows.size(); ++i) {
         const FigureRow& f = FigureRows[i];
+        PanelRow& row = rows[i];
+        if (const auto it = concealed.find(f.key); it != concealed.end()) {
+            row = PanelRow{.name = row.name, .value = givesAway(it->second)};
+            continue;
+        }
+        for (const RuleRow& r : RuleRows)
+            if (r.circuit == m.circuit && FigureOf(r) == &f && !row.rule.empty())
+                if (const auto it = concealed.find(r.key); it != concealed.end()) {
+                    row.rule = givesAway(it->second);
+                    row.difference.clear();
+                    row.ruleTip.clear();
+                }
         if (!held.Holds(f.key))
             continue;
-        PanelRow& row = rows[i];
         row.held = f.key;
         const auto typed = held.predictions.find(f.key);
         const std::string prediction = typed == held.predictions.end() ? "" : typed->second;
