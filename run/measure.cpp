@@ -490,6 +490,8 @@ Measurement Measure(const Positions& p, const std::vector<double>& steadyGuess, 
 
     const double r1 = m.R[1], rload = m.R[2], c1 = m.C[1];
     result.c1UF = c1 * 1e6;
+    result.r1Ohm = r1;
+    result.rloadOhm = rload;
     Estimates& e = result.approx;
     if (p.circuit == Circuit::Capacitor) {
         // Ud = Um - drop - ΔU/2 with ΔU = Ud / (2 f C1 Rн), solved for Ud.
@@ -532,6 +534,8 @@ bool AssumptionHolds(Assumption a, const Measurement& m)
         return true;
     case Assumption::SmallRipple:
         return m.exact.uoutAvg > 0 && m.exact.uoutRipplePp <= SmallRippleShare * m.exact.uoutAvg;
+    case Assumption::SmallR1:
+        return m.r1Ohm <= SmallR1Share * m.rloadOhm;
     case Assumption::ChokeContinuous:
         return m.chokeContinuous;
     case Assumption::LcSuppresses:

@@ -59,6 +59,8 @@ struct Measurement {
     Estimates approx;
     double l1MH = 0;               // the choke as set, choke only
     double c1UF = 0;               // the capacitor as set
+    double r1Ohm = 0;              // the series resistance as set
+    double rloadOhm = 0;           // the load as set
     bool chokeContinuous = false;  // the steady-state choke current never drops to zero
     std::vector<double> steadyState;  // at the start of a half-period at the chosen phase
 };
@@ -104,19 +106,25 @@ inline constexpr FigureRow FigureRows[] = {
 
 // What a rule of thumb takes for granted. Each is judged in the present steady state
 // (AssumptionHolds): the ripple and Ud as measured, the choke current as simulated (never
-// from Lкр), L1 and C1 as set.
+// from Lкр), L1, C1, R1 and Rн as set.
 enum class Assumption {
     None,             // an empty place in a rule's list
     SmallRipple,      // the ripple small against Ud
+    SmallR1,          // R1 small against Rн: C1 charges to the mains' peak
     ChokeContinuous,  // the choke current never stops
     LcSuppresses,     // 12ω²L1C1 well above 1: the LC filter suppresses the 100 Hz ripple
 };
 
 // The capacitor filter's rules let C1 discharge at the constant current Id for a whole
 // half-period; the exponential discharge falls short of that line by about half the ripple's
-// share of Ud, so up to a fifth of Ud the ripple's rule errs from it by at most a tenth (and
-// Ud's rule, which takes half the ripple off, by a few per cent).
+// share of Ud, so up to a fifth of Ud that alone puts the ripple's rule at most a tenth off (and
+// Ud's rule, which takes half the ripple off, a few per cent).
 inline constexpr double SmallRippleShare = 0.2;  // the ripple peak-to-peak at most this share of Ud
+// Both also take C1 charged to the mains' peak, yet R1 lets the bridge conduct over ±θ about
+// the crest with Ud = Um·cos θ and R1/Rн = 2(tan θ − θ)/π: at 2 % θ is 25° and Ud's rule lies
+// 11 % above the figure. The ripple's rule, whose discharge loses those 2θ and whose Id is Ud's
+// rule's, stays above the figure, by up to a half there (about a fifth as R1 goes to 0).
+inline constexpr double SmallR1Share = 0.02;  // R1 at most this share of Rн
 // √2/(12ω²L1C1) takes the LC divider's 1/((2ω)²L1C1 − 1) as 1/((2ω)²L1C1): from 30 on, the 1
 // left out is at most a tenth (the LC corner at or below 32 Hz); at 3 it resonates at 100 Hz.
 inline constexpr double LcSuppressionLeast = 30;  // 12ω²L1C1 at least this
@@ -136,6 +144,8 @@ struct AssumptionRow {
 inline constexpr AssumptionRow AssumptionRows[] = {
     {.which = Assumption::SmallRipple, .fails = Msg::FailsSmallRipple, .condition = Msg::AssumesSmallRipple,
      .threshold = 100 * SmallRippleShare, .thresholdUnit = Msg::UnitPercent},
+    {.which = Assumption::SmallR1, .fails = Msg::FailsSmallR1, .condition = Msg::AssumesSmallR1,
+     .threshold = 100 * SmallR1Share, .thresholdUnit = Msg::UnitPercent},
     {.which = Assumption::ChokeContinuous, .fails = Msg::FailsChokeContinuous, .condition = Msg::AssumesChokeContinuous,
      .threshold = NotApplicable},
     {.which = Assumption::LcSuppresses, .fails = Msg::FailsLcSuppresses, .condition = Msg::AssumesLcSuppresses,
@@ -155,9 +165,9 @@ struct RuleRow {
 
 inline constexpr RuleRow RuleRows[] = {
     {.circuit = Circuit::Capacitor, .key = "approx_uout_avg_V", .unit = "V", .value = &Estimates::uoutAvg,
-     .formula = Msg::RuleUoutAvgCapacitor, .assumes = {Assumption::SmallRipple}},
+     .formula = Msg::RuleUoutAvgCapacitor, .assumes = {Assumption::SmallRipple, Assumption::SmallR1}},
     {.circuit = Circuit::Capacitor, .key = "approx_uout_ripple_pp_V", .unit = "V", .value = &Estimates::uoutRipplePp,
-     .formula = Msg::RuleRippleCapacitor, .assumes = {Assumption::SmallRipple}},
+     .formula = Msg::RuleRippleCapacitor, .assumes = {Assumption::SmallRipple, Assumption::SmallR1}},
     {.circuit = Circuit::Choke, .key = "approx_uout_avg_V", .unit = "V", .value = &Estimates::uoutAvg,
      .formula = Msg::RuleUoutAvgChoke, .assumes = {Assumption::ChokeContinuous}},
     {.circuit = Circuit::Choke, .key = "approx_ripple_factor", .unit = "", .value = &Estimates::rippleFactor,
@@ -180,7 +190,7 @@ inline constexpr const char* ChokeContinuousKey = "choke_current_continuous";
 double LcFactor(const Measurement& m);
 
 // Whether an assumption holds in m: the ripple against Ud as measured, the choke current's
-// continuity as simulated in the steady state, L1 and C1 as set.
+// continuity as simulated in the steady state, L1, C1, R1 and Rн as set.
 bool AssumptionHolds(Assumption a, const Measurement& m);
 
 // The assumptions of `rule` that fail in m, in the rule's order; none where it applies.

@@ -319,18 +319,19 @@ TEST(PanelRows, TextsInTheProgramsFormat)
     m.approx.uoutRipplePp = 424;
     const std::vector<PanelRow> large = PanelRows(m, nullptr, Lang::Ru, ",");
     EXPECT_EQ(large[4].difference, "+112,0 % — пульсации не малы");
-    EXPECT_EQ(large[4].ruleTip, "Формула предполагает: размах пульсаций не более 20 % от Ud");
-    EXPECT_EQ(PanelRows(m, nullptr, Lang::En, ".")[4].ruleTip, "The rule assumes: ripple peak-to-peak at most 20 % of Ud");
+    EXPECT_EQ(large[4].ruleTip, "Формула предполагает: размах пульсаций не более 20 % от Ud; R1 не более 2 % от Rн");
 }
 
 // A measurement of a filter with its assumptions' quantities set: the ripple's share of Ud,
-// whether the choke current stops, and 12ω²L1C1.
-Measurement Judged(Circuit circuit, double rippleShare, bool continuous, double lcFactor)
+// R1's of Rн, whether the choke current stops, and 12ω²L1C1.
+Measurement Judged(Circuit circuit, double rippleShare, double r1Share, bool continuous, double lcFactor)
 {
     Measurement m;
     m.circuit = circuit;
     m.exact.uoutAvg = 300;
     m.exact.uoutRipplePp = rippleShare * 300;
+    m.rloadOhm = 100;
+    m.r1Ohm = r1Share * m.rloadOhm;
     m.chokeContinuous = continuous;
     m.c1UF = 10000;
     const double omega = 2 * std::numbers::pi * Run::Freq;
@@ -355,35 +356,42 @@ TEST(RuleAssumptions, ThresholdsInATable)
         Circuit circuit;
         const char* rule;
         double rippleShare;
+        double r1Share;
         bool continuous;
         double lcFactor;
         std::vector<Assumption> failing;
     } cases[] = {
-        // The capacitor filter: the ripple peak-to-peak at most a fifth of Ud.
-        {cap, "approx_uout_avg_V", 0.05, false, 0, {}},
-        {cap, "approx_uout_avg_V", 0.2, false, 0, {}},
-        {cap, "approx_uout_avg_V", 0.201, true, 100, {SmallRipple}},
-        {cap, "approx_uout_avg_V", 1.5, true, 100, {SmallRipple}},
-        {cap, "approx_uout_ripple_pp_V", 0.05, false, 0, {}},
-        {cap, "approx_uout_ripple_pp_V", 0.2, false, 0, {}},
-        {cap, "approx_uout_ripple_pp_V", 0.201, true, 100, {SmallRipple}},
-        // The choke filter's Ud: the current continuous, whatever the ripple and the LC filter.
-        {choke, "approx_uout_avg_V", 1.5, true, 0.1, {}},
-        {choke, "approx_uout_avg_V", 0.01, false, 100, {ChokeContinuous}},
+        // The capacitor filter: the ripple peak-to-peak at most a fifth of Ud, R1 at most 2 % of Rн.
+        {cap, "approx_uout_avg_V", 0.05, 0.002, false, 0, {}},
+        {cap, "approx_uout_avg_V", 0.2, 0.02, false, 0, {}},
+        {cap, "approx_uout_avg_V", 0.201, 0.002, true, 100, {SmallRipple}},
+        {cap, "approx_uout_avg_V", 1.5, 0.002, true, 100, {SmallRipple}},
+        {cap, "approx_uout_avg_V", 0.05, 0.021, true, 100, {SmallR1}},
+        {cap, "approx_uout_avg_V", 0.05, 1, true, 100, {SmallR1}},
+        {cap, "approx_uout_avg_V", 0.201, 0.021, true, 100, {SmallRipple, SmallR1}},
+        {cap, "approx_uout_ripple_pp_V", 0.05, 0.002, false, 0, {}},
+        {cap, "approx_uout_ripple_pp_V", 0.2, 0.02, false, 0, {}},
+        {cap, "approx_uout_ripple_pp_V", 0.201, 0.002, true, 100, {SmallRipple}},
+        {cap, "approx_uout_ripple_pp_V", 0.05, 0.021, true, 100, {SmallR1}},
+        // The choke filter's Ud: the current continuous, whatever the ripple and the LC filter;
+        // its rule takes Rд in, so Rд as large as the load is no assumption of it.
+        {choke, "approx_uout_avg_V", 1.5, 1, true, 0.1, {}},
+        {choke, "approx_uout_avg_V", 0.01, 0.002, false, 100, {ChokeContinuous}},
         // Its ripple factor: the current continuous and 12ω²L1C1 at least 30.
-        {choke, "approx_ripple_factor", 0.5, true, 30, {}},
-        {choke, "approx_ripple_factor", 0.01, true, 1000, {}},
-        {choke, "approx_ripple_factor", 0.01, true, 29.9, {LcSuppresses}},
-        {choke, "approx_ripple_factor", 0.01, true, 1, {LcSuppresses}},
-        {choke, "approx_ripple_factor", 0.01, false, 100, {ChokeContinuous}},
-        {choke, "approx_ripple_factor", 0.01, false, 1, {ChokeContinuous, LcSuppresses}},
+        {choke, "approx_ripple_factor", 0.5, 0.002, true, 30, {}},
+        {choke, "approx_ripple_factor", 0.01, 0.002, true, 1000, {}},
+        {choke, "approx_ripple_factor", 0.01, 0.002, true, 29.9, {LcSuppresses}},
+        {choke, "approx_ripple_factor", 0.01, 0.002, true, 1, {LcSuppresses}},
+        {choke, "approx_ripple_factor", 0.01, 0.002, false, 100, {ChokeContinuous}},
+        {choke, "approx_ripple_factor", 0.01, 0.002, false, 1, {ChokeContinuous, LcSuppresses}},
         // The critical inductance is a threshold, and assumes nothing.
-        {choke, "approx_l1_critical_mH", 1.5, false, 0, {}},
+        {choke, "approx_l1_critical_mH", 1.5, 1, false, 0, {}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.rule) + " ripple " + std::to_string(c.rippleShare) + " continuous " +
-                     std::to_string(c.continuous) + " 12w2LC " + std::to_string(c.lcFactor));
-        const Measurement m = Judged(c.circuit, c.rippleShare, c.continuous, c.lcFactor);
+        SCOPED_TRACE(std::string(c.rule) + " ripple " + std::to_string(c.rippleShare) + " R1/Rн " +
+                     std::to_string(c.r1Share) + " continuous " + std::to_string(c.continuous) + " 12w2LC " +
+                     std::to_string(c.lcFactor));
+        const Measurement m = Judged(c.circuit, c.rippleShare, c.r1Share, c.continuous, c.lcFactor);
         EXPECT_NEAR(LcFactor(m), c.lcFactor, 1e-9 * c.lcFactor);
         EXPECT_EQ(FailingAssumptions(RuleOf(c.circuit, c.rule), m), c.failing);
     }
@@ -446,6 +454,43 @@ TEST(RuleAssumptions, JudgedInTheSteadyState)
     EXPECT_EQ(failing(m, "approx_ripple_factor"), (std::vector{Assumption::ChokeContinuous, Assumption::LcSuppresses}));
     EXPECT_TRUE(row(m, RippleFactor).difference.ends_with(" % — ток дросселя прерывается; LC-фильтр не подавляет 100 Гц"))
         << row(m, RippleFactor).difference;
+}
+
+// Over the capacitor filter's sliders (Rн down to the wider ranges' 2 Ω): wherever a rule's
+// assumptions all hold, it lies within its bound of the figure (Ud's within 11 %, the
+// ripple's above the figure by up to a half); and a series resistance as large as the load,
+// whose ripple is small, is named.
+TEST(RuleAssumptions, CapacitorRulesWithinTheirBoundsWhereTheyApply)
+{
+    const RuleRow& udRule = RuleOf(Circuit::Capacitor, "approx_uout_avg_V");
+    const RuleRow& rippleRule = RuleOf(Circuit::Capacitor, "approx_uout_ripple_pp_V");
+    int applied = 0;
+    for (const int r1 : {2, 5, 10, 20, 50, 100, 200, 500})
+        for (const int rload : {2, 10, 30, 100, 300, 1000})
+            for (int cf = 0; cf < static_cast<int>(CValues.size()); ++cf) {
+                const Positions p{.circuit = Circuit::Capacitor, .R1 = r1, .R2 = rload, .CF = cf, .wide = true};
+                SCOPED_TRACE(Describe(p));
+                const Measurement m = Measure(p);
+                if (FailingAssumptions(udRule, m).empty()) {
+                    ++applied;
+                    EXPECT_NEAR(m.approx.uoutAvg / m.exact.uoutAvg, 1, 0.11);
+                }
+                if (FailingAssumptions(rippleRule, m).empty()) {
+                    EXPECT_GT(m.approx.uoutRipplePp, m.exact.uoutRipplePp);
+                    EXPECT_LT(m.approx.uoutRipplePp / m.exact.uoutRipplePp, 1.55);
+                }
+            }
+    EXPECT_GT(applied, 50);  // the grid reaches where the rules hold, not only where they fail
+
+    // R1 10 Ω, Rн 10 Ω, 10000 µF: the ripple 3.4 % of Ud, yet Ud's rule is off sevenfold.
+    const Measurement m = Measure({.circuit = Circuit::Capacitor, .R1 = 100, .R2 = 10, .CF = 0});
+    EXPECT_LT(m.exact.uoutRipplePp, 0.05 * m.exact.uoutAvg);
+    EXPECT_EQ(FailingAssumptions(udRule, m), std::vector{Assumption::SmallR1});
+    EXPECT_EQ(FailingAssumptions(rippleRule, m), std::vector{Assumption::SmallR1});
+    const std::vector<PanelRow> rows = PanelRows(m, nullptr, Lang::Ru, ",");
+    EXPECT_TRUE(rows[0].difference.ends_with(" % — R1 не мал по сравнению с Rн")) << rows[0].difference;
+    EXPECT_EQ(PanelRows(m, nullptr, Lang::En, ".")[4].ruleTip,
+              "The rule assumes: ripple peak-to-peak at most 20 % of Ud; R1 at most 2 % of RL");
 }
 
 // A settling within the first half-period in words wherever a person reads it (the panel's

@@ -125,11 +125,13 @@ std::string Usage()
     option("", "then the textbook estimates of its filter, each estimate of a figure");
     option("", "followed by applies_<figure key>, 1 where the rule's assumptions hold");
     option("", "in the steady state and 0 where one fails (the capacitor filter's:");
-    option("", "ripple peak-to-peak at most " + Whole(100 * SmallRippleShare) + " % of Ud; the choke filter's: a choke");
-    option("", "current that never stops, and for the ripple factor also 12*w^2*L1*C1");
-    option("", "at least " + Whole(LcSuppressionLeast) + ", w = 2*pi*" + Whole(Run::Freq) + " Hz), and for the choke filter");
-    option("", "choke_current_continuous, 1 or 0; it runs until the load voltage");
-    option("", "settles, so it takes no --half-periods");
+    option("", "ripple peak-to-peak at most " + Whole(100 * SmallRippleShare) + " % of Ud and R1 at most " +
+                   Whole(100 * SmallR1Share) + " % of the load;");
+    option("", "the choke filter's: a choke current that never stops, and for the");
+    option("", "ripple factor also 12*w^2*L1*C1 at least " + Whole(LcSuppressionLeast) + ", w = 2*pi*" +
+                   Whole(Run::Freq) + " Hz), and");
+    option("", "for the choke filter choke_current_continuous, 1 or 0; it runs until");
+    option("", "the load voltage settles, so it takes no --half-periods");
     std::string parameters;
     for (const std::string& name : SweepParameters(Circuit::Choke))
         parameters += (parameters.empty() ? "" : ", ") + name;
