@@ -33,6 +33,36 @@ QString Poppler(const QString& tool, const QString& path)
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
+// A word of a PDF's text and its box, in points from the page's top-left corner.
+struct PdfWord {
+    QString text;
+    QRectF box;
+};
+std::vector<PdfWord> PdfWords(const QString& path)
+{
+    QProcess process;
+    process.start("pdftotext", {"-bbox", path, "-"});
+    process.waitForFinished();
+    const QString html = QString::fromUtf8(process.readAllStandardOutput());
+    static const QRegularExpression word(
+        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
+    std::vector<PdfWord> words;
+    for (const auto& m : word.globalMatch(html)) {
+        const double x0 = m.captured(1).toDouble(), y0 = m.captured(2).toDouble();
+        words.push_back({m.captured(5), QRectF(x0, y0, m.captured(3).toDouble() - x0, m.captured(4).toDouble() - y0)});
+    }
+    return words;
+}
+
+// The PDF's one page as an image, `dpi` pixels to the inch.
+QImage PdfPicture(const QString& path, int dpi)
+{
+    QProcess process;
+    process.start("pdftoppm", {"-r", QString::number(dpi), "-gray", "-png", "-singlefile", path, path + "-page"});
+    process.waitForFinished();
+    return QImage(path + "-page.png");
+}
+
 // A panel cell by the row's quantity and the column's title.
 QTableWidgetItem* CellItem(const QTableWidget& table, const QString& row, const QString& column)
 {
@@ -396,6 +426,70 @@ private slots:
         QVERIFY(form->WriteExport(ChartCommand::Report, path));
         QVERIFY(Poppler("pdftotext", path).simplified().contains(thd));
         QVERIFY(Poppler("pdfinfo", path).contains(QRegularExpression("Pages: +1\\n")));
+    }
+
+    // The report's chart is laid out for the page: no tick reaches into a time label, which
+    // sits under the ticks' ends; and under the chart the circuit diagram with the run's own
+    // captions, so the page's lower part holds more than the table's end.
+    void reportChartAndDiagram()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("report.pdf");
+        for (const char* program : {"pontel", "dravik"}) {
+            for (const Lang lang : {Lang::Ru, Lang::En}) {
+                const auto form = MakeForm(program, lang);
+                const QString what = QStringLiteral("%1 %2").arg(program).arg(static_cast<int>(lang));
+                QVERIFY(form->WriteExport(ChartCommand::Report, path));
+                const std::vector<PdfWord> words = PdfWords(path);
+                constexpr int Dpi = 200;
+                const QImage page = PdfPicture(path, Dpi);
+                QVERIFY2(!page.isNull(), qPrintable(what));
+                const double px = Dpi / 72.0;
+                // The time axis's title "t, мс" and the labels in the line above it.
+                const auto title = std::ranges::find(words, QStringLiteral("t,"), &PdfWord::text);
+                QVERIFY2(title != words.end(), qPrintable(what));
+                int labels = 0;
+                for (const PdfWord& w : words) {
+                    bool number = false;
+                    w.text.toInt(&number);
+                    if (!number || w.box.bottom() > title->box.top() + 0.5 || w.box.top() < title->box.top() - 2 * title->box.height())
+                        continue;
+                    ++labels;
+                    // Going up from the digits' middle, a blank row within the label's box: the
+                    // digits stand clear of the tick above them, which otherwise runs into them.
+                    const int left = qRound(w.box.left() * px), right = qRound(w.box.right() * px);
+                    const auto blank = [&](int y) {
+                        for (int x = left; x <= right; ++x)
+                            if (qGray(page.pixel(x, y)) < 200)
+                                return false;
+                        return true;
+                    };
+                    int y = qRound(w.box.center().y() * px);
+                    while (y >= qRound(w.box.top() * px) && !blank(y))
+                        --y;
+                    QVERIFY2(y >= qRound(w.box.top() * px), qPrintable(QStringLiteral("%1: a tick runs into the label %2").arg(what, w.text)));
+                }
+                QVERIFY2(labels >= 5, qPrintable(what));
+                // The diagram's captions, as the window shows them, under the chart.
+                for (QLabel* caption : {Child<QLabel>(*form, "Label1"), Child<QLabel>(*form, "Label3")}) {
+                    const QString first = caption->text().split(' ').first(), last = caption->text().split(' ').last();
+                    const bool found = std::ranges::any_of(words, [&](const PdfWord& w) {
+                        return w.text == last && w.box.top() > title->box.bottom() &&
+                               std::ranges::any_of(words, [&](const PdfWord& v) {
+                                   return v.text == first && qAbs(v.box.top() - w.box.top()) < 1 && v.box.right() < w.box.left();
+                               });
+                    });
+                    QVERIFY2(found, qPrintable(what + ": " + caption->text()));
+                }
+                // Ink on the page's lowest fifth: the page used, not its upper half.
+                int lowest = 0;
+                for (int y = 0; y < page.height(); ++y)
+                    for (int x = 0; x < page.width(); ++x)
+                        if (qGray(page.pixel(x, y)) < 128)
+                            lowest = y;
+                QVERIFY2(lowest > 0.8 * page.height(), qPrintable(QStringLiteral("%1: ink ends at %2 of %3").arg(what).arg(lowest).arg(page.height())));
+            }
+        }
     }
 
     // "Wider ranges" lets L1 reach 100 mH in 1 mH steps and Rн 2 ohms; off, the sliders come

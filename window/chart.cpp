@@ -332,6 +332,53 @@ std::string Chart::svg(const QPalette& palette) const
     return ChartSvg(frame_, scene, metrics_.height, colours, series_, hasPinned() ? &pinned_ : nullptr);
 }
 
+void Chart::paintLaidOut(QPainter& painter, Size size, const QFont& lettering, const QPalette& palette) const
+{
+    const QFontMetrics fm(lettering);
+    const TextMetrics metrics{fm.height(), [fm](const std::string& text) { return fm.horizontalAdvance(QString::fromStdString(text)); }};
+    ChartFrame frame;
+    frame.lang = frame_.lang;
+    LayOutVertical(frame, size, metrics, symbols_, leftMax_, leftMaxima_);
+    LayOutTime(frame, frame_.bottom.min, frame_.bottom.max, metrics, symbols_);
+    const std::vector<OffScaleMark> marks = PlaceOffScaleMarks(frame, series_, metrics, symbols_.decimal);
+    const ChartScene scene = SceneOf(frame, metrics, symbols_, {.contrast = contrast_, .pinned = hasPinned(), .marks = marks});
+    // Reduced at a fine ratio and drawn back at the logical scale, so that the page's
+    // resolution, not a screen's, sets how smooth the curves are.
+    constexpr double Fine = 8;
+    const DeviceFrame device = DeviceFrameOf(frame, Fine, contrast_);
+    const SceneInks inks = InksOf(palette);
+    std::vector<PixelPoint> points;
+    const auto curves = [&](const CurvesItem& item) {
+        painter.save();
+        painter.setClipRect(ToQRect(frame.plot));
+        painter.scale(1 / Fine, 1 / Fine);
+        for (int s = 0; s < SeriesCount; ++s) {
+            const ChartSeries& series = item.pinned ? pinned_ : series_;
+            if (!series[s])
+                continue;
+            ReduceSeries(series, s, device, points);
+            QPolygonF line;
+            for (const PixelPoint& p : points)
+                line << QPointF(p.x, p.y);
+            // The scene's ratio is 1: its stroke counts in logical pixels, as the dashes do.
+            QPen pen(inks[static_cast<int>(SeriesInk(s))], item.stroke * Fine);
+            if (item.pinned) {
+                pen.setDashPattern({double(ReferenceDash[0]) / item.stroke, double(ReferenceDash[1]) / item.stroke});
+                pen.setCapStyle(Qt::FlatCap);
+            }
+            painter.setPen(pen);
+            painter.drawPolyline(line);
+        }
+        painter.restore();
+    };
+    painter.save();
+    painter.setFont(lettering);
+    const ScenePlayer player{painter, inks, curves, this};
+    for (const std::vector<SceneItem>& layer : scene.layers)
+        player.Play(layer);
+    painter.restore();
+}
+
 void DrawCurve(QPainter& painter, const QPolygon& line, const QColor& colour, int width, double dashRatio)
 {
     painter.save();

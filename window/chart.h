@@ -63,6 +63,9 @@ public:
     // style's light ones).
     std::string svg() const { return svg(palette()); }
     std::string svg(const QPalette& palette) const;
+    // The chart laid out afresh at `size` logical pixels in `lettering` and painted in those
+    // pixels, its curves as lines at any scale: a printed page's chart, sized for the page.
+    void paintLaidOut(QPainter& painter, Size size, const QFont& lettering, const QPalette& palette) const;
 
     QRect plotRect() const;
     const AxisMap& bottomAxis() const { return frame_.bottom; }

@@ -1,23 +1,26 @@
 #include "window/report_pdf.h"
 
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSvgRenderer>
 
 #include <algorithm>
+
+#include "window/chart.h"
+#include "window/schematic.h"
 
 namespace {
 
 // Text sizes in points.
 constexpr double TitlePoints = 14, TextPoints = 10, TablePoints = 7.5;
-constexpr double ChartScale = 1.1;  // the chart at most this much larger than at 96 dpi
+constexpr int ChartLetteringPixels = 11;  // of the page's chart, 2.75 mm: about 8 points
 constexpr double CellGap = 2;  // millimetres between columns
 
 }  // namespace
 
-bool WriteReportPdf(QIODevice& out, const Report& report, const QByteArray& chartSvg)
+bool WriteReportPdf(QIODevice& out, const Report& report, const ReportDrawing& drawing)
 {
     QPdfWriter writer(&out);
     writer.setTitle(QString::fromStdString(report.title));
@@ -103,17 +106,42 @@ bool WriteReportPdf(QIODevice& out, const Report& report, const QByteArray& char
     for (const auto& row : report.rows)
         tableHeight += rowHeight(row, tableFont);
 
-    // The chart in what is left, at its own shape and at most a little above its size on screen,
-    // so that its lettering stays in proportion to the page's.
-    QSvgRenderer chart(chartSvg);
-    if (chart.isValid()) {
-        const QSizeF shape = chart.defaultSize();
-        const double room = area.height() - y - tableHeight - 4 * mm;
-        const double w = std::min({width, ChartScale * shape.width() * 25.4 / 96 * mm, room * shape.width() / shape.height()});
-        const double h = w * shape.height() / shape.width();
-        chart.render(&p, QRectF((width - w) / 2, y, w, h));
-        y += h + 4 * mm;
+    // The diagram's labels in the window's font at its size on screen, which the diagram's
+    // scale then carries onto the page.
+    QFont labelFont = drawing.font;
+    labelFont.setPixelSize(QFontInfo(drawing.font).pixelSize());
+    QFont symbolFont = labelFont;
+    symbolFont.setBold(true);
+    const QFontMetrics labelMetrics(symbolFont);
+    const ReportDiagram diagram = DiagramOf(
+        drawing.layout, drawing.captions,
+        {labelMetrics.height(), [&](const std::string& t) { return labelMetrics.horizontalAdvance(QString::fromStdString(t)); }});
+    const ReportPage page = LayOutReportPage({.width = width / mm, .height = area.height() / mm, .top = y / mm,
+                                              .table = tableHeight / mm, .chartShape = {drawing.layout.chart.width, drawing.layout.chart.height},
+                                              .diagram = {diagram.box.width, diagram.box.height}});
+
+    p.save();
+    p.translate(0, page.chartTop * mm);
+    p.scale(ReportPage::ChartPixel * mm, ReportPage::ChartPixel * mm);
+    QFont lettering;
+    lettering.setPixelSize(ChartLetteringPixels);
+    drawing.chart.paintLaidOut(p, page.chart, lettering, drawing.paper);
+    p.restore();
+
+    p.save();
+    p.translate(page.diagramLeft * mm, page.diagramTop * mm);
+    p.scale(page.diagramScale * mm, page.diagramScale * mm);
+    p.translate(-diagram.box.x, -diagram.box.y);
+    const QColor ink = drawing.paper.color(QPalette::WindowText);
+    const Rect& picture = diagram.picture;
+    PaintSchematic(p, drawing.layout.schematic, QRectF(picture.x, picture.y, picture.width, picture.height), ink);
+    for (const DiagramLabel& label : diagram.labels) {
+        p.setFont(label.curve < 0 ? labelFont : symbolFont);
+        p.setPen(label.curve < 0 ? ink : QColor(SeriesColours[label.curve]));
+        p.drawText(QPointF(label.at.x, label.at.y + QFontMetricsF(p.font()).ascent()), QString::fromStdString(label.text));
     }
+    p.restore();
+    y = page.tableTop * mm;
 
     const auto drawRow = [&](const std::vector<std::string>& cells, const QFont& f) {
         const double h = rowHeight(cells, f);

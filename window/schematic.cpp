@@ -23,16 +23,22 @@ void SchematicView::setSchematic(const Schematic& schematic)
 void SchematicView::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
+    PaintSchematic(p, *schematic_, rect(), palette().color(QPalette::WindowText));
+}
+
+void PaintSchematic(QPainter& p, const Schematic& schematic, const QRectF& box, const QColor& ink)
+{
+    p.save();
     p.setRenderHint(QPainter::Antialiasing);
-    // Stretched into the box: the picture's pixels scale to the widget's.
-    p.scale(double(width()) / schematic_->size.width, double(height()) / schematic_->size.height);
-    const QColor ink = palette().color(QPalette::WindowText);
+    // Stretched into the box: the picture's pixels scale to the box's.
+    p.translate(box.topLeft());
+    p.scale(box.width() / schematic.size.width, box.height() / schematic.size.height);
     const QPen pen(ink, Schematic::LineWidth, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
     QFont font = p.font();
     font.setPixelSize(Schematic::TextPixels);
     p.setFont(font);
 
-    for (const SchematicShape& s : schematic_->shapes) {
+    for (const SchematicShape& s : schematic.shapes) {
         p.setPen(pen);
         p.setBrush(Qt::NoBrush);
         switch (s.kind) {
@@ -66,4 +72,5 @@ void SchematicView::paintEvent(QPaintEvent*)
             break;
         }
     }
+    p.restore();
 }

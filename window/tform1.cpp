@@ -1019,7 +1019,8 @@ bool TForm1::WriteExport(ChartCommand command, const QString& path)
         switch (command) {
         case ChartCommand::SavePng: return Chart1->grab().toImage().save(&file, "PNG");
         case ChartCommand::Report:
-            return WriteReportPdf(file, CurrentReport(), QByteArray::fromStdString(Chart1->svg(style()->standardPalette())));
+            return WriteReportPdf(file, CurrentReport(),
+                                  {*Chart1, *layout_, run_->captions(), font(), style()->standardPalette()});
         case ChartCommand::SaveSvg: text = Chart1->svg(); break;
         case ChartCommand::SaveCsv: text = TraceCsv(*run_, pinned); break;
         case ChartCommand::SaveNetlist: text = Netlist(*run_, CurrentPositions()); break;
