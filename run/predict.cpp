@@ -19,6 +19,14 @@ bool HeldBack::Holds(std::string_view key) const
     return std::any_of(keys.begin(), keys.end(), [key](const std::string& k) { return k == key || k == "all"; });
 }
 
+bool HeldBack::Predict(std::string_view key, std::string text)
+{
+    if (revealed || !Holds(key))
+        return false;
+    predictions[std::string(key)] = std::move(text);
+    return true;
+}
+
 bool HeldBack::Hides(std::string_view key) const
 {
     return !revealed && (Holds(key) || Concealed(keys).contains(key));
@@ -175,6 +183,7 @@ void HoldBack(std::vector<PanelRow>& rows, const HeldBack& held, const Measureme
         if (!held.Holds(f.key))
             continue;
         row.held = f.key;
+        row.predictionOpen = !held.revealed;
         const auto typed = held.predictions.find(f.key);
         const std::string prediction = typed == held.predictions.end() ? "" : typed->second;
         row.prediction = prediction;

@@ -62,6 +62,9 @@ struct HeldBack {
     bool revealed = false;
 
     bool Holds(std::string_view key) const;
+    // Takes a prediction typed for a held figure; none once revealed, so that what the reveal
+    // marked stays what was predicted before it.
+    bool Predict(std::string_view key, std::string text);
     // Held back, or a figure it follows from, and not yet revealed: shown nowhere a student
     // reads figures.
     bool Hides(std::string_view key) const;

@@ -385,9 +385,12 @@ private slots:
         QCOMPARE(Cell(table, ripple, "Значение"), exactRipple + " В");
         QVERIFY2(Cell(table, ripple, "Ошибка прогноза").endsWith(", в допуске ±2 %"), qPrintable(Cell(table, ripple, "Ошибка прогноза")));
         QCOMPARE(Cell(table, average, "Ошибка прогноза"), "нет прогноза");
-        // A prediction changed after the reveal is checked at once.
-        QVERIFY(TypePrediction(table, average, "1"));
-        QVERIFY(Cell(table, average, "Ошибка прогноза").endsWith("вне допуска ±2 %"));
+        // Revealed, a prediction can no longer be changed to fit the figure.
+        QVERIFY(!(CellItem(table, ripple, "Прогноз")->flags() & Qt::ItemIsEditable));
+        QVERIFY(!TypePrediction(table, average, "1"));
+        form->PredictionEdited("uout_avg_V", "1");
+        QCOMPARE(Cell(table, average, "Ошибка прогноза"), "нет прогноза");
+        QVERIFY(!form->heldBack().predictions.contains("uout_avg_V"));
 
         Child<QSlider>(*form, "R2track")->setValue(200);
         QCOMPARE(Cell(table, ripple, "Значение"), "скрыто");

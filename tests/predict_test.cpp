@@ -247,6 +247,26 @@ TEST(GivenAway, ThePanelSaysWhy)
     EXPECT_TRUE(HeldBack({.keys = {"uout_avg_V"}}).Hides("iload_avg_A"));
 }
 
+// A prediction is taken for a held figure until the reveal, and no longer: the reveal marks
+// what was predicted before it.
+TEST(HeldBack, PredictionsCloseAtTheReveal)
+{
+    const Measurement m = Measure(DesignedPositions(Circuit::Capacitor));
+    HeldBack held{.keys = {"uout_avg_V"}};
+    EXPECT_TRUE(held.Predict("uout_avg_V", "290"));
+    EXPECT_FALSE(held.Predict("iload_avg_A", "1"));  // not held
+    std::vector<PanelRow> rows = PanelRows(m, nullptr, Lang::Ru, ",");
+    HoldBack(rows, held, m, Lang::Ru, ",");
+    EXPECT_TRUE(rows[0].predictionOpen);
+    held.revealed = true;
+    EXPECT_FALSE(held.Predict("uout_avg_V", "299,5"));
+    EXPECT_EQ(held.predictions.at("uout_avg_V"), "290");
+    rows = PanelRows(m, nullptr, Lang::Ru, ",");
+    HoldBack(rows, held, m, Lang::Ru, ",");
+    EXPECT_FALSE(rows[0].predictionOpen);
+    EXPECT_EQ(rows[0].prediction, "290");
+}
+
 TEST(HeldBack, TypedNumbers)
 {
     const struct {

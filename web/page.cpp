@@ -677,7 +677,7 @@ std::string Page::MeasurementsJson() const
     for (std::size_t i = 0; i < c.rows.size() && i < std::size(FigureRows); ++i)
         if (!c.rows[i].held.empty())
             j.BeginObject().Key("row").Int(static_cast<long long>(i)).Key("key").String(c.rows[i].held)
-                .Key("name").String(PredictionFieldName(lang, FigureRows[i]))
+                .Key("name").String(PredictionFieldName(lang, FigureRows[i])).Key("open").Bool(c.rows[i].predictionOpen)
                 .Key("unit").String(FigureRows[i].shownUnit ? Text(lang, *FigureRows[i].shownUnit) : "").EndObject();
     j.EndArray().EndObject();
     return j.Text();
@@ -813,7 +813,7 @@ std::string Page::ViewCsv() const
 
 void Page::Predict(const std::string& key, const std::string& text)
 {
-    held_.predictions[key] = text;
+    held_.Predict(key, text);
 }
 
 void Page::Reveal()

@@ -282,8 +282,10 @@ void MeasurePanel::ShowPredictionFields()
                                              [&](const FigureRow& f) { return key == f.key; });
             const bool field = figure != std::end(FigureRows);
             any = any || field;
+            // Revealed, a prediction stands as it was marked, shown but no longer typed into.
+            const bool open = field && rows_[r].predictionOpen;
             // Set only where it changes, so that a screen reader hears of nothing else as a slider moves.
-            const Qt::ItemFlags flags = field ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable
+            const Qt::ItemFlags flags = open ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable
                                               : Qt::ItemIsEnabled | Qt::ItemIsSelectable;
             if (item->flags() != flags)
                 item->setFlags(flags);

@@ -907,8 +907,8 @@ bool TForm1::ApplyTypedValue(Input input, const QString& text)
 
 void TForm1::PredictionEdited(const QString& key, const QString& text)
 {
-    held_.predictions[key.toStdString()] = text.toStdString();
-    if (held_.revealed)
+    // After the reveal the field is closed; a change that slipped through is put back.
+    if (!held_.Predict(key.toStdString(), text.toStdString()))
         UpdatePanel();
 }
 

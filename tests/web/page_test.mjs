@@ -2125,6 +2125,11 @@ async function testProgram(program) {
             fail(`the predictions' differences: ${revealed.rippleMiss}; ${revealed.thdMiss}`);
         if (!(await everything()).includes(revealed.ripple))
             fail('revealed, the ripple is not in the report');
+        // Revealed, a prediction stands as it was marked: typing into it changes nothing.
+        await tab.type('#Prediction-uout_ripple_pp_V', '5');
+        if (await tab.$eval('#Prediction-uout_ripple_pp_V', (e) => e.value) !== '1' ||
+            (await panel()).rippleMiss !== revealed.rippleMiss)
+            fail('a prediction was changed after the reveal');
 
         // One A4 page, its figures as text.
         const pdf = join(mkdtempSync(join(tmpdir(), 'report-')), 'report.pdf');

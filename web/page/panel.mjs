@@ -31,6 +31,8 @@ export function measurementsPanel(page, checkItem, revealed = () => {}) {
             const field = element('input', { type: 'text', inputmode: 'decimal', id: `Prediction-${held.key}`,
                                              'aria-label': held.name, placeholder: held.unit });
             field.value = m.rows[held.row][predictionColumn];
+            // Revealed, the prediction stands as it was marked.
+            field.readOnly = !held.open;
             field.addEventListener('input', () => {
                 page.predict(held.key, field.value);
                 show();
