@@ -114,8 +114,10 @@ PanelContent PanelContentOf(const Run& run, const Measurement& m, const PinnedRu
     const bool holding = held && !held->keys.empty();
     PanelContent content{PanelHeading(run, pinnedRun, &cursors), ShownColumns(pinned != nullptr, holding),
                          PanelRows(m, pinned ? &pinned->measurement() : nullptr, run.lang(), run.decimalSeparator())};
-    if (holding)
+    if (holding) {
         HoldBack(content.rows, *held, m, run.lang(), run.decimalSeparator());
+        content.predictions = PredictionsLine(run.lang(), *held, m, run.decimalSeparator());
+    }
     for (PanelRow& r : CursorRows(run, cursors, pinnedRun))
         content.rows.push_back(std::move(r));
     return content;

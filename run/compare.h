@@ -63,6 +63,7 @@ struct PanelContent {
     std::string heading;
     std::vector<PanelColumn> columns;
     std::vector<PanelRow> rows;
+    std::string predictions{};  // PredictionsLine's, for the report
 };
 // With figures held back, their predictions' columns stand and the rows are as HoldBack
 // makes them.

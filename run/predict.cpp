@@ -96,6 +96,27 @@ std::string ToGiveUp(const std::string& target, const std::map<std::string, Know
     return best;
 }
 
+// How far a predicted number is from the figure, as the panel writes it, and whether it is
+// within the tolerance: relative to the figure, or against a figure of nought in its unit.
+struct Miss {
+    std::string shown;
+    bool within;
+};
+
+Miss MissOf(double predicted, double exact, const FigureRow& f, double tolerancePercent, Lang lang, std::string_view sep)
+{
+    const bool relative = exact != 0;
+    const double off = relative ? 100 * (predicted - exact) / std::fabs(exact) : predicted;
+    return {relative ? SignedFixed(off, 1, sep) + " %" : WithUnit(lang, SignedFixed(off, f.decimals, sep), f.shownUnit),
+            relative ? std::fabs(off) <= tolerancePercent : std::fabs(off) < 0.5 * std::pow(10.0, -f.decimals)};
+}
+
+std::string ToleranceText(const HeldBack& held, std::string_view sep)
+{
+    const double t = held.tolerancePercent;
+    return FormatFixed(t, t == std::round(t) ? 0 : 1, sep);
+}
+
 }  // namespace
 
 Concealment Concealed(const std::vector<std::string>& held, std::optional<Circuit> circuit)
@@ -159,7 +180,7 @@ std::optional<double> TypedNumber(std::string_view text)
 void HoldBack(std::vector<PanelRow>& rows, const HeldBack& held, const Measurement& m, Lang lang,
               std::string_view sep)
 {
-    const std::string tolerance = FormatFixed(held.tolerancePercent, held.tolerancePercent == std::round(held.tolerancePercent) ? 0 : 1, sep);
+    const std::string tolerance = ToleranceText(held, sep);
     const Concealment concealed = held.revealed ? Concealment{} : Concealed(held.keys, m.circuit);
     const auto givesAway = [&](const std::string& key) {
         const auto* f = std::find_if(std::begin(FigureRows), std::end(FigureRows),
@@ -203,16 +224,30 @@ void HoldBack(std::vector<PanelRow>& rows, const HeldBack& held, const Measureme
         } else if (!number) {
             row.miss = Text(lang, Msg::PredictionNotNumber, {prediction});
         } else {
-            // Relative to the figure; against a figure of nought, in its unit.
-            const bool relative = exact != 0;
-            const double off = relative ? 100 * (*number - exact) / std::fabs(exact) : *number;
-            const std::string shown = relative ? SignedFixed(off, 1, sep) + " %"
-                                               : WithUnit(lang, SignedFixed(off, f.decimals, sep), f.shownUnit);
-            const bool within = relative ? std::fabs(off) <= held.tolerancePercent
-                                         : std::fabs(off) < 0.5 * std::pow(10.0, -f.decimals);
-            row.miss = Text(lang, within ? Msg::PredictionWithin : Msg::PredictionOutside, {shown, tolerance});
+            const Miss miss = MissOf(*number, exact, f, held.tolerancePercent, lang, sep);
+            row.miss = Text(lang, miss.within ? Msg::PredictionWithin : Msg::PredictionOutside, {miss.shown, tolerance});
         }
     }
+}
+
+std::string PredictionsLine(Lang lang, const HeldBack& held, const Measurement& m, std::string_view sep)
+{
+    if (held.keys.empty())
+        return {};
+    const std::string tolerance = ToleranceText(held, sep);
+    if (!held.revealed)
+        return Text(lang, Msg::PredictionsTolerance, {tolerance});
+    int within = 0, count = 0;
+    for (const FigureRow& f : FigureRows) {
+        if (!held.Holds(f.key))
+            continue;
+        ++count;
+        const auto typed = held.predictions.find(f.key);
+        if (typed != held.predictions.end())
+            if (const std::optional<double> number = TypedNumber(typed->second))
+                within += MissOf(*number, m.exact.*f.exact, f, held.tolerancePercent, lang, sep).within;
+    }
+    return Text(lang, Msg::PredictionsScore, {tolerance, std::to_string(within), std::to_string(count)});
 }
 
 std::string PredictionFieldName(Lang lang, const FigureRow& f)

@@ -82,5 +82,9 @@ std::optional<double> TypedNumber(std::string_view text);
 void HoldBack(std::vector<PanelRow>& rows, const HeldBack& held, const Measurement& m, Lang lang,
               std::string_view decimalSeparator);
 
+// The report's line on the predictions: their tolerance and, once revealed, how many of the
+// held figures were predicted within it; empty where none is held back.
+std::string PredictionsLine(Lang lang, const HeldBack& held, const Measurement& m, std::string_view decimalSeparator);
+
 // The name a screen reader gives the prediction field of a figure: its name and unit.
 std::string PredictionFieldName(Lang lang, const FigureRow& f);

@@ -425,9 +425,11 @@ private slots:
             QVERIFY2(text.contains(QString::fromStdString(FormatFixed(m.exact.*figure, decimals, ",")) + unit), qPrintable(text));
         QVERIFY(text.contains("скрыто"));
         QVERIFY(!text.contains(thd));
+        QVERIFY2(text.contains("Прогнозы: допуск ±5 %"), qPrintable(text));
         form->Reveal();
         QVERIFY(form->WriteExport(ChartCommand::Report, path));
         QVERIFY(Poppler("pdftotext", path).simplified().contains(thd));
+        QVERIFY(Poppler("pdftotext", path).simplified().contains("Прогнозы: допуск ±5 %, в допуске 0 из 1"));
         QVERIFY(Poppler("pdfinfo", path).contains(QRegularExpression("Pages: +1\\n")));
     }
 

@@ -267,6 +267,34 @@ TEST(HeldBack, PredictionsCloseAtTheReveal)
     EXPECT_EQ(rows[0].prediction, "290");
 }
 
+// The report says the tolerance, and once revealed how many held figures were predicted within
+// it: a prediction missing or no number counts as outside.
+TEST(HeldBack, TheReportCountsThePredictionsWithin)
+{
+    const Measurement m = Measure(DesignedPositions(Circuit::Capacitor));
+    const std::string ud = FormatFixed(m.exact.uoutAvg * 1.01, 1, ",");
+    const struct {
+        std::vector<std::string> keys;
+        std::map<std::string, std::string, std::less<>> typed;
+        bool revealed;
+        double tolerance;
+        const char* line;
+    } cases[] = {
+        {{}, {}, true, 5, ""},
+        {{"uout_avg_V", "thd_percent"}, {{"uout_avg_V", ud}}, false, 5, "Прогнозы: допуск ±5 %"},
+        {{"uout_avg_V", "thd_percent"}, {{"uout_avg_V", ud}}, true, 5, "Прогнозы: допуск ±5 %, в допуске 1 из 2"},
+        {{"uout_avg_V"}, {{"uout_avg_V", ud}}, true, 0.5, "Прогнозы: допуск ±0,5 %, в допуске 0 из 1"},
+        {{"uout_avg_V", "pin_W"}, {{"uout_avg_V", "abc"}, {"pin_W", ""}}, true, 5, "Прогнозы: допуск ±5 %, в допуске 0 из 2"},
+    };
+    for (const auto& c : cases) {
+        const HeldBack held{.keys = c.keys, .tolerancePercent = c.tolerance, .predictions = c.typed, .revealed = c.revealed};
+        EXPECT_EQ(PredictionsLine(Lang::Ru, held, m, ","), c.line);
+    }
+    const HeldBack all{.keys = {"all"}, .predictions = {{"uout_avg_V", ud}}, .revealed = true};
+    EXPECT_EQ(PredictionsLine(Lang::En, all, m, "."),
+              "Predictions: tolerance ±5 %, 1 of " + std::to_string(std::size(FigureRows)) + " within it");
+}
+
 TEST(HeldBack, TypedNumbers)
 {
     const struct {

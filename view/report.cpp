@@ -10,7 +10,8 @@ Report ReportOf(Lang lang, const std::string& programName, const std::string& ta
                   .date = Text(lang, Msg::ReportDate, {date}),
                   .student = std::string(Text(lang, Msg::ReportStudent)),
                   .task = task.empty() ? "" : Text(lang, Msg::TaskLine, {task}),
-                  .setting = content.heading};
+                  .setting = content.heading,
+                  .predictions = content.predictions};
     for (const PanelColumn& c : content.columns) {
         report.columns.emplace_back(Text(lang, c.title));
         report.rightAligned.push_back(c.rightAligned);

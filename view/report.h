@@ -17,6 +17,7 @@ struct Report {
     std::string student;  // the words before the line a student writes a name on
     std::string task;     // "Задание: …", or empty
     std::string setting;  // the panel's heading: the setting, the pinned one's, the cursors'
+    std::string predictions;  // their tolerance and how many are within it, or empty
     std::vector<std::string> columns{};
     std::vector<bool> rightAligned{};  // by column: the numbers
     std::vector<std::vector<std::string>> rows{};  // as the panel shows them, figures held back included

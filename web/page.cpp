@@ -832,7 +832,7 @@ std::string Page::ReportJson(const std::string& date) const
                               PanelContentOf(run_, Measure(positions_), pinned_.get(), cursors_, &held_));
     JsonWriter j;
     j.BeginObject().Key("title").String(r.title).Key("date").String(r.date).Key("student").String(r.student);
-    j.Key("task").String(r.task).Key("setting").String(r.setting);
+    j.Key("task").String(r.task).Key("setting").String(r.setting).Key("predictions").String(r.predictions);
     j.Key("columns").BeginArray();
     for (const std::string& title : r.columns)
         j.String(title);

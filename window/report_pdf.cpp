@@ -66,6 +66,7 @@ bool WriteReportPdf(QIODevice& out, const Report& report, const ReportDrawing& d
     }
     block(report.task, font(TextPoints, true), 3 * mm);
     block(report.setting, font(TextPoints), 3 * mm);
+    block(report.predictions, font(TextPoints, true), 3 * mm);
 
     // The table's widths: each column as wide as its widest text, and where the table would
     // be wider than the page, the widest columns (the names and rules) narrowed to one width

@@ -2139,7 +2139,7 @@ async function testProgram(program) {
         if (!/Pages:\s+1\n/.test(info) || !/A4/.test(info))
             fail(`the printed report: ${info}`);
         for (const words of [`${program === 'pontel' ? 'Pontel' : 'Dravik'}: отчёт о лабораторной работе`, 'Задание: <b>Why</b> so?',
-                             'Студент:', revealed.average, revealed.ripple])
+                             'Студент:', revealed.average, revealed.ripple, 'Прогнозы: допуск ±2 %, в допуске 0 из 2'])
             if (!text.includes(words))
                 fail(`the printed report lacks ${JSON.stringify(words)}: ${text}`);
 

@@ -25,6 +25,8 @@ export function labReport(page) {
         task.textContent = r.task;
         const setting = element('p', { class: 'setting' });
         setting.textContent = r.setting;
+        const predictions = element('p', { class: 'predictions' });
+        predictions.textContent = r.predictions;
         // As an image, so that nothing in it runs; drawn as vectors when printed.
         const chart = element('img', { class: 'chart', alt: '',
                                        src: 'data:image/svg+xml;charset=utf-8,' + encodeURIComponent(page.svg(...Paper)) });
@@ -40,7 +42,7 @@ export function labReport(page) {
                 element('td', { class: r.right[i] ? 'right' : '' }, tr).textContent = text;
             });
         }
-        section.replaceChildren(title, signed, ...(r.task ? [task] : []), setting, chart, table);
+        section.replaceChildren(title, signed, ...(r.task ? [task] : []), setting, ...(r.predictions ? [predictions] : []), chart, table);
     }
     window.addEventListener('beforeprint', fill);
 
