@@ -164,10 +164,11 @@ TEST(Trace, MeasurePrintsTheLibrarysFigures)
         {"--circuit choke --r1 0.2 --l1 10 --c1 22 --rload 10",
          {.circuit = Circuit::Choke, .R1 = 2, .R3 = 1, .L1 = 100, .Fi0 = 0, .R2 = 10, .CF = 8}, true,
          {{"applies_uout_avg_V", "1"}, {"applies_ripple_factor", "0"}, {"choke_current_continuous", "1"}}},
-        // C1 charges through 50 ohm for longer than a settling time is measured.
+        // C1 charges through 50 ohm for longer than a settling time is measured; 50 ohm is 5 % of
+        // the load, more than the rules take for small.
         {"--circuit capacitor --r1 50 --c1 10000 --rload 1000",
          {.circuit = Circuit::Capacitor, .R1 = 500, .Fi0 = 0, .R2 = 1000, .CF = 0}, false,
-         {{"applies_uout_avg_V", "1"}, {"applies_uout_ripple_pp_V", "1"}}},
+         {{"applies_uout_avg_V", "0"}, {"applies_uout_ripple_pp_V", "0"}}},
         // 22 µF at 100 ohm: the ripple is most of Ud.
         {"--circuit capacitor --c1 22 --rload 100",
          {.circuit = Circuit::Capacitor, .R1 = 5, .Fi0 = 0, .R2 = 100, .CF = 8}, true,

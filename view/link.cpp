@@ -130,7 +130,9 @@ std::optional<Circuit> CircuitNamed(std::string_view text)
 
 std::string_view ProgramFileOf(Circuit circuit)
 {
-    return std::ranges::find(ProgramFiles, circuit, &ProgramFile::circuit)->file;
+    // std::find_if, as the page's older standard library has no ranges::find.
+    return std::find_if(std::begin(ProgramFiles), std::end(ProgramFiles),
+                        [circuit](const ProgramFile& p) { return p.circuit == circuit; })->file;
 }
 
 std::variant<Link, LinkFault> ParseLink(std::string_view text, Circuit circuit)
