@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
 #include <QScreen>
@@ -256,6 +257,33 @@ private slots:
         } else {
             QVERIFY(table->item(rule, 3)->text().endsWith(" % — ток дросселя прерывается; LC-фильтр не подавляет 100 Гц"));
         }
+    }
+
+    // A prediction typed stays readable in its cell when the cell is the current one, selected,
+    // as it is after Enter: dark on the field's ground, not the selection's light lettering.
+    void aTypedPredictionStaysReadable()
+    {
+        const auto form = MakeForm("pontel");
+        QVERIFY(form->OpenLink("#hide=uout_avg_V"));
+        auto* table = PanelOf(*form)->findChild<QTableWidget*>();
+        QVERIFY(Activate(PanelOf(*form)));
+        QTableWidgetItem* cell = table->item(0, 1);
+        QVERIFY(cell->flags() & Qt::ItemIsEditable);
+        cell->setText("290");
+        table->setCurrentItem(cell);
+        QVERIFY(cell->isSelected());
+        const QRect inner = table->visualItemRect(cell).adjusted(4, 4, -4, -4);
+        const QImage shot = table->viewport()->grab(inner).toImage();
+        int dark = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                dark += QColor(shot.pixel(x, y)).lightness() < 100;
+        QVERIFY2(dark > 10, "the typed prediction is not to be seen");
+        // And in the field a double press opens, the typed text to go on from.
+        table->editItem(cell);
+        auto* editor = table->viewport()->findChild<QLineEdit*>();
+        QVERIFY(editor);
+        QCOMPARE(editor->text(), "290");
     }
 
     // Ctrl+C in the panel copies the whole table as shown, headed by the setting, whichever

@@ -93,8 +93,11 @@ public:
         const QPalette::ColorGroup group = opt.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
         painter->save();
         painter->setFont(opt.font);
-        painter->setPen(opt.palette.color(group, placeholder ? QPalette::PlaceholderText
-                                                 : opt.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
+        // A field keeps its own ground when selected, so its text keeps the field's colour.
+        const bool highlighted = opt.state & QStyle::State_Selected && !field;
+        painter->setPen(opt.palette.color(group, placeholder     ? QPalette::PlaceholderText
+                                                 : highlighted ? QPalette::HighlightedText
+                                                               : QPalette::Text));
         painter->drawStaticText(QPointF(x, y), prepared.text);
         painter->restore();
         if (prepared_.size() > 2000)
