@@ -257,6 +257,7 @@ struct PanelRow {
     std::string miss{};        // how far the prediction is from the figure, once revealed
     std::string held{};        // the figure's key where it is held back for a prediction
     bool predictionOpen = false;  // its prediction may still be typed: held, not yet revealed
+    bool concealed = false;       // hidden with a held figure, its value saying which
     std::string ruleTip{};     // what the rule assumes, with the thresholds, or empty
 };
 // A number and its unit, as the panel writes them; a ratio has none.

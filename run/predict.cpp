@@ -191,7 +191,7 @@ void HoldBack(std::vector<PanelRow>& rows, const HeldBack& held, const Measureme
         const FigureRow& f = FigureRows[i];
         PanelRow& row = rows[i];
         if (const auto it = concealed.find(f.key); it != concealed.end()) {
-            row = PanelRow{.name = row.name, .value = givesAway(it->second)};
+            row = PanelRow{.name = row.name, .value = givesAway(it->second), .concealed = true};
             continue;
         }
         for (const RuleRow& r : RuleRows)

@@ -673,6 +673,10 @@ std::string Page::MeasurementsJson() const
     j.EndArray().Key("tips").BeginArray();
     for (const PanelRow& r : c.rows)
         j.String(r.ruleTip);
+    // A figure hidden with a held one says so in a sentence, which wraps as the rules' do.
+    j.EndArray().Key("concealed").BeginArray();
+    for (const PanelRow& r : c.rows)
+        j.Bool(r.concealed);
     j.EndArray().Key("held").BeginArray();
     for (std::size_t i = 0; i < c.rows.size() && i < std::size(FigureRows); ++i)
         if (!c.rows[i].held.empty())

@@ -67,6 +67,7 @@ export function measurementsPanel(page, checkItem, revealed = () => {}) {
         }
         m.rows.forEach((row, r) => cells[r].forEach(([i, cell]) => {
             setText(cell, row[i]);
+            cell.classList.toggle('wrapped', m.columns[i].key === 'rule' || (m.concealed[r] && i > 0 && row[i] !== ''));
             // The rule's cells say what it assumes, as the window's tooltip does.
             const tip = m.columns[i].key === 'rule' ? m.tips[r] : '';
             if (cell.title !== tip) {
