@@ -14,6 +14,21 @@ std::string CFItemText(int item)
     return FormatFixed(CValues[item] * 1000000, 0, ".");
 }
 
+std::string SymbolOf(Lang lang, const SliderParam& s, Circuit circuit)
+{
+    if (circuit == Circuit::Choke && s.chokeSymbol)
+        return std::string(Text(lang, *s.chokeSymbol));
+    std::string_view prefix = Text(lang, s.prefix);
+    while (!prefix.empty() && prefix.back() == ' ')
+        prefix.remove_suffix(1);
+    return std::string(prefix);
+}
+
+std::string SettingPrefix(Lang lang, const SliderParam& s, Circuit circuit)
+{
+    return circuit == Circuit::Choke && s.chokeSymbol ? SymbolOf(lang, s, circuit) + " " : std::string(Text(lang, s.prefix));
+}
+
 std::string SettingText(const Captions& c)
 {
     std::string text;

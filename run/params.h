@@ -74,6 +74,9 @@ struct SliderParam {
     // choke's 1 mH steps above 10 mH); 0 for none.
     int coarseFrom = 0;
     int coarseStep = 1;
+    // The choke circuit's own symbol for the slider, where its diagram's caption keeps another:
+    // Dravik's slider, panel, formulas and netlist say Rд, its diagram R1.
+    std::optional<Msg> chokeSymbol = std::nullopt;
 
     constexpr int Maximum(bool wide) const { return wide && wideMaximum ? *wideMaximum : maximum; }
     constexpr int LowerLimit(bool wide) const { return wide && wideLowerLimit ? *wideLowerLimit : lowerLimit; }
@@ -129,7 +132,8 @@ inline constexpr SliderParam Sliders[] = {
      .minimum = 0, .maximum = 500, .designed = 5, .tickInterval = 50, .lowerLimit = 2,
      .value = R1Ohm, .target = Target::R, .index = 1,
      .caption = &Captions::Label1, .prefix = Msg::CaptionR1, .captionScale = 1, .decimals = 1, .suffix = {},
-     .option = "--r1", .optionUnit = "ohm", .keyUnit = "ohm", .optionDecimals = 1, .meaning = "series resistance"},
+     .option = "--r1", .optionUnit = "ohm", .keyUnit = "ohm", .optionDecimals = 1, .meaning = "series resistance",
+     .chokeSymbol = Msg::SymbolRd},
     {.input = Input::R3, .name = "R3track", .position = &Positions::R3, .chokeOnly = true,
      .minimum = 0, .maximum = 100, .designed = 1, .tickInterval = 10, .lowerLimit = 0,
      .value = R3Ohm, .target = Target::R, .index = 3,
@@ -167,6 +171,13 @@ inline constexpr int CFDesignedItem = 4;
 
 // Item texts of CFGroup, in microfarads as the capacitor caption shows them.
 std::string CFItemText(int item);
+
+// A slider's symbol in a circuit, as a formula or a netlist's comment writes it.
+std::string SymbolOf(Lang lang, const SliderParam& s, Circuit circuit);
+
+// What comes before a slider's value where the setting is named (the panel, the report, the
+// netlist): its caption's prefix, or its own symbol where the circuit has one.
+std::string SettingPrefix(Lang lang, const SliderParam& s, Circuit circuit);
 
 // The setting as the captions show it, joined by ", ": the series resistance, the choke
 // circuit's Rп and L1, the capacitor, the load and the initial phase.

@@ -122,7 +122,7 @@ private slots:
         QTest::newRow("pontel") << "pontel" << "Измерения — Pontel" << "R1 0,5, C1 470 мк, Rн 300, Начальная фаза 0 град."
                                 << int(std::size(FigureRows));
         QTest::newRow("dravik") << "dravik" << "Измерения — Dravik"
-                                << "R1 0,5, Rп 0,01, L1 0,1 мГн, C1 470 мк, Rн 300, Начальная фаза 0 град."
+                                << "Rд 0,5, Rп 0,01, L1 0,1 мГн, C1 470 мк, Rн 300, Начальная фаза 0 град."
                                 << int(std::size(FigureRows)) + 1;  // and whether the choke current is continuous
     }
     void panelFollowsTheRuns()
