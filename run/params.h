@@ -197,9 +197,9 @@ std::optional<int> OptionPosition(const SliderParam& s, std::string_view value, 
 std::optional<int> TypedPosition(const SliderParam& s, std::string_view text, bool wide = false);
 
 // Why a typed value was refused: the text typed, the slider by the name a user knows it by,
-// and its range and step in the option's unit.
+// and its range and step in the option's unit, written with the window's decimal sign.
 std::string ValueRefusedText(Lang lang, const SliderParam& s, std::string_view typed, std::string_view sliderName,
-                             bool wide = false);
+                             std::string_view decimalSeparator, bool wide = false);
 
 // What a slider takes, in the option's unit: "0.1 to 100 in steps of 0.1, of 1 above 10", as
 // the catalogue's text and its values, and written in a language.
@@ -208,7 +208,9 @@ struct RangeParts {
     std::vector<std::string> values;
 };
 RangeParts RangeOf(const SliderParam& s, bool wide);
-std::string RangeText(Lang lang, const SliderParam& s, bool wide);
+// Its values are numbers written with a point, or names without one: each point becomes the
+// decimal sign of the window that shows the text.
+std::string RangeText(Lang lang, const RangeParts& range, std::string_view decimalSeparator);
 
 // A slider's position as its trace option takes it ("0.2", "50"), in the option's unit.
 std::string OptionText(const SliderParam& s, long long position);

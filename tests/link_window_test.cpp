@@ -180,7 +180,7 @@ private slots:
         QCOMPARE(slider->value(), position);
         QCOMPARE(errors.size(), refused ? 1 : 0);
         if (refused)
-            QVERIFY2(errors[0].contains(QStringLiteral("0.2 до 50 с шагом 0.1")), qPrintable(errors[0]));
+            QVERIFY2(errors[0].contains(QStringLiteral("0,2 до 50 с шагом 0,1")), qPrintable(errors[0]));
         else
             QVERIFY(slider->hasFocus());
     }

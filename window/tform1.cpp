@@ -898,7 +898,8 @@ bool TForm1::ApplyTypedValue(Input input, const QString& text)
     if (!position) {
         showError_(this, QString::fromStdString(layout_->programName),
                    QString::fromStdString(ValueRefusedText(language(), s, text.toStdString(),
-                                                           sliders_.at(input)->accessibleName().toStdString(), wide_)));
+                                                           sliders_.at(input)->accessibleName().toStdString(),
+                                                           locale().decimalPoint().toStdString(), wide_)));
         return false;
     }
     sliders_.at(input)->setValue(*position);
@@ -934,7 +935,7 @@ bool TForm1::OpenLink(const std::string& text)
     };
     auto parsed = ParseLink(text, layout_->circuit);
     if (const LinkFault* fault = std::get_if<LinkFault>(&parsed))
-        return refuse(LinkFaultText(lang, *fault));
+        return refuse(LinkFaultText(lang, *fault, locale().decimalPoint().toStdString()));
     link_ = std::get<Link>(parsed);
     held_ = {.keys = link_.hide, .tolerancePercent = link_.tolerance.value_or(DefaultTolerancePercent)};
 
