@@ -829,7 +829,7 @@ std::string Page::TaskLine() const
 std::string Page::ReportJson(const std::string& date) const
 {
     const Report r = ReportOf(layout_->lang, layout_->programName, link_.task, date,
-                              PanelContentOf(run_, Measure(positions_), pinned_.get(), cursors_, &held_));
+                              PanelContentOf(run_, Measure(positions_), pinned_.get(), cursors_, &held_), symbols_.decimal);
     JsonWriter j;
     j.BeginObject().Key("title").String(r.title).Key("date").String(r.date).Key("student").String(r.student);
     j.Key("task").String(r.task).Key("setting").String(r.setting);

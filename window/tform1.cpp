@@ -618,7 +618,8 @@ void TForm1::UpdatePanel()
 Report TForm1::CurrentReport() const
 {
     return ReportOf(language(), layout_->programName, link_.task,
-                    QDate::currentDate().toString(Qt::ISODate).toStdString(), CurrentPanelContent());
+                    QDate::currentDate().toString(Qt::ISODate).toStdString(), CurrentPanelContent(),
+                    locale().decimalPoint().toStdString());
 }
 
 void TForm1::MeasurementsToggle(bool open)
