@@ -72,7 +72,12 @@ void ToolWindow::PlaceBeside()
     // window's, which it will get alike.
     const QMargins frame = FrameOf(frameGeometry() != geometry() ? this : main);
     const QSize wanted = sizeHint().grownBy(frame), least = minimumSizeHint().grownBy(frame);
-    placed_ = ToQRect(ToolWindowPlace(ToRect(main->screen()->availableGeometry()), ToRect(main->frameGeometry()),
+    // Beside the main window and the tool windows already open by it, so as to cover none.
+    QRect beside = main->frameGeometry();
+    for (const ToolWindow* other : main->findChildren<ToolWindow*>())
+        if (other != this && other->isVisible())
+            beside = beside.united(other->frameGeometry());
+    placed_ = ToQRect(ToolWindowPlace(ToRect(main->screen()->availableGeometry()), ToRect(beside),
                                       {wanted.width(), wanted.height()}, {least.width(), least.height()}));
     resize(placed_.size().shrunkBy(frame));
     move(placed_.topLeft());  // a window's position is its frame's
