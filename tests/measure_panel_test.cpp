@@ -431,6 +431,39 @@ private slots:
         QTRY_COMPARE(sweep->frameGeometry(), PlaceFor(*sweep, *form, panel));
     }
 
+    // A switch of language re-fits the columns, and the panel placed anew for them fits its
+    // rows: no strip under the last, whichever language it started in.
+    void fitsItsRowsAfterALanguageSwitch_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<Lang>("start");
+        for (const char* program : {"pontel", "dravik"})
+            for (const Lang start : {Lang::Ru, Lang::En})
+                QTest::addRow("%s %s", program, CodeOf(start).data()) << program << start;
+    }
+    void fitsItsRowsAfterALanguageSwitch()
+    {
+        QFETCH(QString, program);
+        QFETCH(Lang, start);
+        const auto form = MakeForm(program, start);
+        QVERIFY(Activate(form.get()));
+        QTest::keyClick(form.get(), Qt::Key_F2);
+        MeasurePanel* panel = PanelOf(*form);
+        QVERIFY(panel && panel->isVisible());
+        const auto* table = panel->findChild<QTableWidget*>();
+        const auto strip = [&] {
+            const int last = table->rowCount() - 1;
+            return table->viewport()->height() - (table->rowViewportPosition(last) + table->rowHeight(last));
+        };
+        for (const Lang lang : {start == Lang::Ru ? Lang::En : Lang::Ru, start}) {
+            form->SetLanguage(lang);
+            // Every posted layout and placement handled, whatever the strip looks like before.
+            for (int round = 0; round < 3; ++round)
+                QApplication::processEvents();
+            QCOMPARE(strip(), 0);
+        }
+    }
+
     // The dependence panel opened with the measurement panel open goes beside both, and the
     // measurement panel opened second beside both as well, on a screen with room for all three.
     void secondPanelBesideTheFirst_data()
