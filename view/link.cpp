@@ -130,7 +130,10 @@ std::optional<Circuit> CircuitNamed(std::string_view text)
 
 std::string_view ProgramFileOf(Circuit circuit)
 {
-    return std::ranges::find(ProgramFiles, circuit, &ProgramFile::circuit)->file;
+    // Not std::ranges::find: the browser build's standard library lacks it.
+    return std::find_if(std::begin(ProgramFiles), std::end(ProgramFiles), [circuit](const ProgramFile& p) {
+               return p.circuit == circuit;
+           })->file;
 }
 
 std::variant<Link, LinkFault> ParseLink(std::string_view text, Circuit circuit)

@@ -1087,7 +1087,12 @@ void TForm1::ShowMessageBox(QWidget* parent, const QString& title, const QString
 
 void TForm1::ShowErrorBox(QWidget* parent, const QString& title, const QString& text)
 {
-    QMessageBox::warning(parent, title, text);
+    QMessageBox::warning(parent, title, ErrorBoxText(text));
+}
+
+QString TForm1::ErrorBoxText(const QString& text)
+{
+    return QString(text).replace(QLatin1Char('-'), QChar(0x2011));
 }
 
 QString TForm1::ChooseFileDialog(QWidget* parent, const QString& suggested, const QString& filter)
