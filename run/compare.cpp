@@ -31,7 +31,7 @@ const Measurement& PinnedRun::measurement() const
 std::string PinnedReadoutText(const Run& pinned, std::size_t index)
 {
     return Text(pinned.lang(), Msg::PinnedReadout,
-                {SettingText(pinned.captions()), ReadoutText(pinned, pinned.Series1(), index)});
+                {SettingText(pinned.settingCaptions()), ReadoutText(pinned, pinned.Series1(), index)});
 }
 
 namespace {
@@ -94,9 +94,9 @@ std::vector<PanelRow> CursorRows(const Run& run, const Cursors& cursors, const R
 
 std::string PanelHeading(const Run& run, const Run* pinned, const Cursors* cursors)
 {
-    std::string heading = SettingText(run.captions());
+    std::string heading = SettingText(run.settingCaptions());
     if (pinned)
-        heading.append("\n").append(Text(run.lang(), Msg::HeadingComparison, {SettingText(pinned->captions())}));
+        heading.append("\n").append(Text(run.lang(), Msg::HeadingComparison, {SettingText(pinned->settingCaptions())}));
     if (cursors && cursors->b && run.Series1().Count() > 0) {
         const std::size_t last = run.Series1().Count() - 1;
         const std::string& sep = run.decimalSeparator();

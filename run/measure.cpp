@@ -578,6 +578,12 @@ const AssumptionRow& AssumptionOf(Assumption a)
 }
 
 // What a rule assumes, with the thresholds: its cells' tooltip.
+// A rule's formula, the series resistance written as the circuit's slider names it.
+std::string FormulaText(Lang lang, const RuleRow& rule)
+{
+    return Text(lang, rule.formula, {SymbolOf(lang, SliderOf(Input::R1), rule.circuit)});
+}
+
 std::string RuleTip(const RuleRow& rule, Lang lang, std::string_view sep)
 {
     std::string conditions;
@@ -617,7 +623,7 @@ std::vector<PanelRow> PanelRows(const Measurement& m, const Measurement* referen
             const double approx = m.approx.*r.value;
             if (std::isnan(approx))
                 continue;
-            row.rule = std::string(Text(lang, r.formula)) + " = " + withUnit(FormatFixed(approx, f.decimals, sep), f.shownUnit);
+            row.rule = FormulaText(lang, r) + " = " + withUnit(FormatFixed(approx, f.decimals, sep), f.shownUnit);
             row.difference = SignedFixed(Percent(approx - exact, std::fabs(exact)), 1, sep) + " %";
             // Always the difference, and beside it each assumption that fails here: a rule far
             // off where it does not hold, or near where it should not be, is the lesson.
@@ -642,7 +648,7 @@ std::vector<PanelRow> PanelRows(const Measurement& m, const Measurement* referen
                         .value = kind(m.chokeContinuous),
                         .reference = reference ? kind(reference->chokeContinuous) : "",
                         .rule = Text(lang, Msg::ChokeRule,
-                                     {Text(lang, rule.formula), FormatFixed(critical, 2, sep),
+                                     {FormulaText(lang, rule), FormatFixed(critical, 2, sep),
                                       Text(lang, predicted ? Msg::Above : Msg::Below), kind(predicted)}),
                         .difference = std::string(Text(lang, predicted == m.chokeContinuous ? Msg::Agrees : Msg::Disagrees))});
     }

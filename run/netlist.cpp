@@ -23,7 +23,7 @@ std::string Netlist(const Run& run, const Positions& p)
     const tModel& m = run.model();
     const bool choke = p.circuit == Circuit::Choke;
     const int phaseDegrees = p.Fi0;
-    const Captions& c = run.captions();
+    const Captions& c = run.settingCaptions();
     const std::string rp(Text(run.lang(), Msg::SymbolRp)), rload(Text(run.lang(), Msg::SymbolRload));
     const double length = run.stepCount() * m.dt;
 
@@ -58,7 +58,8 @@ std::string Netlist(const Run& run, const Positions& p)
              "D4 0 d4 Dideal\n"
              "Vdrop4 d4 n " + arm + "\n";
     }
-    n += "* R1 from the bridge, with Viin in series to measure Iin\n"
+    n += "* " + SymbolOf(run.lang(), SliderOf(Input::R1), p.circuit) +
+         " from the bridge, with Viin in series to measure Iin\n"
          "R1 p x " + Number(m.GetR(1)) + "\n"
          "Viin x " + (choke ? "a" : "out") + " 0\n";
 

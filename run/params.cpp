@@ -14,6 +14,21 @@ std::string CFItemText(int item)
     return FormatFixed(CValues[item] * 1000000, 0, ".");
 }
 
+std::string SymbolOf(Lang lang, const SliderParam& s, Circuit circuit)
+{
+    if (circuit == Circuit::Choke && s.chokeSymbol)
+        return std::string(Text(lang, *s.chokeSymbol));
+    std::string_view prefix = Text(lang, s.prefix);
+    while (!prefix.empty() && prefix.back() == ' ')
+        prefix.remove_suffix(1);
+    return std::string(prefix);
+}
+
+std::string SettingPrefix(Lang lang, const SliderParam& s, Circuit circuit)
+{
+    return circuit == Circuit::Choke && s.chokeSymbol ? SymbolOf(lang, s, circuit) + " " : std::string(Text(lang, s.prefix));
+}
+
 std::string SettingText(const Captions& c)
 {
     std::string text;
@@ -68,9 +83,9 @@ std::optional<int> TypedPosition(const SliderParam& s, std::string_view text, bo
 }
 
 std::string ValueRefusedText(Lang lang, const SliderParam& s, std::string_view typed, std::string_view sliderName,
-                             bool wide)
+                             std::string_view decimalSeparator, bool wide)
 {
-    return Text(lang, Msg::ValueRefused, {typed, sliderName, RangeText(lang, s, wide)});
+    return Text(lang, Msg::ValueRefused, {typed, sliderName, RangeText(lang, RangeOf(s, wide), decimalSeparator)});
 }
 
 RangeParts RangeOf(const SliderParam& s, bool wide)
@@ -86,10 +101,19 @@ RangeParts RangeOf(const SliderParam& s, bool wide)
     return range;
 }
 
-std::string RangeText(Lang lang, const SliderParam& s, bool wide)
+std::string RangeText(Lang lang, const RangeParts& range, std::string_view decimalSeparator)
 {
-    const RangeParts range = RangeOf(s, wide);
-    return Fill(Text(lang, range.takes), range.values);
+    std::vector<std::string> values;
+    for (const std::string& v : range.values) {
+        std::string written;
+        for (const char c : v)
+            if (c == '.')
+                written.append(decimalSeparator);
+            else
+                written.push_back(c);
+        values.push_back(std::move(written));
+    }
+    return Fill(Text(lang, range.takes), values);
 }
 
 std::string OptionText(const SliderParam& s, long long position)

@@ -74,6 +74,9 @@ struct SliderParam {
     // choke's 1 mH steps above 10 mH); 0 for none.
     int coarseFrom = 0;
     int coarseStep = 1;
+    // The choke circuit's own symbol for the slider, where its diagram's caption keeps another:
+    // Dravik's slider, panel, formulas and netlist say Rд, its diagram R1.
+    std::optional<Msg> chokeSymbol = std::nullopt;
 
     constexpr int Maximum(bool wide) const { return wide && wideMaximum ? *wideMaximum : maximum; }
     constexpr int LowerLimit(bool wide) const { return wide && wideLowerLimit ? *wideLowerLimit : lowerLimit; }
@@ -129,7 +132,8 @@ inline constexpr SliderParam Sliders[] = {
      .minimum = 0, .maximum = 500, .designed = 5, .tickInterval = 50, .lowerLimit = 2,
      .value = R1Ohm, .target = Target::R, .index = 1,
      .caption = &Captions::Label1, .prefix = Msg::CaptionR1, .captionScale = 1, .decimals = 1, .suffix = {},
-     .option = "--r1", .optionUnit = "ohm", .keyUnit = "ohm", .optionDecimals = 1, .meaning = "series resistance"},
+     .option = "--r1", .optionUnit = "ohm", .keyUnit = "ohm", .optionDecimals = 1, .meaning = "series resistance",
+     .chokeSymbol = Msg::SymbolRd},
     {.input = Input::R3, .name = "R3track", .position = &Positions::R3, .chokeOnly = true,
      .minimum = 0, .maximum = 100, .designed = 1, .tickInterval = 10, .lowerLimit = 0,
      .value = R3Ohm, .target = Target::R, .index = 3,
@@ -168,6 +172,13 @@ inline constexpr int CFDesignedItem = 4;
 // Item texts of CFGroup, in microfarads as the capacitor caption shows them.
 std::string CFItemText(int item);
 
+// A slider's symbol in a circuit, as a formula or a netlist's comment writes it.
+std::string SymbolOf(Lang lang, const SliderParam& s, Circuit circuit);
+
+// What comes before a slider's value where the setting is named (the panel, the report, the
+// netlist): its caption's prefix, or its own symbol where the circuit has one.
+std::string SettingPrefix(Lang lang, const SliderParam& s, Circuit circuit);
+
 // The setting as the captions show it, joined by ", ": the series resistance, the choke
 // circuit's Rп and L1, the capacitor, the load and the initial phase.
 std::string SettingText(const Captions& captions);
@@ -186,9 +197,9 @@ std::optional<int> OptionPosition(const SliderParam& s, std::string_view value, 
 std::optional<int> TypedPosition(const SliderParam& s, std::string_view text, bool wide = false);
 
 // Why a typed value was refused: the text typed, the slider by the name a user knows it by,
-// and its range and step in the option's unit.
+// and its range and step in the option's unit, written with the window's decimal sign.
 std::string ValueRefusedText(Lang lang, const SliderParam& s, std::string_view typed, std::string_view sliderName,
-                             bool wide = false);
+                             std::string_view decimalSeparator, bool wide = false);
 
 // What a slider takes, in the option's unit: "0.1 to 100 in steps of 0.1, of 1 above 10", as
 // the catalogue's text and its values, and written in a language.
@@ -197,7 +208,9 @@ struct RangeParts {
     std::vector<std::string> values;
 };
 RangeParts RangeOf(const SliderParam& s, bool wide);
-std::string RangeText(Lang lang, const SliderParam& s, bool wide);
+// Its values are numbers written with a point, or names without one: each point becomes the
+// decimal sign of the window that shows the text.
+std::string RangeText(Lang lang, const RangeParts& range, std::string_view decimalSeparator);
 
 // A slider's position as its trace option takes it ("0.2", "50"), in the option's unit.
 std::string OptionText(const SliderParam& s, long long position);

@@ -105,14 +105,18 @@ void Run::Recalc(const Positions& p)
 void Run::WriteCaptions(const Positions& p)
 {
     captions_.Label2 = Text(lang_, Msg::CaptionC1, {FormatFixed(Model.GetC(1) * 1000000, 0, separator)});
+    setting_.Label2 = captions_.Label2;
     for (const SliderParam& s : Sliders) {
         std::string& text = captions_.*s.caption;
-        if (s.In(p.circuit))
-            text = std::string(Text(lang_, s.prefix)) +
-                   FormatFixed(s.value(p.*s.position) * s.captionScale, s.decimals, separator) +
-                   std::string(s.suffix ? Text(lang_, *s.suffix) : "");
-        else
-            text.clear();
+        std::string& named = setting_.*s.caption;
+        text.clear();
+        named.clear();
+        if (!s.In(p.circuit))
+            continue;
+        const std::string value = FormatFixed(s.value(p.*s.position) * s.captionScale, s.decimals, separator) +
+                                  std::string(s.suffix ? Text(lang_, *s.suffix) : "");
+        text = std::string(Text(lang_, s.prefix)) + value;
+        named = SettingPrefix(lang_, s, p.circuit) + value;
     }
 }
 

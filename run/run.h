@@ -56,6 +56,9 @@ public:
     const SampleSeries& Series2() const { return series2; }  // source voltage, V
     const SampleSeries& Series3() const { return series3; }  // load voltage, V
     const Captions& captions() const { return captions_; }
+    // The captions as the setting names them (SettingText): the diagram's, but each slider by
+    // the circuit's own symbol where it has one.
+    const Captions& settingCaptions() const { return setting_; }
     const std::string& decimalSeparator() const { return separator; }
     Lang lang() const { return lang_; }
 
@@ -78,6 +81,7 @@ private:
     std::vector<double> mains;  // the source at each step of the last run, from mainsPhase
     double mainsPhase = std::numeric_limits<double>::quiet_NaN();
     Captions captions_;
+    Captions setting_;
     Lang lang_;
     std::string separator;
 };

@@ -256,9 +256,10 @@ TEST(SliderOptions, WiderRanges)
         ASSERT_DOUBLE_EQ(L1Henry(p) * 1e3, l1.OptionValue(p)) << p;
     }
     EXPECT_EQ(OptionText(l1, 115), "25");
-    EXPECT_EQ(RangeText(Lang::En, l1, true), "0.1 to 100 in steps of 0.1, of 1 above 10");
-    EXPECT_EQ(RangeText(Lang::En, l1, false), "0.1 to 10 in steps of 0.1");
-    EXPECT_EQ(RangeText(Lang::Ru, SliderOf(Input::R2), true), "от 2 до 1000 с шагом 1");
+    EXPECT_EQ(RangeText(Lang::En, RangeOf(l1, true), "."), "0.1 to 100 in steps of 0.1, of 1 above 10");
+    EXPECT_EQ(RangeText(Lang::En, RangeOf(l1, false), "."), "0.1 to 10 in steps of 0.1");
+    EXPECT_EQ(RangeText(Lang::Ru, RangeOf(l1, true), ","), "от 0,1 до 100 с шагом 0,1, 1 выше 10");
+    EXPECT_EQ(RangeText(Lang::Ru, RangeOf(SliderOf(Input::R2), true), ","), "от 2 до 1000 с шагом 1");
     EXPECT_EQ(l1.Clamp(150, false), 100);
     EXPECT_EQ(SliderOf(Input::R2).Clamp(2, false), 10);
     EXPECT_EQ(SliderOf(Input::R2).Clamp(2, true), 2);

@@ -16,7 +16,7 @@ Link Parsed(std::string_view text, Circuit circuit)
 {
     auto result = ParseLink(text, circuit);
     if (const LinkFault* fault = std::get_if<LinkFault>(&result))
-        ADD_FAILURE() << text << ": " << LinkFaultText(Lang::En, *fault);
+        ADD_FAILURE() << text << ": " << LinkFaultText(Lang::En, *fault, ".");
     return std::holds_alternative<Link>(result) ? std::get<Link>(result) : DesignedLink(circuit);
 }
 
@@ -105,9 +105,13 @@ TEST(Links, WiderRanges)
                                      std::pair{"#wide=2", "wide=2: it takes one of 1"}}) {
         const auto parsed = ParseLink(text, Circuit::Choke);
         ASSERT_TRUE(std::holds_alternative<LinkFault>(parsed)) << text;
-        EXPECT_NE(LinkFaultText(Lang::En, std::get<LinkFault>(parsed)).find(says), std::string::npos)
-            << LinkFaultText(Lang::En, std::get<LinkFault>(parsed));
+        EXPECT_NE(LinkFaultText(Lang::En, std::get<LinkFault>(parsed), ".").find(says), std::string::npos)
+            << LinkFaultText(Lang::En, std::get<LinkFault>(parsed), ".");
     }
+    // A window's message writes the range with its decimal sign, the link's value as written.
+    const auto coarse = ParseLink("#wide=1&l1=10.5", Circuit::Choke);
+    EXPECT_EQ(LinkFaultText(Lang::Ru, std::get<LinkFault>(coarse), ","),
+              "Ссылка не открыта: l1=10.5: допустимо от 0,1 до 100 с шагом 0,1, 1 выше 10.");
 }
 
 TEST(Links, RefusedWholeWithTheFirstBadPart)
@@ -149,11 +153,11 @@ TEST(Links, RefusedWholeWithTheFirstBadPart)
         const LinkFault* fault = std::get_if<LinkFault>(&result);
         ASSERT_NE(fault, nullptr) << c.text.substr(0, 80);
         EXPECT_EQ(fault->why, c.why) << c.text.substr(0, 80);
-        const std::string message = LinkFaultText(Lang::En, *fault);
+        const std::string message = LinkFaultText(Lang::En, *fault, ".");
         EXPECT_NE(message.find(c.named), std::string::npos) << message;
         EXPECT_TRUE(message.starts_with("The link was not opened: ")) << message;
         EXPECT_LE(message.size(), 1000u);  // a hostile link is not echoed whole
-        EXPECT_TRUE(LinkFaultText(Lang::Ru, *fault).starts_with("Ссылка не открыта: "));
+        EXPECT_TRUE(LinkFaultText(Lang::Ru, *fault, ",").starts_with("Ссылка не открыта: "));
     }
 }
 

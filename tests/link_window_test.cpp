@@ -14,6 +14,7 @@
 #include <QGuiApplication>
 #include <QRadioButton>
 #include <QSlider>
+#include <QTextLayout>
 #include <QtTest>
 
 #include "widget_helpers.h"
@@ -188,6 +189,35 @@ private slots:
         QTest::newRow("empty") << "" << 5 << true;
         QTest::newRow("infinite") << "1e999" << 5 << true;
     }
+    void errorBoxBreaksOnlyAtSpaces()
+    {
+        const auto form = MakeForm("dravik");
+        QStringList errors;
+        form->setErrorSink([&](QWidget*, const QString&, const QString& text) { errors << text; });
+        QVERIFY(!form->OpenLink("#period=1"));  // names every key, "half-periods" among them
+        QCOMPARE(errors.size(), 1);
+        QVERIFY(errors[0].contains("half-periods"));
+        const QString shown = TForm1::ErrorBoxText(errors[0]);
+        // At every width the box's label could take, each line ends at a space.
+        QTextOption wrap;
+        wrap.setWrapMode(QTextOption::WordWrap);
+        for (int width = 60; width <= 800; ++width) {
+            QTextLayout layout(shown, QApplication::font());
+            layout.setTextOption(wrap);
+            layout.beginLayout();
+            for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine())
+                line.setLineWidth(width);
+            layout.endLayout();
+            for (int l = 0; l + 1 < layout.lineCount(); ++l) {
+                const QTextLine line = layout.lineAt(l);
+                const int end = line.textStart() + line.textLength();
+                QVERIFY2(shown.at(end - 1).isSpace(), qPrintable(QStringLiteral("at %1 px: …%2|%3…")
+                                                                     .arg(width)
+                                                                     .arg(shown.mid(end - 10, 10), shown.mid(end, 10))));
+            }
+        }
+    }
+
     void typedValue()
     {
         QFETCH(QString, typed);
@@ -210,7 +240,7 @@ private slots:
         QCOMPARE(slider->value(), position);
         QCOMPARE(errors.size(), refused ? 1 : 0);
         if (refused)
-            QVERIFY2(errors[0].contains(QStringLiteral("0.2 до 50 с шагом 0.1")), qPrintable(errors[0]));
+            QVERIFY2(errors[0].contains(QStringLiteral("0,2 до 50 с шагом 0,1")), qPrintable(errors[0]));
         else
             QVERIFY(slider->hasFocus());
     }

@@ -86,11 +86,13 @@ void PressOn(QWidget* widget, Qt::MouseButton button, const QPoint& at)
 }
 
 // Where ToolWindowPlace puts a tool window of the form's at its present contents.
-QRect PlaceFor(const QWidget& panel, const TForm1& form)
+// Where a tool window goes beside the window, and beside `open`, a tool window open before it.
+QRect PlaceFor(const QWidget& panel, const TForm1& form, const QWidget* open = nullptr)
 {
     const QMargins frame = FrameOf(&panel);
     const QSize wanted = panel.sizeHint().grownBy(frame), least = panel.minimumSizeHint().grownBy(frame);
-    return ToQRect(ToolWindowPlace(ToRect(form.screen()->availableGeometry()), ToRect(form.frameGeometry()),
+    const QRect beside = open ? form.frameGeometry().united(open->frameGeometry()) : form.frameGeometry();
+    return ToQRect(ToolWindowPlace(ToRect(form.screen()->availableGeometry()), ToRect(beside),
                                    {wanted.width(), wanted.height()}, {least.width(), least.height()}));
 }
 
@@ -123,7 +125,7 @@ private slots:
         QTest::newRow("pontel") << "pontel" << "Измерения — Pontel" << "R1 0,5, C1 470 мк, Rн 300, Начальная фаза 0 град."
                                 << int(std::size(FigureRows));
         QTest::newRow("dravik") << "dravik" << "Измерения — Dravik"
-                                << "R1 0,5, Rп 0,01, L1 0,1 мГн, C1 470 мк, Rн 300, Начальная фаза 0 град."
+                                << "Rд 0,5, Rп 0,01, L1 0,1 мГн, C1 470 мк, Rн 300, Начальная фаза 0 град."
                                 << int(std::size(FigureRows)) + 1;  // and whether the choke current is continuous
     }
     void panelFollowsTheRuns()
@@ -454,8 +456,71 @@ private slots:
         QTest::keyClick(form.get(), Qt::Key_F8);
         QWidget* sweep = form->sweepPanel();
         QVERIFY(sweep && sweep->isVisible());
-        QTRY_COMPARE(sweep->frameGeometry(), PlaceFor(*sweep, *form));
-        coversNoneWhereThereIsRoom(*sweep);
+        QTRY_COMPARE(sweep->frameGeometry(), PlaceFor(*sweep, *form, panel));
+    }
+
+    // A switch of language re-fits the columns, and the panel placed anew for them fits its
+    // rows: no strip under the last, whichever language it started in.
+    void fitsItsRowsAfterALanguageSwitch_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<Lang>("start");
+        for (const char* program : {"pontel", "dravik"})
+            for (const Lang start : {Lang::Ru, Lang::En})
+                QTest::addRow("%s %s", program, CodeOf(start).data()) << program << start;
+    }
+    void fitsItsRowsAfterALanguageSwitch()
+    {
+        QFETCH(QString, program);
+        QFETCH(Lang, start);
+        const auto form = MakeForm(program, start);
+        QVERIFY(Activate(form.get()));
+        QTest::keyClick(form.get(), Qt::Key_F2);
+        MeasurePanel* panel = PanelOf(*form);
+        QVERIFY(panel && panel->isVisible());
+        const auto* table = panel->findChild<QTableWidget*>();
+        const auto strip = [&] {
+            const int last = table->rowCount() - 1;
+            return table->viewport()->height() - (table->rowViewportPosition(last) + table->rowHeight(last));
+        };
+        for (const Lang lang : {start == Lang::Ru ? Lang::En : Lang::Ru, start}) {
+            form->SetLanguage(lang);
+            // Every posted layout and placement handled, whatever the strip looks like before.
+            for (int round = 0; round < 3; ++round)
+                QApplication::processEvents();
+            QCOMPARE(strip(), 0);
+        }
+    }
+
+    // The dependence panel opened with the measurement panel open goes beside both, and the
+    // measurement panel opened second beside both as well, on a screen with room for all three.
+    void secondPanelBesideTheFirst_data()
+    {
+        QTest::addColumn<bool>("measurementsFirst");
+        QTest::newRow("F2 then F8") << true;
+        QTest::newRow("F8 then F2") << false;
+    }
+    void secondPanelBesideTheFirst()
+    {
+        QFETCH(bool, measurementsFirst);
+        const auto form = MakeForm("dravik");
+        QVERIFY(Activate(form.get()));
+        const QRect screen = form->screen()->availableGeometry();
+        form->move(screen.topLeft());
+        QTest::keyClick(form.get(), measurementsFirst ? Qt::Key_F2 : Qt::Key_F8);
+        QWidget* first = measurementsFirst ? static_cast<QWidget*>(PanelOf(*form)) : form->sweepPanel();
+        QVERIFY(first && first->isVisible());
+        QTRY_COMPARE(first->frameGeometry(), PlaceFor(*first, *form));
+        QTest::keyClick(form.get(), measurementsFirst ? Qt::Key_F8 : Qt::Key_F2);
+        QWidget* second = measurementsFirst ? form->sweepPanel() : static_cast<QWidget*>(PanelOf(*form));
+        QVERIFY(second && second->isVisible());
+        QTRY_COMPARE(second->frameGeometry(), PlaceFor(*second, *form, first));
+        const QRect both = form->frameGeometry().united(first->frameGeometry());
+        const int room = std::max(screen.right() - both.right(), both.left() - screen.left());
+        if (room < second->sizeHint().grownBy(FrameOf(second)).width())
+            QSKIP("no room beside both on this screen");
+        QVERIFY(!second->frameGeometry().intersects(first->frameGeometry()));
+        QVERIFY(!second->frameGeometry().intersects(form->frameGeometry()));
     }
 };
 

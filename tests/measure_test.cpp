@@ -295,6 +295,7 @@ TEST(PanelRows, TextsInTheProgramsFormat)
         m.chokeContinuous = continuous;
         const std::vector<PanelRow> lc = PanelRows(m, nullptr, Lang::Ru, ",");
         EXPECT_EQ(lc[5].rule, "√2/(12ω²L1C1) = 25,4060");
+        EXPECT_EQ(lc[0].rule, "2Um/π · Rн/(Rн+Rд) = 197,7 В");  // Rд, as Dravik's slider names it
         EXPECT_EQ(lc[5].difference, continuous ? "+137229,7 % — LC-фильтр не подавляет 100 Гц"
                                                : "+137229,7 % — ток дросселя прерывается; LC-фильтр не подавляет 100 Гц");
         EXPECT_EQ(lc[0].difference, continuous ? "-34,0 %" : "-34,0 % — ток дросселя прерывается");
@@ -308,6 +309,7 @@ TEST(PanelRows, TextsInTheProgramsFormat)
     m.chokeContinuous = false;
     const std::vector<PanelRow> english = PanelRows(m, nullptr, Lang::En, ".");
     EXPECT_EQ(english[5].difference, "+137229.7 % — choke current stops; LC filter does not suppress 100 Hz");
+    EXPECT_EQ(english[0].rule, "2Um/π · RL/(RL+Rs) = 197.7 V");
     EXPECT_EQ(english[5].ruleTip, "The rule assumes: the choke current never stops; "
                                   "12ω²L1C1 at least 30: the LC filter suppresses 100 Hz");
 

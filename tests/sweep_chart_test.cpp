@@ -193,4 +193,14 @@ TEST(SweepChart, APointAsAScreenReaderSpeaksIt)
     }
 }
 
+// The chooser and the axis write the choke's unit as the caption and the panel do (мГн, mH).
+TEST(SweepChart, TheChokeAxisTakesTheUnitTheWindowWrites)
+{
+    const SweepAxis l1 = *SweepAxisOf("l1", DesignedPositions(Circuit::Choke));
+    for (const Lang lang : {Lang::Ru, Lang::En}) {
+        const std::string x = SweepTitlesOf(*LayoutOf("dravik", lang), l1, Figure("uout_avg_V")).x;
+        EXPECT_EQ(x, std::string(Text(lang, Msg::SymbolL1)) + ", " + std::string(Text(lang, Msg::UnitMH)));
+    }
+}
+
 }  // namespace

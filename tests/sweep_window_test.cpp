@@ -1,6 +1,7 @@
 // The chart of a figure against a parameter beside the window: opened by its command or a
 // link, its points those of the trace tool's sweep from the present setting, following every
 // change, its cursor on the keys and spoken as its description.
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -78,6 +79,35 @@ private slots:
         QVERIFY(panel->busy());
         QTRY_VERIFY(!panel->busy());
         QVERIFY(SameAsTheLibrary(*panel, PositionsOf(*form, Circuit::Capacitor)));
+    }
+
+    // A screen reader hears each chooser's chosen item with its label: opened, chosen by a
+    // link or the keys, and after a switch of language.
+    void choosersSpeakTheirChoice()
+    {
+        const auto form = MakeForm("dravik");
+        QVERIFY(form->OpenLink("#sweep=l1,ripple_factor"));
+        SweepPanel* panel = form->sweepPanel();
+        QVERIFY(panel && panel->isVisible());
+        auto* figures = Child<QComboBox>(*panel, "SweepFigure");
+        auto* parameters = Child<QComboBox>(*panel, "SweepParameter");
+        const auto spoken = [](QComboBox* box) {
+            return QAccessible::queryAccessibleInterface(box)->text(QAccessible::Description);
+        };
+        const auto check = [&](const QString& figure, const QString& parameter) {
+            QCOMPARE(figures->currentText(), figure);
+            QCOMPARE(parameters->currentText(), parameter);
+            QCOMPARE(spoken(figures), figure);
+            QCOMPARE(spoken(parameters), parameter);
+        };
+        check(QStringLiteral("Коэффициент пульсаций"), QStringLiteral("L1, мГн"));
+        QVERIFY(panel->choose("c1", "power_factor"));
+        check(QStringLiteral("Коэффициент мощности"), QStringLiteral("C1, мкФ"));
+        parameters->setFocus();
+        QTest::keyClick(parameters, Qt::Key_Home);
+        check(QStringLiteral("Коэффициент мощности"), QStringLiteral("Rд, Ом"));
+        form->SetLanguage(Lang::En);
+        check(QStringLiteral("Power factor"), QStringLiteral("Rs, ohms"));
     }
 
     void theLinkCarriesTheView()

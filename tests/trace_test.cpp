@@ -83,7 +83,7 @@ TEST(Trace, NetlistNamesTheSettingAsTheWindowShowsIt)
     } cases[] = {
         {"--circuit capacitor", "* Pontel: R1 0.5, C1 470 мк, Rн 300, Начальная фаза 0 град., t 0-30 мс"},
         {"--circuit choke --r1 2 --rp 0 --l1 2.5 --c1 22 --rload 50 --phase -90 --half-periods 20",
-         "* Dravik: R1 2.0, Rп 0.00, L1 2.5 мГн, C1 22 мк, Rн 50, Начальная фаза -90 град., t 0-200 мс"},
+         "* Dravik: Rд 2.0, Rп 0.00, L1 2.5 мГн, C1 22 мк, Rн 50, Начальная фаза -90 град., t 0-200 мс"},
     };
     for (const auto& c : cases) {
         const Result r = Trace(std::string(c.args) + " --netlist");

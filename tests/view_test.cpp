@@ -1047,3 +1047,29 @@ TEST(ToolWindowPlace, CoversTheLeastOfTheMainWindow)
 }
 
 }  // namespace
+
+// The report writes a prediction as the number it was checked as, in the report's decimal
+// sign; a text that is no number stands as the student typed it.
+TEST(Report, APredictionIsWrittenAsRead)
+{
+    const struct {
+        const char* typed;
+        Lang lang;
+        const char* decimal;
+        const char* written;
+    } cases[] = {
+        {"120,5", Lang::En, ".", "120.5"},  {"120.5", Lang::Ru, ",", "120,5"}, {" 1e2 ", Lang::En, ".", "100"},
+        {"-0,25", Lang::En, ".", "-0.25"},  {"300", Lang::Ru, ",", "300"},     {"about 120", Lang::En, ".", "about 120"},
+        {"", Lang::Ru, ",", ""},
+    };
+    for (const auto& c : cases) {
+        PanelRow row{.name = "Ud", .prediction = c.typed};
+        const PanelContent content{.heading = "R1 0,5", .columns = ShownColumns(false, true), .rows = {row}};
+        const Report report = ReportOf(c.lang, "Pontel", "", "2026-12-13", content, c.decimal);
+        ASSERT_EQ(report.columns.size(), content.columns.size());
+        const auto prediction = std::ranges::find(content.columns, &PanelRow::prediction, &PanelColumn::text);
+        ASSERT_NE(prediction, content.columns.end());
+        EXPECT_EQ(report.rows.at(0).at(prediction - content.columns.begin()), c.written) << c.typed;
+        EXPECT_EQ(report.rows.at(0).at(0), "Ud");
+    }
+}

@@ -253,7 +253,7 @@ Request Parse(const std::vector<std::string_view>& args)
         named = named ? named : fromFile;
         auto parsed = ParseLink(l->second, *named);
         if (const LinkFault* fault = std::get_if<LinkFault>(&parsed))
-            throw UsageError{LinkFaultText(Lang::En, *fault)};
+            throw UsageError{LinkFaultText(Lang::En, *fault, ".")};
         link = std::get<Link>(parsed);
     }
     if (!named)

@@ -107,7 +107,7 @@ std::string Joined(const std::vector<std::string>& items, std::string_view separ
 
 LinkFault BadValue(std::string_view key, std::string_view value, Msg takes, std::vector<std::string> what)
 {
-    return {Msg::LinkBadValue, {std::string(key), std::string(value).substr(0, 60)}, takes, std::move(what)};
+    return {Msg::LinkBadValue, {std::string(key), std::string(value).substr(0, 60)}, RangeParts{takes, std::move(what)}};
 }
 
 }  // namespace
@@ -261,11 +261,11 @@ std::variant<Link, LinkFault> ParseLink(std::string_view text, Circuit circuit)
     return link;
 }
 
-std::string LinkFaultText(Lang lang, const LinkFault& fault)
+std::string LinkFaultText(Lang lang, const LinkFault& fault, std::string_view decimalSeparator)
 {
     std::vector<std::string> values = fault.values;
     if (fault.takes)
-        values.push_back(Fill(Text(lang, *fault.takes), fault.takesValues));
+        values.push_back(RangeText(lang, *fault.takes, decimalSeparator));
     return Text(lang, Msg::LinkRefused, {Fill(Text(lang, fault.why), values)});
 }
 

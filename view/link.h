@@ -39,8 +39,7 @@ Link DesignedLink(Circuit circuit);
 struct LinkFault {
     Msg why;
     std::vector<std::string> values;  // the message's placeholders
-    std::optional<Msg> takes = {};
-    std::vector<std::string> takesValues = {};
+    std::optional<RangeParts> takes = {};
 };
 
 // The link of `text` (a whole address, "pontel.html#…", "#…" or the fragment alone) for a
@@ -60,8 +59,9 @@ std::optional<Circuit> CircuitNamed(std::string_view text);
 // A circuit's program as its page's file names it without ".html": also its command ("pontel").
 std::string_view ProgramFileOf(Circuit circuit);
 
-// "The link was not opened: …" in a language.
-std::string LinkFaultText(Lang lang, const LinkFault& fault);
+// "The link was not opened: …" in a language, its numbers with the decimal sign of the window
+// that says it (the value as the link wrote it).
+std::string LinkFaultText(Lang lang, const LinkFault& fault, std::string_view decimalSeparator);
 
 // The link of a setting as the page's address carries it: the program's page file and every
 // key of its setting with values on the sliders' grids, then the language, the figures held

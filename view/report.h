@@ -5,6 +5,7 @@
 // the predictions. Standard library only; the chart itself each edition draws.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "run/compare.h"
@@ -23,9 +24,10 @@ struct Report {
     std::vector<std::vector<std::string>> rows{};  // as the panel shows them, figures held back included
 };
 
-// `date` as the front end's calendar writes it (ISO 8601, "2026-12-13").
+// `date` as the front end's calendar writes it (ISO 8601, "2026-12-13"). A prediction that
+// is a number is written as it was read, with `decimalSeparator`; any other stands as typed.
 Report ReportOf(Lang lang, const std::string& programName, const std::string& task, const std::string& date,
-                const PanelContent& content);
+                const PanelContent& content, std::string_view decimalSeparator);
 
 // The circuit diagram as the window shows it: the picture, the live captions standing on it
 // and the curves' symbols, in window pixels.

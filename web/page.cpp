@@ -343,7 +343,7 @@ std::string Page::TypeValue(std::string_view slider, std::string_view text)
     const SliderParam& p = SliderOf(place->input);
     const std::optional<int> position = TypedPosition(p, text, positions_.wide);
     if (!position)
-        return ValueRefusedText(layout_->lang, p, text, place->accessibleName, positions_.wide);
+        return ValueRefusedText(layout_->lang, p, text, place->accessibleName, symbols_.decimal, positions_.wide);
     SetControl(slider, *position);
     return {};
 }
@@ -382,7 +382,7 @@ std::string Page::OpenLink(std::string_view text)
     const Lang lang = layout_->lang;
     auto parsed = ParseLink(text, layout_->circuit);
     if (const LinkFault* fault = std::get_if<LinkFault>(&parsed))
-        return LinkFaultText(lang, *fault);
+        return LinkFaultText(lang, *fault, symbols_.decimal);
     link_ = std::get<Link>(parsed);
     held_ = {.keys = link_.hide, .tolerancePercent = link_.tolerance.value_or(DefaultTolerancePercent)};
     positions_ = link_.positions;
@@ -833,7 +833,7 @@ std::string Page::TaskLine() const
 std::string Page::ReportJson(const std::string& date) const
 {
     const Report r = ReportOf(layout_->lang, layout_->programName, link_.task, date,
-                              PanelContentOf(run_, Measure(positions_), pinned_.get(), cursors_, &held_));
+                              PanelContentOf(run_, Measure(positions_), pinned_.get(), cursors_, &held_), symbols_.decimal);
     JsonWriter j;
     j.BeginObject().Key("title").String(r.title).Key("date").String(r.date).Key("student").String(r.student);
     j.Key("task").String(r.task).Key("setting").String(r.setting).Key("predictions").String(r.predictions);

@@ -190,10 +190,12 @@ SweepPanel::SweepPanel(const ProgramLayout& layout, QWidget* parent) : ToolWindo
 
     // Every figure of each point is measured: another figure only shows them.
     connect(figureBox_, &QComboBox::currentIndexChanged, this, [this] {
+        DescribeChoices();
         Show();
         emit choiceChanged();
     });
     connect(parameterBox_, &QComboBox::currentIndexChanged, this, [this] {
+        DescribeChoices();
         Recompute();
         emit choiceChanged();
     });
@@ -238,6 +240,14 @@ void SweepPanel::Fill()
     }
     figureBox_->setCurrentIndex(std::max(0, figureBox_->findData(figure.isEmpty() ? "uout_ripple_pp_V" : figure)));
     parameterBox_->setCurrentIndex(std::max(0, parameterBox_->findData(parameter.isEmpty() ? "c1" : parameter)));
+    DescribeChoices();
+}
+
+void SweepPanel::DescribeChoices()
+{
+    // A screen reader names a chooser by its label alone: the chosen item is its description.
+    for (QComboBox* box : {figureBox_, parameterBox_})
+        box->setAccessibleDescription(box->currentText());
 }
 
 std::string SweepPanel::parameter() const
@@ -261,6 +271,7 @@ bool SweepPanel::choose(const std::string& parameter, const std::string& figure)
         parameterBox_->setCurrentIndex(p);
         figureBox_->setCurrentIndex(f);
     }
+    DescribeChoices();
     Recompute();
     Show();
     emit choiceChanged();

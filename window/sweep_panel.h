@@ -92,6 +92,7 @@ signals:
 
 private:
     void Fill();
+    void DescribeChoices();
     void Recompute();
     void Show();
 

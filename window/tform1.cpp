@@ -618,7 +618,8 @@ void TForm1::UpdatePanel()
 Report TForm1::CurrentReport() const
 {
     return ReportOf(language(), layout_->programName, link_.task,
-                    QDate::currentDate().toString(Qt::ISODate).toStdString(), CurrentPanelContent());
+                    QDate::currentDate().toString(Qt::ISODate).toStdString(), CurrentPanelContent(),
+                    locale().decimalPoint().toStdString());
 }
 
 void TForm1::MeasurementsToggle(bool open)
@@ -898,7 +899,8 @@ bool TForm1::ApplyTypedValue(Input input, const QString& text)
     if (!position) {
         showError_(this, QString::fromStdString(layout_->programName),
                    QString::fromStdString(ValueRefusedText(language(), s, text.toStdString(),
-                                                           sliders_.at(input)->accessibleName().toStdString(), wide_)));
+                                                           sliders_.at(input)->accessibleName().toStdString(),
+                                                           locale().decimalPoint().toStdString(), wide_)));
         return false;
     }
     sliders_.at(input)->setValue(*position);
@@ -934,7 +936,7 @@ bool TForm1::OpenLink(const std::string& text)
     };
     auto parsed = ParseLink(text, layout_->circuit);
     if (const LinkFault* fault = std::get_if<LinkFault>(&parsed))
-        return refuse(LinkFaultText(lang, *fault));
+        return refuse(LinkFaultText(lang, *fault, locale().decimalPoint().toStdString()));
     link_ = std::get<Link>(parsed);
     held_ = {.keys = link_.hide, .tolerancePercent = link_.tolerance.value_or(DefaultTolerancePercent)};
 
@@ -1086,7 +1088,12 @@ void TForm1::ShowMessageBox(QWidget* parent, const QString& title, const QString
 
 void TForm1::ShowErrorBox(QWidget* parent, const QString& title, const QString& text)
 {
-    QMessageBox::warning(parent, title, text);
+    QMessageBox::warning(parent, title, ErrorBoxText(text));
+}
+
+QString TForm1::ErrorBoxText(const QString& text)
+{
+    return QString(text).replace(QLatin1Char('-'), QChar(0x2011));
 }
 
 QString TForm1::ChooseFileDialog(QWidget* parent, const QString& suggested, const QString& filter)

@@ -62,8 +62,11 @@ public:
     static std::unique_ptr<QMessageBox> MakeMessageBox(QWidget* parent, const QString& title, const QString& text);
     // What the readout does by default: shows that box modally until it is closed.
     static void ShowMessageBox(QWidget* parent, const QString& title, const QString& text);
-    // What a failed export does by default: a warning box with the reason.
+    // What a failed export or a refused link does by default: a warning box with the reason.
     static void ShowErrorBox(QWidget* parent, const QString& title, const QString& text);
+    // That box's text: its hyphens non-breaking, so that a key ("half-periods") or a file name
+    // is never broken across lines.
+    static QString ErrorBoxText(const QString& text);
     // By default the file dialog, starting in the documents folder.
     static QString ChooseFileDialog(QWidget* parent, const QString& suggested, const QString& filter);
 

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QHideEvent>
+#include <QLayout>
 #include <QScreen>
 #include <QShowEvent>
 
@@ -71,9 +72,25 @@ void ToolWindow::PlaceBeside()
     // Its own frame once a window manager has put one round it; until then the main
     // window's, which it will get alike.
     const QMargins frame = FrameOf(frameGeometry() != geometry() ? this : main);
-    const QSize wanted = sizeHint().grownBy(frame), least = minimumSizeHint().grownBy(frame);
-    placed_ = ToQRect(ToolWindowPlace(ToRect(main->screen()->availableGeometry()), ToRect(main->frameGeometry()),
-                                      {wanted.width(), wanted.height()}, {least.width(), least.height()}));
-    resize(placed_.size().shrunkBy(frame));
-    move(placed_.topLeft());  // a window's position is its frame's
+    const QSize least = minimumSizeHint().grownBy(frame);
+    // Beside the main window and the tool windows already open by it, so as to cover none.
+    QRect beside = main->frameGeometry();
+    for (const ToolWindow* other : main->findChildren<ToolWindow*>())
+        if (other != this && other->isVisible())
+            beside = beside.united(other->frameGeometry());
+    // Placed again where the contents want less at the size they got (a table no longer
+    // narrower than its columns gives up its scroll bar's room), so as to leave no strip.
+    QSize placedFor;
+    for (int pass = 0; pass < 2; ++pass) {
+        const QSize wanted = sizeHint().grownBy(frame);
+        if (wanted == placedFor)
+            break;
+        placed_ = ToQRect(ToolWindowPlace(ToRect(main->screen()->availableGeometry()), ToRect(beside),
+                                          {wanted.width(), wanted.height()}, {least.width(), least.height()}));
+        resize(placed_.size().shrunkBy(frame));
+        move(placed_.topLeft());  // a window's position is its frame's
+        if (layout())
+            layout()->invalidate();  // the contents' hints at the size they got
+        placedFor = wanted;
+    }
 }

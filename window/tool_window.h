@@ -8,7 +8,8 @@
 // sliders and watches it follow, and telling when it is shown or hidden. Opened by its key,
 // it takes the keyboard, so that a screen reader announces it; Esc gives the keyboard back
 // to the main window, whose own keys (F6 to the next pane) work in it too. It places itself
-// where it covers the least of the main window (ToolWindowPlace): at its first showing, and
+// where it covers the least of the main window and the other tool windows open beside it
+// (ToolWindowPlace, taking them together): at its first showing, and
 // again as its contents outgrow it, until the person moves or resizes it.
 class ToolWindow : public QWidget {
     Q_OBJECT

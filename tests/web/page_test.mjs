@@ -851,7 +851,7 @@ async function testProgram(program) {
             await tab.keyboard.press(c.key ?? 'Enter');
             const notice = () => tab.$eval('#Notice', (e) => [e.textContent, e.getAttribute('role')]);
             if (c.refused) {
-                const expected = fillIn(catalogue.ru.ValueRefused, c.typed, name, fillIn(catalogue.ru.LinkRange, ...R1Range));
+                const expected = fillIn(catalogue.ru.ValueRefused, c.typed, name, fillIn(catalogue.ru.LinkRange, ...R1Range.map((v) => v.replace('.', DecimalOf.ru))));
                 const [said, role] = await notice();
                 if (said !== expected || role !== 'alert')
                     fail(`${what}: the page says ${JSON.stringify(said)} as ${role}; expected the alert ${JSON.stringify(expected)}`);
