@@ -29,7 +29,12 @@ bool HeldBack::Predict(std::string_view key, std::string text)
 
 bool HeldBack::Hides(std::string_view key) const
 {
-    return !revealed && (Holds(key) || Concealed(keys).contains(key));
+    // Nothing held is the common case, and every change asks for each figure.
+    if (revealed || keys.empty())
+        return false;
+    if (!concealedFor || concealedFor->first != keys)
+        concealedFor.emplace(keys, Concealed(keys));
+    return Holds(key) || concealedFor->second.contains(key);
 }
 
 namespace {

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "run/measure.h"
@@ -68,6 +69,9 @@ struct HeldBack {
     // Held back, or a figure it follows from, and not yet revealed: shown nowhere a student
     // reads figures.
     bool Hides(std::string_view key) const;
+
+    // Concealed(keys) as last worked out: every change asks Hides of each figure in turn.
+    mutable std::optional<std::pair<std::vector<std::string>, Concealment>> concealedFor{};
 };
 
 // A number as a student types it: either decimal sign, spaces around, an exponent; nothing
