@@ -315,6 +315,21 @@ private slots:
         QCOMPARE(form->run().Series3().StoredY(), before);
         QVERIFY(form->pinned());
         QVERIFY(form->findChild<MeasurePanel*>()->isVisible());
+        // A value in range typed after a refusal, the keyboard not yet given back to the window
+        // (the panel beside it may have it): applied, and the field gone.
+        auto* slider = Child<QSlider>(*form, "R1track");
+        slider->setFocus();
+        QTest::keyClick(slider, Qt::Key_Return);
+        auto* field = form->findChild<QLineEdit*>(QStringLiteral("ValueEditor:R1track"));
+        QVERIFY(field);
+        field->selectAll();
+        QTest::keyClicks(field, "abc");
+        QTimer::singleShot(0, [] { QTest::keyClick(QApplication::activeModalWidget(), Qt::Key_Escape); });
+        QTest::keyClick(field, Qt::Key_Return);
+        QTest::keyClicks(field, "3");
+        QTest::keyClick(field, Qt::Key_Return);
+        QCOMPARE(slider->value(), 30);
+        QTRY_VERIFY(!form->findChild<QLineEdit*>(QStringLiteral("ValueEditor:R1track")));
     }
 
     void escapeAndTheCaption()

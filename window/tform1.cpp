@@ -878,7 +878,10 @@ void TForm1::EditValue(Input input)
     valueEditor_->installEventFilter(this);
     connect(valueEditor_, &QLineEdit::returnPressed, this, [this, input, slider] {
         if (ApplyTypedValue(input, valueEditor_->text())) {
-            slider->setFocus();  // the field goes as it loses the focus
+            // Closed here, not by its losing the focus: a window the desktop has not given the
+            // keyboard back after a refusal's box sends the field no focus-out.
+            std::exchange(valueEditor_, nullptr)->deleteLater();
+            slider->setFocus();
         } else if (valueEditor_) {
             valueEditor_->selectAll();
         }
