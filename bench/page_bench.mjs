@@ -77,13 +77,13 @@ async function perChange(browser, folder, { program, viewport, halfPeriods, chan
 }
 
 // The most expensive setting to measure: C1 charging through 50 ohm beyond the settling cap.
-const SweepSetting = '#lang=ru&r1=50&rp=0.1&l1=0.1&phase=90&rload=300&c1=10000';
+const DependenceSetting = '#lang=ru&r1=50&rp=0.1&l1=0.1&phase=90&rload=300&c1=10000';
 
 // A sweep's time in ms and the longest gap between frames while it ran.
 async function sweepTimes(browser, folder) {
     const page = await browser.newPage();
     await page.setViewport(desktop);
-    await page.goto(pathToFileURL(join(folder, 'dravik.html')).href + SweepSetting);
+    await page.goto(pathToFileURL(join(folder, 'dravik.html')).href + DependenceSetting);
     await page.waitForFunction(() => document.documentElement.dataset.ready === 'true');
     const result = await page.evaluate(async () => {
         let last = performance.now(), gap = 0, running = true;

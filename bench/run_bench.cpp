@@ -8,7 +8,7 @@
 #include "models/crect.h"
 #include "models/lcrect.h"
 #include "run/measure.h"
-#include "run/sweep.h"
+#include "run/dependence.h"
 #include "run/run.h"
 
 namespace {
@@ -150,11 +150,11 @@ void MeasureAt(benchmark::State& state, const Positions& p)
 }
 
 // A figure against R1: every figure at 25 points of R1 over its range, the rest as designed.
-void SweepR1(benchmark::State& state, Circuit circuit)
+void DependenceR1(benchmark::State& state, Circuit circuit)
 {
-    const SweepAxis axis = *SweepAxisOf("r1", DesignedPositions(circuit));
+    const DependenceAxis axis = *DependenceAxisOf("r1", DesignedPositions(circuit));
     for (auto _ : state)
-        benchmark::DoNotOptimize(MeasureSweep(axis).back().exact.settlingMs);
+        benchmark::DoNotOptimize(MeasureDependence(axis).back().exact.settlingMs);
     state.SetItemsProcessed(state.iterations() * static_cast<long long>(axis.points.size()));
 }
 
@@ -187,8 +187,8 @@ BENCHMARK_CAPTURE(MeasureAt, capacitorWorst, SlowestSettling(Circuit::Capacitor)
     ->Name("Measure/capacitor/worst")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(MeasureAt, chokeWorst, SlowestSettling(Circuit::Choke))
     ->Name("Measure/choke/worst")->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(SweepR1, capacitor, Circuit::Capacitor)->Name("Sweep/capacitor")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(SweepR1, choke, Circuit::Choke)->Name("Sweep/choke")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(DependenceR1, capacitor, Circuit::Capacitor)->Name("Sweep/capacitor")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(DependenceR1, choke, Circuit::Choke)->Name("Sweep/choke")->Unit(benchmark::kMillisecond);
 BENCHMARK(BareCapacitor)->Name("BareLoop/capacitor")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BareChoke)->Name("BareLoop/choke")->Unit(benchmark::kMicrosecond);
 

@@ -25,7 +25,7 @@ bool SameSetting(const Link& a, const Link& b)
     const Positions &p = a.positions, &q = b.positions;
     return p.circuit == q.circuit && p.R1 == q.R1 && p.R3 == q.R3 && p.L1 == q.L1 && p.Fi0 == q.Fi0 && p.R2 == q.R2 &&
            p.CF == q.CF && p.wide == q.wide && a.halfPeriods == b.halfPeriods && a.imaxItem == b.imaxItem && a.lang == b.lang &&
-           a.hide == b.hide && a.tolerance == b.tolerance && a.task == b.task && a.sweep == b.sweep;
+           a.hide == b.hide && a.tolerance == b.tolerance && a.task == b.task && a.dependence == b.dependence;
 }
 
 }  // namespace
@@ -75,7 +75,7 @@ TEST(Links, WrittenAsRead)
         Link task = longest;
         task.hide = {"uout_ripple_pp_V", "thd_percent"};
         task.task = "What is the ripple at <b>C1 = 100 µF</b>? 50% & more\nSecond line";
-        task.sweep = LinkSweep{circuit == Circuit::Choke ? "l1" : "c1", "uout_ripple_pp_V"};
+        task.dependence = LinkDependence{circuit == Circuit::Choke ? "l1" : "c1", "uout_ripple_pp_V"};
         links.push_back(task);
         for (const Link& link : links) {
             const std::string text = LinkText(link);

@@ -22,10 +22,10 @@
 #include "window/chart.h"
 #include "window/measure_panel.h"
 #include "window/qt_geometry.h"
-#include "window/sweep_panel.h"
+#include "window/dependence_panel.h"
 #include "window/texts.h"
 #include "window/radio_group.h"
-#include "window/sweep_panel.h"
+#include "window/dependence_panel.h"
 #include "window/tform1.h"
 
 namespace {
@@ -197,7 +197,7 @@ private slots:
         QVERIFY(table->hasFocus());
         QCOMPARE(table->currentRow(), 0);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F8);
-        QWidget* sweep = form->sweepPanel();
+        QWidget* sweep = form->dependencePanel();
         QTRY_COMPARE(QApplication::activeWindow(), sweep);
 
         const auto next = [] {
@@ -454,7 +454,7 @@ private slots:
         QCOMPARE(panel->pos(), moved);
 
         QTest::keyClick(form.get(), Qt::Key_F8);
-        QWidget* sweep = form->sweepPanel();
+        QWidget* sweep = form->dependencePanel();
         QVERIFY(sweep && sweep->isVisible());
         QTRY_COMPARE(sweep->frameGeometry(), PlaceFor(*sweep, *form, panel));
     }
@@ -508,11 +508,11 @@ private slots:
         const QRect screen = form->screen()->availableGeometry();
         form->move(screen.topLeft());
         QTest::keyClick(form.get(), measurementsFirst ? Qt::Key_F2 : Qt::Key_F8);
-        QWidget* first = measurementsFirst ? static_cast<QWidget*>(PanelOf(*form)) : form->sweepPanel();
+        QWidget* first = measurementsFirst ? static_cast<QWidget*>(PanelOf(*form)) : form->dependencePanel();
         QVERIFY(first && first->isVisible());
         QTRY_COMPARE(first->frameGeometry(), PlaceFor(*first, *form));
         QTest::keyClick(form.get(), measurementsFirst ? Qt::Key_F8 : Qt::Key_F2);
-        QWidget* second = measurementsFirst ? form->sweepPanel() : static_cast<QWidget*>(PanelOf(*form));
+        QWidget* second = measurementsFirst ? form->dependencePanel() : static_cast<QWidget*>(PanelOf(*form));
         QVERIFY(second && second->isVisible());
         QTRY_COMPARE(second->frameGeometry(), PlaceFor(*second, *form, first));
         const QRect both = form->frameGeometry().united(first->frameGeometry());

@@ -20,7 +20,7 @@
 #include "run/measure.h"
 #include "run/netlist.h"
 #include "run/run.h"
-#include "run/sweep.h"
+#include "run/dependence.h"
 #include "tests/trace_run.h"
 
 namespace {
@@ -424,31 +424,31 @@ namespace {
 
 // Three points of a sweep per program, as the trace tool prints their rows, against ngspice's
 // runs of the points' netlists.
-struct SweepSetting {
+struct DependenceSetting {
     const char* name;
     const char* args;  // the base setting
     Positions base;
     const char* parameter;
 };
 
-const SweepSetting SweepSettings[] = {
+const DependenceSetting DependenceSettings[] = {
     {"PontelR1", "--circuit capacitor --rload 150", At(Pontel, {{&P::R2, 150}}), "r1"},
     {"DravikL1", "--circuit choke", At(Dravik), "l1"},
 };
 
-void PrintTo(const SweepSetting& s, std::ostream* out)
+void PrintTo(const DependenceSetting& s, std::ostream* out)
 {
     *out << s.args << " --sweep " << s.parameter;
 }
 
-class SweepVsNgspice : public ::testing::TestWithParam<SweepSetting> {};
+class DependenceVsNgspice : public ::testing::TestWithParam<DependenceSetting> {};
 
-TEST_P(SweepVsNgspice, FirstMiddleAndLastPointsMatch)
+TEST_P(DependenceVsNgspice, FirstMiddleAndLastPointsMatch)
 {
     if (NgspiceMissing())
         GTEST_SKIP() << "ngspice is not installed; tools/install-deps.sh installs it";
-    const SweepSetting& s = GetParam();
-    const SweepAxis axis = *SweepAxisOf(s.parameter, s.base);
+    const DependenceSetting& s = GetParam();
+    const DependenceAxis axis = *DependenceAxisOf(s.parameter, s.base);
     const Result swept = Trace(std::string(s.args) + " --sweep " + s.parameter);
     ASSERT_EQ(swept.exitCode, 0) << swept.err;
     const std::vector<std::string> lines = Lines(swept.out);
@@ -467,7 +467,7 @@ TEST_P(SweepVsNgspice, FirstMiddleAndLastPointsMatch)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sweeps, SweepVsNgspice, ::testing::ValuesIn(SweepSettings),
-                         [](const ::testing::TestParamInfo<SweepSetting>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Dependences, DependenceVsNgspice, ::testing::ValuesIn(DependenceSettings),
+                         [](const ::testing::TestParamInfo<DependenceSetting>& info) { return std::string(info.param.name); });
 
 }  // namespace

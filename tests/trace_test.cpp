@@ -16,7 +16,7 @@
 #include "run/csv.h"
 #include "run/measure.h"
 #include "run/run.h"
-#include "run/sweep.h"
+#include "run/dependence.h"
 #include "tests/trace_run.h"
 #include "run/decimal.h"
 
@@ -281,8 +281,8 @@ TEST(Trace, SweepPrintsTheLibrarysRows)
         SCOPED_TRACE(c.args);
         const Result r = Trace(c.args);
         ASSERT_EQ(r.exitCode, 0) << r.err;
-        const SweepAxis axis = *SweepAxisOf(c.parameter, c.base, c.points);
-        EXPECT_EQ(r.out, SweepCsv(axis, MeasureSweep(axis)));
+        const DependenceAxis axis = *DependenceAxisOf(c.parameter, c.base, c.points);
+        EXPECT_EQ(r.out, DependenceCsv(axis, MeasureDependence(axis)));
         EXPECT_EQ(Lines(r.out).size(), axis.points.size() + 1);
     }
     const struct {

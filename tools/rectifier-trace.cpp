@@ -17,7 +17,7 @@
 #include "run/netlist.h"
 #include "run/params.h"
 #include "run/run.h"
-#include "run/sweep.h"
+#include "run/dependence.h"
 #include "view/link.h"
 
 namespace {
@@ -133,16 +133,16 @@ std::string Usage()
     option("", "for the choke filter choke_current_continuous, 1 or 0; it runs until");
     option("", "the load voltage settles, so it takes no --half-periods");
     std::string parameters;
-    for (const std::string& name : SweepParameters(Circuit::Choke))
+    for (const std::string& name : DependenceParameters(Circuit::Choke))
         parameters += (parameters.empty() ? "" : ", ") + name;
     option("--sweep PARAM", "print instead every figure of --measure (with settled_within_cap),");
     option("", "every estimate, every applies_ and choke_current_continuous (in that");
     option("", "order) against PARAM (" + parameters + "; rp and l1 choke");
     option("", "only), one row per point, the rest as the options set them: a slider");
-    option("", "over its whole range (" + std::to_string(DefaultSweepPoints) + " points, the phase " +
-                   std::to_string(PhaseSweepPoints) + "), C1 at its nine values");
-    option("--points N", "with --sweep of a slider, the number of points, " + std::to_string(MinSweepPoints) + " to " +
-                             std::to_string(MaxSweepPoints));
+    option("", "over its whole range (" + std::to_string(DefaultDependencePoints) + " points, the phase " +
+                   std::to_string(PhaseDependencePoints) + "), C1 at its nine values");
+    option("--points N", "with --sweep of a slider, the number of points, " + std::to_string(MinDependencePoints) + " to " +
+                             std::to_string(MaxDependencePoints));
     option("-h, --help", "print this help");
     option("--version", "print the version");
     return text;
@@ -187,7 +187,7 @@ struct Request {
     bool version = false;
     bool netlist = false;
     bool measure = false;
-    std::optional<SweepAxis> sweep;
+    std::optional<DependenceAxis> sweep;
     Positions positions;
     int halfPeriods = Run::StartHalfPeriods;
 };
@@ -311,15 +311,15 @@ Request Parse(const std::vector<std::string_view>& args)
         std::optional<int> count;
         if (points != values.end()) {
             const std::optional<long long> n = ScaledInteger(points->second, 0);
-            if (!n || *n < MinSweepPoints || *n > MaxSweepPoints)
-                throw UsageError{"--points accepts a whole number from " + std::to_string(MinSweepPoints) + " to " +
-                                 std::to_string(MaxSweepPoints) + Got(points->second)};
+            if (!n || *n < MinDependencePoints || *n > MaxDependencePoints)
+                throw UsageError{"--points accepts a whole number from " + std::to_string(MinDependencePoints) + " to " +
+                                 std::to_string(MaxDependencePoints) + Got(points->second)};
             count = static_cast<int>(*n);
         }
-        r.sweep = SweepAxisOf(parameter, r.positions, count);
+        r.sweep = DependenceAxisOf(parameter, r.positions, count);
         if (!r.sweep) {
             std::string names;
-            for (const std::string& name : SweepParameters(r.positions.circuit))
+            for (const std::string& name : DependenceParameters(r.positions.circuit))
                 names += (names.empty() ? "" : ", ") + name;
             throw UsageError{"--sweep accepts " + names + " for this circuit" + Got(parameter)};
         }
@@ -347,7 +347,7 @@ int main(int argc, char** argv)
     } else if (request.measure) {
         out = MeasurementCsv(Measure(request.positions));
     } else if (request.sweep) {
-        out = SweepCsv(*request.sweep, MeasureSweep(*request.sweep));
+        out = DependenceCsv(*request.sweep, MeasureDependence(*request.sweep));
     } else {
         const std::unique_ptr<tModel> model = MakeModel(request.positions.circuit);
         Run run(*model, Lang::Ru, ".");

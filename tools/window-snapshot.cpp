@@ -25,7 +25,7 @@
 
 #include "programs/catalogue.h"
 #include "window/radio_group.h"
-#include "window/sweep_panel.h"
+#include "window/dependence_panel.h"
 #include "window/tform1.h"
 
 namespace {
@@ -178,7 +178,7 @@ bool SaveDependence(const ProgramEntry& program, Lang lang, const QString& dir, 
     const auto form = OpenProgram(program.name, lang);
     if (!form->OpenLink(capacitor ? "#rload=1000&sweep=c1,uout_ripple_pp_V" : "#rload=50&sweep=l1,ripple_factor"))
         return false;
-    SweepPanel* panel = form->sweepPanel();
+    DependencePanel* panel = form->dependencePanel();
     // The points come from a worker: at most a few seconds on a slow machine.
     QElapsedTimer waited;
     waited.start();

@@ -7,7 +7,7 @@
 #include "run/decimal.h"
 #include "run/measure.h"
 #include "run/run.h"
-#include "run/sweep.h"
+#include "run/dependence.h"
 #include "view/layout.h"
 
 namespace {
@@ -227,7 +227,7 @@ std::variant<Link, LinkFault> ParseLink(std::string_view text, Circuit circuit)
                 return BadValue(key, *value, Msg::LinkRange, {"0.1", "100", "0.1"});
             link.tolerance = *tenths / 10.0;
         } else if (key == "sweep") {
-            const std::vector<std::string> parameters = SweepParameters(circuit);
+            const std::vector<std::string> parameters = DependenceParameters(circuit);
             const std::size_t comma = value->find(',');
             const std::string parameter = value->substr(0, comma);
             if (comma == std::string::npos || std::find(parameters.begin(), parameters.end(), parameter) == parameters.end())
@@ -238,7 +238,7 @@ std::variant<Link, LinkFault> ParseLink(std::string_view text, Circuit circuit)
                 figures.emplace_back(f.key);
             if (std::find(figures.begin(), figures.end(), figure) == figures.end())
                 return BadValue(key, *value, Msg::LinkOneOf, {Joined(figures, ", ")});
-            link.sweep = LinkSweep{parameter, figure};
+            link.dependence = LinkDependence{parameter, figure};
         } else if (key == "wide") {
             if (*value != "1")
                 return BadValue(key, *value, Msg::LinkOneOf, {"1"});
@@ -288,8 +288,8 @@ std::string LinkText(const Link& link)
         add("hide", Joined(link.hide, ","));
     if (link.tolerance)
         add("tol", PositionText(std::lround(*link.tolerance * 10), 1));
-    if (link.sweep)
-        add("sweep", link.sweep->parameter + "," + link.sweep->figure);
+    if (link.dependence)
+        add("sweep", link.dependence->parameter + "," + link.dependence->figure);
     if (p.wide)
         add("wide", "1");
     if (!link.task.empty())

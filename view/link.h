@@ -14,10 +14,10 @@
 #include "run/texts.h"
 
 // The figure-against-a-parameter view a link opens: "sweep=c1,uout_ripple_pp_V".
-struct LinkSweep {
+struct LinkDependence {
     std::string parameter;  // as rectifier-trace --sweep names it
     std::string figure;     // a figure key of --measure
-    friend bool operator==(const LinkSweep&, const LinkSweep&) = default;
+    friend bool operator==(const LinkDependence&, const LinkDependence&) = default;
 };
 
 struct Link {
@@ -28,7 +28,7 @@ struct Link {
     std::vector<std::string> hide = {};   // figure keys held back until revealed ("all" for every one)
     std::optional<double> tolerance = {};  // per cent, where the link sets it
     std::string task = {};                 // the teacher's question, decoded
-    std::optional<LinkSweep> sweep = {};   // where the link opens that view
+    std::optional<LinkDependence> dependence = {};  // where the link opens that view
 };
 
 // The designed setting of a circuit, as a link that names nothing.

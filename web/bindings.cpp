@@ -115,14 +115,14 @@ public:
     void reveal() { Reveal(); }
     std::string task() const { return TaskLine(); }
     std::string report(const std::string& date) const { return ReportJson(date); }
-    std::string startSweep(const std::string& parameter, const std::string& figureKey)
+    std::string startDependence(const std::string& parameter, const std::string& figureKey)
     {
-        return StartSweep(parameter, figureKey);
+        return StartDependence(parameter, figureKey);
     }
-    bool sweepStep() { return SweepStep(); }
-    std::string sweepPoints() const { return SweepJson(); }
-    int startViewSweep(const std::string& parameter) { return StartViewSweep(parameter); }
-    bool viewSweepStep() { return ViewSweepStep(); }
+    bool dependenceStep() { return DependenceStep(); }
+    std::string dependencePoints() const { return DependenceJson(); }
+    int startViewDependence(const std::string& parameter) { return StartViewDependence(parameter); }
+    bool viewDependenceStep() { return ViewDependenceStep(); }
     std::string view(const std::string& figure, int width, int height, int cursor, bool focused) const
     {
         return ViewJson(figure, {width, height}, cursor, focused);
@@ -194,11 +194,11 @@ EMSCRIPTEN_BINDINGS(rectifier)
         .function("reveal", &WebPage::reveal)
         .function("task", &WebPage::task)
         .function("report", &WebPage::report)
-        .function("startSweep", &WebPage::startSweep)
-        .function("sweepStep", &WebPage::sweepStep)
-        .function("sweepPoints", &WebPage::sweepPoints)
-        .function("startViewSweep", &WebPage::startViewSweep)
-        .function("viewSweepStep", &WebPage::viewSweepStep)
+        .function("startDependence", &WebPage::startDependence)
+        .function("dependenceStep", &WebPage::dependenceStep)
+        .function("dependencePoints", &WebPage::dependencePoints)
+        .function("startViewDependence", &WebPage::startViewDependence)
+        .function("viewDependenceStep", &WebPage::viewDependenceStep)
         .function("view", &WebPage::view)
         .function("viewCsv", &WebPage::viewCsv)
         .function("viewSvg", &WebPage::viewSvg)

@@ -244,9 +244,9 @@ std::string Page::LayoutJson() const
     j.EndArray();
     // The dependence panel's choices: the circuit's parameters and every figure, each named.
     j.Key("dependence").BeginObject().Key("parameters").BeginArray();
-    for (const std::string& name : SweepParameters(layout_->circuit)) {
-        const SweepAxis axis = *SweepAxisOf(name, DesignedPositions(layout_->circuit), 2);
-        j.BeginObject().Key("key").String(name).Key("name").String(SweepTitlesOf(*layout_, axis, FigureRows[0]).x).EndObject();
+    for (const std::string& name : DependenceParameters(layout_->circuit)) {
+        const DependenceAxis axis = *DependenceAxisOf(name, DesignedPositions(layout_->circuit), 2);
+        j.BeginObject().Key("key").String(name).Key("name").String(DependenceTitlesOf(*layout_, axis, FigureRows[0]).x).EndObject();
     }
     j.EndArray().Key("figures").BeginArray();
     for (const FigureRow& f : FigureRows)
@@ -300,9 +300,9 @@ std::string Page::StateJson() const
             j.String(f.key);
     j.EndArray();
     // The view the last link opened, if any.
-    j.Key("sweep");
-    if (link_.sweep)
-        j.BeginObject().Key("parameter").String(link_.sweep->parameter).Key("figure").String(link_.sweep->figure).EndObject();
+    j.Key("dependence");
+    if (link_.dependence)
+        j.BeginObject().Key("parameter").String(link_.dependence->parameter).Key("figure").String(link_.dependence->figure).EndObject();
     else
         j.Null();
     j.EndObject();
@@ -687,36 +687,36 @@ std::string Page::MeasurementsJson() const
     return j.Text();
 }
 
-std::string Page::StartSweep(std::string_view parameter, std::string_view figureKey)
+std::string Page::StartDependence(std::string_view parameter, std::string_view figureKey)
 {
-    std::optional<SweepAxis> axis = SweepAxisOf(parameter, positions_);
+    std::optional<DependenceAxis> axis = DependenceAxisOf(parameter, positions_);
     if (!axis) {
         std::string names;
-        for (const std::string& name : SweepParameters(positions_.circuit))
+        for (const std::string& name : DependenceParameters(positions_.circuit))
             names += (names.empty() ? "" : ", ") + name;
         return "the parameter is one of " + names + "; got '" + std::string(parameter) + "'";
     }
-    if (!SweepFigure(*axis, {}, figureKey))
+    if (!DependenceFigure(*axis, {}, figureKey))
         return "the figure is a key of rectifier-trace --measure, such as uout_ripple_pp_V; got '" +
                std::string(figureKey) + "'";
-    sweep_ = std::make_unique<SweepRun>(std::move(*axis));
-    sweepFigure_ = figureKey;
+    dependence_ = std::make_unique<DependenceRun>(std::move(*axis));
+    dependenceFigure_ = figureKey;
     return {};
 }
 
-bool Page::SweepStep()
+bool Page::DependenceStep()
 {
-    return sweep_ && sweep_->Step() && !sweep_->Done();
+    return dependence_ && dependence_->Step() && !dependence_->Done();
 }
 
-std::string Page::SweepJson() const
+std::string Page::DependenceJson() const
 {
     JsonWriter j;
     j.BeginArray();
-    const std::optional<std::vector<SweepPoint>> points =
-        sweep_ ? SweepFigure(sweep_->axis(), sweep_->measured(), sweepFigure_) : std::nullopt;
+    const std::optional<std::vector<DependencePoint>> points =
+        dependence_ ? DependenceFigure(dependence_->axis(), dependence_->measured(), dependenceFigure_) : std::nullopt;
     if (points)
-        for (const SweepPoint& p : *points) {
+        for (const DependencePoint& p : *points) {
             j.BeginObject().Key("x").Number(p.x).Key("value").Number(p.value).Key("approx");
             if (p.approx)
                 j.Number(*p.approx);
@@ -728,16 +728,16 @@ std::string Page::SweepJson() const
     return j.Text();
 }
 
-int Page::StartViewSweep(std::string_view parameter)
+int Page::StartViewDependence(std::string_view parameter)
 {
-    std::optional<SweepAxis> axis = SweepAxisOf(parameter, positions_);
+    std::optional<DependenceAxis> axis = DependenceAxisOf(parameter, positions_);
     if (!axis)
         return 0;
-    view_ = std::make_unique<SweepRun>(std::move(*axis));
+    view_ = std::make_unique<DependenceRun>(std::move(*axis));
     return static_cast<int>(view_->axis().points.size());
 }
 
-bool Page::ViewSweepStep()
+bool Page::ViewDependenceStep()
 {
     return view_ && view_->Step() && !view_->Done();
 }
@@ -747,7 +747,7 @@ std::optional<Page::ViewFigure> Page::ViewPoints(std::string_view figure) const
     const auto row = std::find_if(std::begin(FigureRows), std::end(FigureRows), [&](const FigureRow& f) { return figure == f.key; });
     if (!view_ || !view_->Done() || row == std::end(FigureRows) || held_.Hides(row->key))
         return std::nullopt;
-    std::vector<SweepPoint> points = *SweepFigure(view_->axis(), view_->measured(), figure);
+    std::vector<DependencePoint> points = *DependenceFigure(view_->axis(), view_->measured(), figure);
     if (points.empty())
         return std::nullopt;
     return ViewFigure{&*row, std::move(points)};
@@ -758,16 +758,16 @@ std::optional<Page::View> Page::ViewOf(std::string_view figure, Size size, int c
     const std::optional<ViewFigure> shown = ViewPoints(figure);
     if (!shown || !metrics_.width)
         return std::nullopt;
-    const SweepAxis& axis = view_->axis();
-    const std::vector<SweepPoint>& points = shown->points;
-    const SweepTitles titles = SweepTitlesOf(*layout_, axis, *shown->row);
+    const DependenceAxis& axis = view_->axis();
+    const std::vector<DependencePoint>& points = shown->points;
+    const DependenceTitles titles = DependenceTitlesOf(*layout_, axis, *shown->row);
     const double present = ParameterValue(axis, positions_);
     // No cursor yet: at the present setting's point, or the nearest.
     const std::size_t at = cursor < 0 ? NearestPoint(points, present)
                                       : static_cast<std::size_t>(std::min(cursor, static_cast<int>(points.size()) - 1));
-    const SweepFrame frame = LayOutSweep(size, metrics_, symbols_.decimal, axis, points);
-    return View{SweepSceneOf(frame, titles, points, {present, at, focused}), points.size(), at,
-                SweepPointText(layout_->lang, titles, axis, *shown->row, points[at], symbols_.decimal)};
+    const DependenceFrame frame = LayOutDependence(size, metrics_, symbols_.decimal, axis, points);
+    return View{DependenceSceneOf(frame, titles, points, {present, at, focused}), points.size(), at,
+                DependencePointText(layout_->lang, titles, axis, *shown->row, points[at], symbols_.decimal)};
 }
 
 std::vector<float> Page::ViewAudioSamples(std::string_view figure, int cursor, int rate) const
@@ -776,7 +776,7 @@ std::vector<float> Page::ViewAudioSamples(std::string_view figure, int cursor, i
     if (!shown || cursor < 0)
         return {};
     std::vector<double> values;
-    for (const SweepPoint& p : shown->points)
+    for (const DependencePoint& p : shown->points)
         values.push_back(p.value);
     return AudioTraceSamples(PointsAudioTrace(values, static_cast<std::size_t>(cursor)), rate);
 }
@@ -801,18 +801,18 @@ std::string Page::ViewJson(std::string_view figure, Size size, int cursor, bool 
 std::string Page::ViewSvg(std::string_view figure, Size size, const ChartPalette& palette) const
 {
     const std::optional<View> view = ViewOf(figure, size, -1, false);
-    return view ? SceneSvg(view->scene, metrics_.height, palette, Text(layout_->lang, Msg::SweepChartName)) : std::string();
+    return view ? SceneSvg(view->scene, metrics_.height, palette, Text(layout_->lang, Msg::DependenceChartName)) : std::string();
 }
 
 void Page::SetViewShown(std::string_view parameter, std::string_view figure)
 {
-    link_.sweep = parameter.empty() ? std::nullopt
-                                    : std::optional<LinkSweep>(LinkSweep{std::string(parameter), std::string(figure)});
+    link_.dependence = parameter.empty() ? std::nullopt
+                                    : std::optional<LinkDependence>(LinkDependence{std::string(parameter), std::string(figure)});
 }
 
 std::string Page::ViewCsv() const
 {
-    return view_ && view_->Done() ? SweepCsv(view_->axis(), view_->measured(), &held_) : std::string();
+    return view_ && view_->Done() ? DependenceCsv(view_->axis(), view_->measured(), &held_) : std::string();
 }
 
 void Page::Predict(const std::string& key, const std::string& text)

@@ -14,7 +14,7 @@
 #include "models/model.h"
 #include "run/compare.h"
 #include "run/run.h"
-#include "run/sweep.h"
+#include "run/dependence.h"
 #include "view/chart_cursor.h"
 #include "view/chart_frame.h"
 #include "view/chart_marks.h"
@@ -23,7 +23,7 @@
 #include "view/layout.h"
 #include "view/link.h"
 #include "view/report.h"
-#include "view/sweep_chart.h"
+#include "view/dependence_chart.h"
 
 class Page {
 public:
@@ -112,22 +112,22 @@ public:
     std::string ReportJson(const std::string& date) const;
 
     // A figure against a parameter from the present setting, a point at a time, so that the
-    // page answers in between: StartSweep gives why not (an unknown parameter or figure key,
-    // in English for a script's author) or nothing; SweepStep measures the next point and says
-    // whether more remain; SweepJson gives [{"x", "value", "approx"}], approx null where the
+    // page answers in between: StartDependence gives why not (an unknown parameter or figure key,
+    // in English for a script's author) or nothing; DependenceStep measures the next point and says
+    // whether more remain; DependenceJson gives [{"x", "value", "approx"}], approx null where the
     // circuit has no rule for the figure and a settling beyond the run null too.
-    std::string StartSweep(std::string_view parameter, std::string_view figureKey);
-    bool SweepStep();
-    std::string SweepJson() const;
+    std::string StartDependence(std::string_view parameter, std::string_view figureKey);
+    bool DependenceStep();
+    std::string DependenceJson() const;
 
-    // The dependence panel's own sweep, apart from a script's: StartViewSweep from the present
-    // setting gives its number of points (none for a parameter the circuit lacks), ViewSweepStep as SweepStep, and
+    // The dependence panel's own sweep, apart from a script's: StartViewDependence from the present
+    // setting gives its number of points (none for a parameter the circuit lacks), ViewDependenceStep as DependenceStep, and
     // ViewJson the chart of `figure` at `size` CSS pixels in the main chart's lettering:
     // {"plot", "layers": [frame, curves, marks, cursors], "count", "cursor" (the index, kept
     // within the points; a negative one starts at the present setting), "cursorText"}; empty
     // until the sweep is done.
-    int StartViewSweep(std::string_view parameter);
-    bool ViewSweepStep();
+    int StartViewDependence(std::string_view parameter);
+    bool ViewDependenceStep();
     std::string ViewJson(std::string_view figure, Size size, int cursor, bool focused) const;
     std::string ViewCsv() const;
     // The view's chart as an SVG document in the given colours, without its cursor.
@@ -177,7 +177,7 @@ private:
     // A figure of the view and its points, once they are there and where it is not held back.
     struct ViewFigure {
         const FigureRow* row;
-        std::vector<SweepPoint> points;
+        std::vector<DependencePoint> points;
     };
     std::optional<ViewFigure> ViewPoints(std::string_view figure) const;
     // The slider of that control name; null for a name the program lacks.
@@ -191,9 +191,9 @@ private:
     const ProgramLayout* layout_;  // in the page's present language
     Link link_;
     HeldBack held_;
-    std::unique_ptr<SweepRun> sweep_;
-    std::unique_ptr<SweepRun> view_;
-    std::string sweepFigure_;
+    std::unique_ptr<DependenceRun> dependence_;
+    std::unique_ptr<DependenceRun> view_;
+    std::string dependenceFigure_;
     NumberSymbols symbols_;
     std::unique_ptr<tModel> model_;
     Run run_;

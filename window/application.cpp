@@ -29,7 +29,7 @@ QAccessibleInterface* PlainWidgetRole(const QString& className, QObject* object)
 {
     if (className == QLatin1String("QSlider"))
         return ElementSliderAccessible(object);
-    if ((className == QLatin1String("Chart") || className == QLatin1String("SweepChart")) && object->isWidgetType())
+    if ((className == QLatin1String("Chart") || className == QLatin1String("DependenceChart")) && object->isWidgetType())
         return new CursorChartAccessible(static_cast<QWidget*>(object), QAccessible::Chart);
     static const std::map<QString, QAccessible::Role> roles{
         {QStringLiteral("TForm1"), QAccessible::Window},

@@ -45,7 +45,7 @@
 #include "window/save_failure.h"
 #include "window/qt_geometry.h"
 #include "window/schematic.h"
-#include "window/sweep_panel.h"
+#include "window/dependence_panel.h"
 #include "window/texts.h"
 
 namespace {
@@ -299,8 +299,8 @@ void TForm1::SetLanguage(Lang lang)
     Chart1->setLanguage(lang);
     if (panel_)
         panel_->setLanguage(lang);
-    if (sweepPanel_)
-        sweepPanel_->setProgramLayout(*layout_);
+    if (dependencePanel_)
+        dependencePanel_->setProgramLayout(*layout_);
     ApplyTexts();
     if (taskLine_)
         ShowTask();
@@ -310,7 +310,7 @@ void TForm1::SetLanguage(Lang lang)
 void TForm1::NextPane()
 {
     std::vector<QWidget*> panes{this};
-    for (ToolWindow* tool : std::initializer_list<ToolWindow*>{panel_, sweepPanel_})
+    for (ToolWindow* tool : std::initializer_list<ToolWindow*>{panel_, dependencePanel_})
         if (tool && tool->isVisible())
             panes.push_back(tool);
     const auto active = std::find(panes.begin(), panes.end(), QApplication::activeWindow());
@@ -532,7 +532,7 @@ void TForm1::ConnectHandlers()
     connect(commands_.at(ChartCommand::Dependence), &QAction::triggered, this, [this](bool open) {
         DependenceToggle(open);
         if (open)
-            sweepPanel_->takeKeyboard();
+            dependencePanel_->takeKeyboard();
     });
     connect(commands_.at(ChartCommand::Pin), &QAction::triggered, this, &TForm1::PinRun);
     connect(commands_.at(ChartCommand::Unpin), &QAction::triggered, this, &TForm1::UnpinRun);
@@ -597,9 +597,9 @@ void TForm1::ShowRun()
     DescribeCursor();
     if (panel_ && panel_->isVisible())
         UpdatePanel();
-    if (sweepPanel_ && sweepPanel_->isVisible()) {
-        sweepPanel_->setHeldBack(held_);
-        sweepPanel_->setBase(CurrentPositions());
+    if (dependencePanel_ && dependencePanel_->isVisible()) {
+        dependencePanel_->setHeldBack(held_);
+        dependencePanel_->setBase(CurrentPositions());
     }
 }
 
@@ -644,29 +644,29 @@ void TForm1::DependenceToggle(bool open)
 {
     QAction* action = commands_.at(ChartCommand::Dependence);
     if (!open) {
-        if (sweepPanel_)
-            sweepPanel_->putAway();
+        if (dependencePanel_)
+            dependencePanel_->putAway();
         action->setChecked(false);
-        link_.sweep.reset();
+        link_.dependence.reset();
         return;
     }
-    if (!sweepPanel_) {
-        sweepPanel_ = new SweepPanel(*layout_, this);
-        sweepPanel_->addAction(action);  // its key closes it from there too
+    if (!dependencePanel_) {
+        dependencePanel_ = new DependencePanel(*layout_, this);
+        dependencePanel_->addAction(action);  // its key closes it from there too
         // A link copied while it is open opens it again.
-        connect(sweepPanel_, &SweepPanel::choiceChanged, this,
-                [this] { link_.sweep = LinkSweep{sweepPanel_->parameter(), sweepPanel_->figure()}; });
-        connect(sweepPanel_, &SweepPanel::exportRequested, this, &TForm1::SaveSweepExport);
-        connect(sweepPanel_->chart(), &SweepChart::audioUnavailable, this, &TForm1::NoSoundOutput);
-        connect(sweepPanel_, &SweepPanel::visibilityChanged, this, [this](bool visible) {
+        connect(dependencePanel_, &DependencePanel::choiceChanged, this,
+                [this] { link_.dependence = LinkDependence{dependencePanel_->parameter(), dependencePanel_->figure()}; });
+        connect(dependencePanel_, &DependencePanel::exportRequested, this, &TForm1::SaveDependenceExport);
+        connect(dependencePanel_->chart(), &DependenceChart::audioUnavailable, this, &TForm1::NoSoundOutput);
+        connect(dependencePanel_, &DependencePanel::visibilityChanged, this, [this](bool visible) {
             if (!visible)
                 DependenceToggle(false);
         });
     }
-    sweepPanel_->setHeldBack(held_);
-    sweepPanel_->setBase(CurrentPositions());
-    link_.sweep = LinkSweep{sweepPanel_->parameter(), sweepPanel_->figure()};
-    sweepPanel_->show();
+    dependencePanel_->setHeldBack(held_);
+    dependencePanel_->setBase(CurrentPositions());
+    link_.dependence = LinkDependence{dependencePanel_->parameter(), dependencePanel_->figure()};
+    dependencePanel_->show();
     action->setChecked(true);
 }
 
@@ -756,9 +756,9 @@ void TForm1::ShowPinned()
     commands_.at(ChartCommand::Unpin)->setEnabled(r != nullptr);
     if (panel_ && panel_->isVisible())
         UpdatePanel();
-    if (sweepPanel_ && sweepPanel_->isVisible()) {
-        sweepPanel_->setHeldBack(held_);
-        sweepPanel_->setBase(CurrentPositions());
+    if (dependencePanel_ && dependencePanel_->isVisible()) {
+        dependencePanel_->setHeldBack(held_);
+        dependencePanel_->setBase(CurrentPositions());
     }
 }
 
@@ -779,9 +779,9 @@ void TForm1::Chart1CursorsChanged()
     DescribeCursor();
     if (panel_ && panel_->isVisible())
         UpdatePanel();
-    if (sweepPanel_ && sweepPanel_->isVisible()) {
-        sweepPanel_->setHeldBack(held_);
-        sweepPanel_->setBase(CurrentPositions());
+    if (dependencePanel_ && dependencePanel_->isVisible()) {
+        dependencePanel_->setHeldBack(held_);
+        dependencePanel_->setBase(CurrentPositions());
     }
 }
 
@@ -921,8 +921,8 @@ void TForm1::Reveal()
 {
     held_.revealed = true;
     UpdatePanel();
-    if (sweepPanel_)
-        sweepPanel_->setHeldBack(held_);
+    if (dependencePanel_)
+        dependencePanel_->setHeldBack(held_);
 }
 
 void TForm1::DesignedValues()
@@ -964,11 +964,11 @@ bool TForm1::OpenLink(const std::string& text)
     if (!held_.keys.empty())
         MeasurementsToggle(true);
     // A link that names no view leaves an open one open.
-    if (const std::optional<LinkSweep> sweep = link_.sweep) {
+    if (const std::optional<LinkDependence> dependence = link_.dependence) {
         DependenceToggle(true);
-        sweepPanel_->choose(sweep->parameter, sweep->figure);
-    } else if (sweepPanel_ && sweepPanel_->isVisible()) {
-        link_.sweep = LinkSweep{sweepPanel_->parameter(), sweepPanel_->figure()};
+        dependencePanel_->choose(dependence->parameter, dependence->figure);
+    } else if (dependencePanel_ && dependencePanel_->isVisible()) {
+        link_.dependence = LinkDependence{dependencePanel_->parameter(), dependencePanel_->figure()};
     }
     return true;
 }
@@ -996,22 +996,22 @@ void TForm1::SaveExport(ChartCommand command)
         WriteExport(command, path);
 }
 
-void TForm1::SaveSweepExport(const QString& suffix)
+void TForm1::SaveDependenceExport(const QString& suffix)
 {
     // Named after what it shows: "pontel-c1-uout_ripple_pp_V.csv".
     const QString name = QString::fromStdString(layout_->programName).toLower() + '-' +
-                         QString::fromStdString(sweepPanel_->parameter()) + '-' + QString::fromStdString(sweepPanel_->figure());
+                         QString::fromStdString(dependencePanel_->parameter()) + '-' + QString::fromStdString(dependencePanel_->figure());
     const QString path = AskForFile(name, suffix);
     if (!path.isEmpty())
-        WriteSweepExport(suffix, path);
+        WriteDependenceExport(suffix, path);
 }
 
-bool TForm1::WriteSweepExport(const QString& suffix, const QString& path)
+bool TForm1::WriteDependenceExport(const QString& suffix, const QString& path)
 {
     return WriteFile(path, [&](QIODevice& file) {
         if (suffix == QLatin1String("png"))
-            return sweepPanel_->chart()->grab().toImage().save(&file, "PNG");
-        const std::string text = suffix == QLatin1String("svg") ? sweepPanel_->chart()->svg() : sweepPanel_->csv();
+            return dependencePanel_->chart()->grab().toImage().save(&file, "PNG");
+        const std::string text = suffix == QLatin1String("svg") ? dependencePanel_->chart()->svg() : dependencePanel_->csv();
         return file.write(text.data(), static_cast<qint64>(text.size())) == static_cast<qint64>(text.size());
     });
 }

@@ -17,7 +17,7 @@
 
 class Chart;
 class MeasurePanel;
-class SweepPanel;
+class DependencePanel;
 class QAction;
 class QIODevice;
 class QGroupBox;
@@ -92,7 +92,7 @@ public slots:
     void MeasurementsToggle(bool open);
     // Opens the chart of a figure against a parameter beside the window, or closes it.
     void DependenceToggle(bool open);
-    SweepPanel* sweepPanel() const { return sweepPanel_; }
+    DependencePanel* dependencePanel() const { return dependencePanel_; }
     // Keeps the present setting's run for comparison, or lets it go.
     void PinRun();
     void UnpinRun();
@@ -133,8 +133,8 @@ public slots:
     // Writes an export to path whole or not at all; false, and the reason shown, on failure.
     bool WriteExport(ChartCommand command, const QString& path);
     // The dependence chart's export ("csv", "svg" or "png") to a file asked for, and to path.
-    void SaveSweepExport(const QString& suffix);
-    bool WriteSweepExport(const QString& suffix, const QString& path);
+    void SaveDependenceExport(const QString& suffix);
+    bool WriteDependenceExport(const QString& suffix, const QString& path);
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
@@ -217,7 +217,7 @@ private:
     std::vector<QAction*> zoomActions_;  // in the order of window_texts::ZoomCommands
     QMenu* chartMenu_ = nullptr;
     MeasurePanel* panel_ = nullptr;  // made on first opening; measures only while shown
-    SweepPanel* sweepPanel_ = nullptr;  // likewise
+    DependencePanel* dependencePanel_ = nullptr;  // likewise
     bool placedWithFrame_ = false;
     int zoomPercent_ = 100;
     bool wide_ = false;  // the sliders over the wider ranges

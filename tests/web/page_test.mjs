@@ -1968,23 +1968,23 @@ async function testProgram(program) {
     await check(program, 'the dependence panel', async (open, fail) => {
         const circuit = program === 'pontel' ? 'capacitor' : 'choke';
         const tab = await open({ fragment: '#rload=150&sweep=c1,uout_ripple_pp_V' });
-        const spoken = () => tab.evaluate(() => document.getElementById('SweepCursor').textContent);
-        await tab.waitForFunction(() => document.getElementById('SweepCursor').textContent !== '', { timeout: DialogTimeout * 4 });
+        const spoken = () => tab.evaluate(() => document.getElementById('DependenceCursor').textContent);
+        await tab.waitForFunction(() => document.getElementById('DependenceCursor').textContent !== '', { timeout: DialogTimeout * 4 });
         const shown = await tab.evaluate(() => ({
-            open: !document.getElementById('SweepPanel').hidden, figure: document.getElementById('SweepFigure').value,
-            parameter: document.getElementById('SweepParameter').value, described: document.getElementById('SweepChart').getAttribute('aria-describedby'),
+            open: !document.getElementById('DependencePanel').hidden, figure: document.getElementById('DependenceFigure').value,
+            parameter: document.getElementById('DependenceParameter').value, described: document.getElementById('DependenceChart').getAttribute('aria-describedby'),
         }));
-        if (!shown.open || shown.figure !== 'uout_ripple_pp_V' || shown.parameter !== 'c1' || shown.described !== 'SweepCursor SweepKeys')
+        if (!shown.open || shown.figure !== 'uout_ripple_pp_V' || shown.parameter !== 'c1' || shown.described !== 'DependenceCursor DependenceKeys')
             fail(`opened by its link, the panel shows ${JSON.stringify(shown)}`);
         const first = await spoken();
         if (!first.startsWith('C1, мкФ: 470; Размах пульсаций, В: '))
             fail(`the cursor starts at ${JSON.stringify(first)}`);
-        await tab.focus('#SweepChart');
+        await tab.focus('#DependenceChart');
         await press(tab, 'ArrowRight');
         if (!(await spoken()).startsWith('C1, мкФ: 1000; '))
             fail(`after ArrowRight the cursor says ${JSON.stringify(await spoken())}`);
         // H plays the dependence from the cursor's point, Esc stops it.
-        const tracing = () => tab.evaluate(() => document.getElementById('SweepChart').dataset.trace === 'playing');
+        const tracing = () => tab.evaluate(() => document.getElementById('DependenceChart').dataset.trace === 'playing');
         await press(tab, 'KeyH');
         const played = await tracing();
         await press(tab, 'Escape');
@@ -1997,17 +1997,17 @@ async function testProgram(program) {
         try {
             await (await tab.createCDPSession()).send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder });
             const save = (suffix, id) => downloaded(tab, id, `${program}-c1-uout_ripple_pp_V.${suffix}`, folder, () => tab.click(`#${id}`));
-            const csv = (await save('csv', 'SweepSaveCsv')).toString('utf8');
+            const csv = (await save('csv', 'DependenceSaveCsv')).toString('utf8');
             if (csv !== expected)
                 compareCsv(csv, expected, fail, 'the panel\'s CSV against the tool\'s');
             const svg = await tab.evaluate((text) => {
                 const doc = new DOMParser().parseFromString(text, 'image/svg+xml');
                 return { error: doc.querySelector('parsererror') !== null, lines: doc.querySelectorAll('polyline').length };
-            }, (await save('svg', 'SweepSaveSvg')).toString('utf8'));
+            }, (await save('svg', 'DependenceSaveSvg')).toString('utf8'));
             // The choke filter has no rule for the ripple's span.
             if (svg.error || svg.lines !== (program === 'pontel' ? 2 : 1))
                 fail(`the panel's SVG: ${JSON.stringify(svg)}`);
-            const png = await save('png', 'SweepSavePng');
+            const png = await save('png', 'DependenceSavePng');
             if (png.subarray(1, 4).toString() !== 'PNG')
                 fail('the panel\'s PNG is no PNG');
         } finally {
@@ -2017,19 +2017,19 @@ async function testProgram(program) {
             fail('the address does not carry the open panel'));
         // F8 closes it, and the address lets it go; F8 opens it again.
         await press(tab, 'F8');
-        await tab.waitForFunction(() => document.getElementById('SweepPanel').hidden && !rectifier.page.link().includes('sweep='),
+        await tab.waitForFunction(() => document.getElementById('DependencePanel').hidden && !rectifier.page.link().includes('sweep='),
                                   { timeout: DialogTimeout }).catch(() => fail('F8 left the panel open or its link'));
         await press(tab, 'F8');
-        await tab.waitForFunction(() => !document.getElementById('SweepPanel').hidden, { timeout: DialogTimeout })
+        await tab.waitForFunction(() => !document.getElementById('DependencePanel').hidden, { timeout: DialogTimeout })
             .catch(() => fail('F8 did not open the panel again'));
 
         // A figure held back for a prediction is neither offered nor exported until revealed.
         const held = await open({ fragment: '#rload=150&hide=uout_ripple_pp_V&sweep=c1,uout_ripple_pp_V' });
-        await held.waitForFunction(() => document.getElementById('SweepCursor').textContent !== '', { timeout: DialogTimeout * 4 });
+        await held.waitForFunction(() => document.getElementById('DependenceCursor').textContent !== '', { timeout: DialogTimeout * 4 });
         const offered = () => held.evaluate(() => ({
-            options: [...document.querySelectorAll('#SweepFigure option')].map((o) => o.value),
+            options: [...document.querySelectorAll('#DependenceFigure option')].map((o) => o.value),
             header: rectifier.page.viewCsv().split('\n')[0].split(','),
-            spoken: document.getElementById('SweepCursor').textContent,
+            spoken: document.getElementById('DependenceCursor').textContent,
         }));
         const before = await offered();
         if (before.options.includes('uout_ripple_pp_V') || before.header.includes('uout_ripple_pp_V') ||
@@ -2050,7 +2050,7 @@ async function testProgram(program) {
     await check(program, "the dependence chart's labels, ungrouped and each its own", async (open, fail) => {
         const tab = await open({ languages: 'en-US', fragment: '#lang=en&rload=1000&sweep=c1,uout_ripple_pp_V' });
         const labels = async (parameter, figure) => {
-            await tab.select('#SweepParameter', parameter);
+            await tab.select('#DependenceParameter', parameter);
             await tab.waitForFunction((f) => rectifier.page.view(f, 600, 320, -1, false) !== '', { timeout: DialogTimeout * 4 }, figure);
             return tab.evaluate((f) => {
                 const view = JSON.parse(rectifier.page.view(f, 600, 320, -1, false));

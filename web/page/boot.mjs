@@ -9,8 +9,8 @@ import { chartMenu, shortcut } from './menu.mjs';
 import { exporter } from './exports.mjs';
 import { chartCommands } from './commands.mjs';
 import { labReport } from './report.mjs';
-import { sweeper } from './sweep.mjs';
-import { sweepView } from './sweep-view.mjs';
+import { dependenceScript } from './dependence-script.mjs';
+import { dependenceView } from './dependence-view.mjs';
 import { curveKey, isTraceKey, stopTrace, toggleTrace, tracePlaying } from './audio.mjs';
 import { setText, showMessage } from './dom.mjs';
 import { chosenLanguage, numberSigns, showDocumentTexts } from './language.mjs';
@@ -67,12 +67,12 @@ const { chart: canvas, picture, cursorText, shrink, grow } = controls;
 const chart = chartView(page, layout, canvas);
 // A menu entry runs only once the page is up, when run is there.
 const menu = chartMenu(layout, (command) => run(command), switchLanguage);
-const panel = measurementsPanel(page, menu.item('Measurements'), () => sweep.reveal());
+const panel = measurementsPanel(page, menu.item('Measurements'), () => dependence.reveal());
 panel.label(layout.texts);
 const outputs = exporter(page, () => layout, program, canvas);
 const report = labReport(page);
-const sweep = sweepView(page, () => layout, menu.item('Dependence'), outputs, program);
-const run = chartCommands(page, layout, { chart, menu, panel, sweep, outputs, report, afterLink });
+const dependence = dependenceView(page, () => layout, menu.item('Dependence'), outputs, program);
+const run = chartCommands(page, layout, { chart, menu, panel, dependence, outputs, report, afterLink });
 const readout = document.getElementById('Readout');
 
 const isPhone = () => window.innerWidth <= PhoneWidth;
@@ -96,7 +96,7 @@ function afterRun() {
     keepAddress();
     showState(page, controls);
     panel.refresh();
-    sweep.refresh();
+    dependence.refresh();
     chart.draw();
     describeCursor();
 }
@@ -115,9 +115,9 @@ function showLink() {
     showTask();
     if (JSON.parse(page.measurements()).held.length > 0)
         panel.toggle(true);
-    const view = JSON.parse(page.state()).sweep;
+    const view = JSON.parse(page.state()).dependence;
     if (view)
-        sweep.toggle(true, view);
+        dependence.toggle(true, view);
 }
 
 function afterLink() {
@@ -141,7 +141,7 @@ function switchLanguage(lang) {
     labelControls(controls, layout);
     menu.label(layout);
     panel.label(layout.texts);
-    sweep.label();
+    dependence.label();
     showTask();
     // What the address asked for no longer stands.
     setText(notice, '');
@@ -310,6 +310,6 @@ window.rectifier = {
     fillReport: report.fill,
     // A figure against a parameter: sweep('c1', 'uout_ripple_pp_V') gives a Promise of the
     // points, as rectifier-trace --sweep measures them.
-    sweep: sweeper(page),
+    sweep: dependenceScript(page),
 };
 document.documentElement.dataset.ready = 'true';

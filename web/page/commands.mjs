@@ -3,7 +3,7 @@
 import { commandNamed } from './menu.mjs';
 
 // afterLink shows what a newly opened link set.
-export function chartCommands(page, layout, { chart, menu, panel, sweep, outputs, report, afterLink }) {
+export function chartCommands(page, layout, { chart, menu, panel, dependence, outputs, report, afterLink }) {
     const unpinItem = menu.item('Unpin');
     const contrastItem = menu.item('ContrastLines');
     const showPinned = () => unpinItem.setAttribute('aria-disabled', String(!JSON.parse(page.state()).pinned));
@@ -21,7 +21,7 @@ export function chartCommands(page, layout, { chart, menu, panel, sweep, outputs
 
     const byName = {
         Measurements: () => panel.toggle(),
-        Dependence: () => sweep.toggle(),
+        Dependence: () => dependence.toggle(),
         Pin: () => setPinned(true),
         Unpin: () => setPinned(false),
         CopyImage: () => outputs.copy(),

@@ -1,11 +1,11 @@
-#include "run/sweep.h"
+#include "run/dependence.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "run/csv.h"
 
-std::vector<std::string> SweepParameters(Circuit circuit)
+std::vector<std::string> DependenceParameters(Circuit circuit)
 {
     std::vector<std::string> names;
     for (const SliderParam& s : Sliders)
@@ -15,15 +15,15 @@ std::vector<std::string> SweepParameters(Circuit circuit)
     return names;
 }
 
-double ParameterValue(const SweepAxis& axis, const Positions& p)
+double ParameterValue(const DependenceAxis& axis, const Positions& p)
 {
     return axis.slider ? axis.slider->OptionValue(p.*axis.slider->position)
                        : CValues[static_cast<std::size_t>(p.CF)] * 1e6;
 }
 
-std::optional<SweepAxis> SweepAxisOf(std::string_view parameter, const Positions& base, std::optional<int> points)
+std::optional<DependenceAxis> DependenceAxisOf(std::string_view parameter, const Positions& base, std::optional<int> points)
 {
-    SweepAxis axis{.parameter = std::string(parameter), .column = {}, .slider = nullptr, .logarithmic = false,
+    DependenceAxis axis{.parameter = std::string(parameter), .column = {}, .slider = nullptr, .logarithmic = false,
                    .points = {}, .x = {}};
     if (parameter == CapacitorParameter) {
         axis.column = std::string(CapacitorParameter) + "_uF";
@@ -44,7 +44,7 @@ std::optional<SweepAxis> SweepAxisOf(std::string_view parameter, const Positions
         return std::nullopt;
     axis.slider = &*slider;
     axis.column = std::string(parameter) + "_" + slider->keyUnit;
-    const int count = points.value_or(slider->input == Input::Fi0 ? PhaseSweepPoints : DefaultSweepPoints);
+    const int count = points.value_or(slider->input == Input::Fi0 ? PhaseDependencePoints : DefaultDependencePoints);
     const int low = slider->LowerLimit(base.wide), high = slider->Maximum(base.wide);
     for (int i = 0; i < count; ++i) {
         const int position = low + static_cast<int>(std::lround(static_cast<double>(i) * (high - low) / (count - 1)));
@@ -59,7 +59,7 @@ std::optional<SweepAxis> SweepAxisOf(std::string_view parameter, const Positions
     return axis;
 }
 
-bool SweepRun::Step()
+bool DependenceRun::Step()
 {
     if (Done())
         return false;
@@ -68,15 +68,15 @@ bool SweepRun::Step()
     return true;
 }
 
-std::vector<Measurement> MeasureSweep(const SweepAxis& axis)
+std::vector<Measurement> MeasureDependence(const DependenceAxis& axis)
 {
-    SweepRun run(axis);
+    DependenceRun run(axis);
     while (run.Step()) {
     }
     return run.measured();
 }
 
-std::optional<std::vector<SweepPoint>> SweepFigure(const SweepAxis& axis, const std::vector<Measurement>& measured,
+std::optional<std::vector<DependencePoint>> DependenceFigure(const DependenceAxis& axis, const std::vector<Measurement>& measured,
                                                    std::string_view figureKey)
 {
     const auto figure = std::find_if(std::begin(FigureRows), std::end(FigureRows),
@@ -84,9 +84,9 @@ std::optional<std::vector<SweepPoint>> SweepFigure(const SweepAxis& axis, const 
     if (figure == std::end(FigureRows))
         return std::nullopt;
     const std::string approxKey = std::string("approx_") + figure->key;
-    std::vector<SweepPoint> points;
+    std::vector<DependencePoint> points;
     for (std::size_t i = 0; i < measured.size() && i < axis.x.size(); ++i) {
-        SweepPoint point{axis.x[i], measured[i].exact.*figure->exact, std::nullopt};
+        DependencePoint point{axis.x[i], measured[i].exact.*figure->exact, std::nullopt};
         for (const RuleRow& r : RuleRows)
             if (r.circuit == measured[i].circuit && approxKey == r.key)
                 point.approx = measured[i].approx.*r.value;
@@ -95,7 +95,7 @@ std::optional<std::vector<SweepPoint>> SweepFigure(const SweepAxis& axis, const 
     return points;
 }
 
-std::string SweepCsv(const SweepAxis& axis, const std::vector<Measurement>& measured, const HeldBack* held)
+std::string DependenceCsv(const DependenceAxis& axis, const std::vector<Measurement>& measured, const HeldBack* held)
 {
     const Circuit circuit = axis.points.empty() ? Circuit::Capacitor : axis.points.front().circuit;
     // A figure held back, and its rule's estimate and whether the rule applies, which would

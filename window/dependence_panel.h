@@ -7,10 +7,10 @@
 #include <optional>
 #include <vector>
 
-#include "run/sweep.h"
+#include "run/dependence.h"
 #include "view/audio_trace.h"
 #include "view/layout.h"
-#include "view/sweep_chart.h"
+#include "view/dependence_chart.h"
 #include "window/tool_window.h"
 
 class QComboBox;
@@ -20,14 +20,14 @@ class QLabel;
 // moved by the keys as the run's chart's is, and the point spoken as its description.
 class AudioTracePlayer;
 
-class SweepChart : public QWidget {
+class DependenceChart : public QWidget {
     Q_OBJECT
 
 public:
-    explicit SweepChart(QWidget* parent);
-    void setContent(const SweepAxis* axis, std::vector<SweepPoint> points, SweepTitles titles,
+    explicit DependenceChart(QWidget* parent);
+    void setContent(const DependenceAxis* axis, std::vector<DependencePoint> points, DependenceTitles titles,
                     std::optional<double> present, const FigureRow* figure, Lang lang);
-    const std::vector<SweepPoint>& points() const { return points_; }
+    const std::vector<DependencePoint>& points() const { return points_; }
     std::size_t cursor() const { return cursor_; }
     QSize sizeHint() const override { return {480, 300}; }
     // The chart as an SVG document, in the palette's colours.
@@ -50,11 +50,11 @@ private:
     ChartScene Scene(bool focused) const;
     void Describe();
 
-    const SweepAxis* axis_ = nullptr;
+    const DependenceAxis* axis_ = nullptr;
     const FigureRow* figure_ = nullptr;
     Lang lang_ = Lang::Ru;
-    std::vector<SweepPoint> points_;
-    SweepTitles titles_;
+    std::vector<DependencePoint> points_;
+    DependenceTitles titles_;
     std::optional<double> present_;
     std::size_t cursor_ = 0;
     QString point_;  // the cursor's point as spoken
@@ -64,12 +64,12 @@ private:
 
 // A tool window beside the main one: a figure chooser, a parameter chooser and the chart,
 // which follows every change of the setting, computed in the background.
-class SweepPanel : public ToolWindow {
+class DependencePanel : public ToolWindow {
     Q_OBJECT
 
 public:
-    SweepPanel(const ProgramLayout& layout, QWidget* parent);
-    ~SweepPanel() override;
+    DependencePanel(const ProgramLayout& layout, QWidget* parent);
+    ~DependencePanel() override;
     void setProgramLayout(const ProgramLayout& layout);  // another language
 
     // The setting every point starts from; computed again unless it is the one shown.
@@ -79,7 +79,7 @@ public:
     std::string parameter() const;
     std::string figure() const;
     bool busy() const { return busy_; }
-    SweepChart* chart() const { return chart_; }
+    DependenceChart* chart() const { return chart_; }
     // The points as the trace tool prints them, for the panel's export.
     std::string csv() const;
     // Figures a link holds back until revealed: neither offered nor exported meanwhile.
@@ -102,9 +102,9 @@ private:
     QLabel* figureLabel_ = nullptr;
     QLabel* parameterLabel_ = nullptr;
     QLabel* progress_ = nullptr;
-    SweepChart* chart_ = nullptr;
+    DependenceChart* chart_ = nullptr;
     std::optional<Positions> base_;
-    std::optional<SweepAxis> axis_;
+    std::optional<DependenceAxis> axis_;
     std::vector<Measurement> measured_;
     HeldBack held_;
     bool busy_ = false;

@@ -4,23 +4,23 @@
 // Milliseconds of measuring before the page gets a frame.
 export const Slice = 12;
 
-export function sweeper(page) {
+export function dependenceScript(page) {
     let queue = Promise.resolve();
     const run = (parameter, figureKey) => new Promise((resolve, reject) => {
-        const why = page.startSweep(String(parameter), String(figureKey));
+        const why = page.startDependence(String(parameter), String(figureKey));
         if (why) {
             reject(new Error(why));
             return;
         }
         const slice = () => {
             const until = performance.now() + Slice;
-            while (page.sweepStep()) {
+            while (page.dependenceStep()) {
                 if (performance.now() >= until) {
                     requestAnimationFrame(slice);
                     return;
                 }
             }
-            resolve(JSON.parse(page.sweepPoints()));
+            resolve(JSON.parse(page.dependencePoints()));
         };
         requestAnimationFrame(slice);
     });

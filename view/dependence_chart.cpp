@@ -1,4 +1,4 @@
-#include "view/sweep_chart.h"
+#include "view/dependence_chart.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,27 +19,27 @@ double Along(bool logarithmic, double value)
     return logarithmic ? std::log10(value) : value;
 }
 
-std::string XText(const SweepAxis& axis, double x, std::string_view decimal)
+std::string XText(const DependenceAxis& axis, double x, std::string_view decimal)
 {
     return FormatFixed(x, axis.slider ? axis.slider->optionDecimals : 0, decimal);
 }
 
 }  // namespace
 
-double SweepFrame::XPixel(double value) const
+double DependenceFrame::XPixel(double value) const
 {
     const double u = Along(logarithmic, value);
     return x.first + (u - x.min) / (x.max - x.min) * (x.last - x.first);
 }
 
-double SweepFrame::YPixel(double value) const
+double DependenceFrame::YPixel(double value) const
 {
     return y.first + (value - y.min) / (y.max - y.min) * (y.last - y.first);
 }
 
-SweepTitles SweepTitlesOf(const ProgramLayout& layout, const SweepAxis& axis, const FigureRow& figure)
+DependenceTitles DependenceTitlesOf(const ProgramLayout& layout, const DependenceAxis& axis, const FigureRow& figure)
 {
-    SweepTitles titles;
+    DependenceTitles titles;
     titles.x = Text(layout.lang, Msg::CFTitle);
     for (const SliderPlace& place : layout.sliders)
         if (axis.slider && place.input == axis.slider->input)
@@ -50,17 +50,17 @@ SweepTitles SweepTitlesOf(const ProgramLayout& layout, const SweepAxis& axis, co
     return titles;
 }
 
-SweepFrame LayOutSweep(Size size, const TextMetrics& metrics, std::string_view decimal, const SweepAxis& axis,
-                       std::span<const SweepPoint> points)
+DependenceFrame LayOutDependence(Size size, const TextMetrics& metrics, std::string_view decimal, const DependenceAxis& axis,
+                       std::span<const DependencePoint> points)
 {
-    SweepFrame f;
+    DependenceFrame f;
     f.size = size;
     f.textHeight = metrics.height;
     f.logarithmic = axis.logarithmic;
     // The figure's range, and its rule's as far as it stays within that range's span of it: a
     // rule far off, where it does not hold, leaves the plot rather than flatten the figure.
     double low = INFINITY, high = -INFINITY;
-    for (const SweepPoint& p : points)
+    for (const DependencePoint& p : points)
         if (std::isfinite(p.value)) {
             low = std::min(low, p.value);
             high = std::max(high, p.value);
@@ -71,7 +71,7 @@ SweepFrame LayOutSweep(Size size, const TextMetrics& metrics, std::string_view d
         low = high = (low + high) / 2;
     const double reach = std::max(high - low, std::fabs(high) / 10);
     const double figureLow = low, figureHigh = high;
-    for (const SweepPoint& p : points)
+    for (const DependencePoint& p : points)
         if (p.approx && std::isfinite(*p.approx) && *p.approx >= figureLow - reach && *p.approx <= figureHigh + reach) {
             low = std::min(low, *p.approx);
             high = std::max(high, *p.approx);
@@ -126,8 +126,8 @@ SweepFrame LayOutSweep(Size size, const TextMetrics& metrics, std::string_view d
     return f;
 }
 
-ChartScene SweepSceneOf(const SweepFrame& f, const SweepTitles& titles, std::span<const SweepPoint> points,
-                        const SweepSceneState& state)
+ChartScene DependenceSceneOf(const DependenceFrame& f, const DependenceTitles& titles, std::span<const DependencePoint> points,
+                        const DependenceSceneState& state)
 {
     ChartScene scene;
     scene.size = f.size;
@@ -159,7 +159,7 @@ ChartScene SweepSceneOf(const SweepFrame& f, const SweepTitles& titles, std::spa
 
     auto& curves = scene.layers[static_cast<int>(Layer::Curves)];
     PolylineItem figure{{}, Ink::Series1, Dash::Solid, 2}, rule{{}, Ink::Series1, Dash::Dashed, 1};
-    for (const SweepPoint& point : points) {
+    for (const DependencePoint& point : points) {
         if (std::isfinite(point.value))
             figure.points.push_back({f.XPixel(point.x), f.YPixel(point.value)});
         if (point.approx && std::isfinite(*point.approx))
@@ -180,7 +180,7 @@ ChartScene SweepSceneOf(const SweepFrame& f, const SweepTitles& titles, std::spa
     }
     auto& cursors = scene.layers[static_cast<int>(Layer::Cursors)];
     if (state.focused && state.cursor && *state.cursor < points.size()) {
-        const SweepPoint& at = points[*state.cursor];
+        const DependencePoint& at = points[*state.cursor];
         const int x = round(f.XPixel(at.x));
         cursors.push_back(LineItem{{x, p.y}, {x, p.bottom()}, Ink::Cursor});
         if (std::isfinite(at.value)) {
@@ -194,7 +194,7 @@ ChartScene SweepSceneOf(const SweepFrame& f, const SweepTitles& titles, std::spa
     return scene;
 }
 
-std::size_t NearestPoint(std::span<const SweepPoint> points, double x)
+std::size_t NearestPoint(std::span<const DependencePoint> points, double x)
 {
     std::size_t at = 0;
     for (std::size_t i = 0; i < points.size(); ++i)
@@ -203,12 +203,12 @@ std::size_t NearestPoint(std::span<const SweepPoint> points, double x)
     return at;
 }
 
-std::string SweepPointText(Lang lang, const SweepTitles& titles, const SweepAxis& axis, const FigureRow& figure,
-                           const SweepPoint& point, std::string_view decimalSeparator)
+std::string DependencePointText(Lang lang, const DependenceTitles& titles, const DependenceAxis& axis, const FigureRow& figure,
+                           const DependencePoint& point, std::string_view decimalSeparator)
 {
     const auto number = [&](double v) { return FigureText(lang, v, figure, decimalSeparator, false); };
-    std::string text = Text(lang, Msg::SweepPoint, {titles.x, XText(axis, point.x, decimalSeparator), titles.y, number(point.value)});
+    std::string text = Text(lang, Msg::DependencePoint, {titles.x, XText(axis, point.x, decimalSeparator), titles.y, number(point.value)});
     if (point.approx)
-        text = Text(lang, Msg::SweepPointRule, {text, number(*point.approx)});
+        text = Text(lang, Msg::DependencePointRule, {text, number(*point.approx)});
     return text;
 }

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "run/csv.h"
-#include "run/sweep.h"
+#include "run/dependence.h"
 
 namespace {
 
-TEST(Sweep, AxesCoverTheRangeOnTheGrid)
+TEST(Dependence, AxesCoverTheRangeOnTheGrid)
 {
     const Positions pontel = DesignedPositions(Circuit::Capacitor), dravik = DesignedPositions(Circuit::Choke);
     const struct {
@@ -33,7 +33,7 @@ TEST(Sweep, AxesCoverTheRangeOnTheGrid)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.parameter);
-        const std::optional<SweepAxis> axis = SweepAxisOf(c.parameter, c.base, c.points);
+        const std::optional<DependenceAxis> axis = DependenceAxisOf(c.parameter, c.base, c.points);
         ASSERT_TRUE(axis);
         EXPECT_EQ(axis->column, c.column);
         ASSERT_EQ(axis->x.size(), c.count);
@@ -54,29 +54,29 @@ TEST(Sweep, AxesCoverTheRangeOnTheGrid)
                         same.Fi0 == c.base.Fi0 && same.CF == c.base.CF);
         }
     }
-    const std::optional<SweepAxis> phase = SweepAxisOf("phase", pontel);
+    const std::optional<DependenceAxis> phase = DependenceAxisOf("phase", pontel);
     for (std::size_t i = 1; i < phase->x.size(); ++i)
         EXPECT_EQ(phase->x[i] - phase->x[i - 1], 10);
-    EXPECT_FALSE(SweepAxisOf("rp", pontel));
-    EXPECT_FALSE(SweepAxisOf("R1track", pontel));
-    EXPECT_EQ(SweepParameters(Circuit::Capacitor), (std::vector<std::string>{"r1", "phase", "rload", "c1"}));
+    EXPECT_FALSE(DependenceAxisOf("rp", pontel));
+    EXPECT_FALSE(DependenceAxisOf("R1track", pontel));
+    EXPECT_EQ(DependenceParameters(Circuit::Capacitor), (std::vector<std::string>{"r1", "phase", "rload", "c1"}));
 }
 
 // Warm starts from a neighbour change nothing: each point as a cold measurement, forwards and
 // backwards.
-TEST(Sweep, EachPointIsItsOwnMeasurement)
+TEST(Dependence, EachPointIsItsOwnMeasurement)
 {
     for (const auto& [circuit, parameter, points] :
          {std::tuple{Circuit::Capacitor, "r1", 5}, {Circuit::Capacitor, "c1", 0}, {Circuit::Choke, "l1", 5},
           {Circuit::Choke, "rload", 5}}) {
         SCOPED_TRACE(parameter);
-        SweepAxis axis = *SweepAxisOf(parameter, DesignedPositions(circuit), points ? std::optional<int>(points) : std::nullopt);
+        DependenceAxis axis = *DependenceAxisOf(parameter, DesignedPositions(circuit), points ? std::optional<int>(points) : std::nullopt);
         for (const bool backwards : {false, true}) {
             if (backwards) {
                 std::reverse(axis.points.begin(), axis.points.end());
                 std::reverse(axis.x.begin(), axis.x.end());
             }
-            const std::vector<Measurement> swept = MeasureSweep(axis);
+            const std::vector<Measurement> swept = MeasureDependence(axis);
             ASSERT_EQ(swept.size(), axis.points.size());
             for (std::size_t i = 0; i < swept.size(); ++i) {
                 const Measurement alone = Measure(axis.points[i]);
@@ -94,18 +94,18 @@ TEST(Sweep, EachPointIsItsOwnMeasurement)
 
 // Two limits a student can check on a sweep: at a light load the ripple falls as 1/C1 at the
 // large capacitances, and the power factor rises with R1 towards the resistive load's 1.
-TEST(Sweep, TheLimitsOfTheTextbook)
+TEST(Dependence, TheLimitsOfTheTextbook)
 {
     Positions light = DesignedPositions(Circuit::Capacitor);
     light.R2 = 1000;
-    const SweepAxis c1 = *SweepAxisOf("c1", light);
-    const std::vector<Measurement> byC1 = MeasureSweep(c1);
+    const DependenceAxis c1 = *DependenceAxisOf("c1", light);
+    const std::vector<Measurement> byC1 = MeasureDependence(c1);
     const double atLargest = byC1.back().exact.uoutRipplePp * c1.x.back();
     for (std::size_t i = c1.x.size() - 3; i < c1.x.size(); ++i)
         EXPECT_NEAR(byC1[i].exact.uoutRipplePp * c1.x[i] / atLargest, 1, 0.05) << c1.x[i] << " uF";
 
-    const SweepAxis r1 = *SweepAxisOf("r1", DesignedPositions(Circuit::Capacitor));
-    const std::vector<Measurement> byR1 = MeasureSweep(r1);
+    const DependenceAxis r1 = *DependenceAxisOf("r1", DesignedPositions(Circuit::Capacitor));
+    const std::vector<Measurement> byR1 = MeasureDependence(r1);
     for (std::size_t i = 1; i < byR1.size(); ++i) {
         EXPECT_GT(byR1[i].exact.powerFactor, byR1[i - 1].exact.powerFactor) << r1.x[i] << " ohm";
         EXPECT_LT(byR1[i].exact.powerFactor, 1) << r1.x[i] << " ohm";
@@ -132,13 +132,13 @@ std::vector<std::string> Fields(const std::string& line)
     return fields;
 }
 
-TEST(Sweep, CsvRowsAreTheMeasurementsLines)
+TEST(Dependence, CsvRowsAreTheMeasurementsLines)
 {
     for (const Circuit circuit : {Circuit::Choke, Circuit::Capacitor}) {
         SCOPED_TRACE(circuit == Circuit::Choke ? "choke" : "capacitor");
-        const SweepAxis axis = *SweepAxisOf("rload", DesignedPositions(circuit), 3);
-        const std::vector<Measurement> swept = MeasureSweep(axis);
-        const std::vector<std::string> lines = CsvLines(SweepCsv(axis, swept));
+        const DependenceAxis axis = *DependenceAxisOf("rload", DesignedPositions(circuit), 3);
+        const std::vector<Measurement> swept = MeasureDependence(axis);
+        const std::vector<std::string> lines = CsvLines(DependenceCsv(axis, swept));
         ASSERT_EQ(lines.size(), 4u);
         EXPECT_TRUE(lines[0].starts_with("rload_ohm,uout_avg_V,uout_rms_V,"));
         // The figures, the rules' estimates, whether each rule that estimates a figure applies,
@@ -177,10 +177,10 @@ TEST(Sweep, CsvRowsAreTheMeasurementsLines)
 // A figure held back hides its rule's estimate and whether the rule applies, and a held-back
 // settling time whether the run settled by the cap (which would tell a 2000 from the cap),
 // until revealed; every row as long as the header.
-TEST(Sweep, CsvHidesAHeldFiguresRuleAndWhetherItApplies)
+TEST(Dependence, CsvHidesAHeldFiguresRuleAndWhetherItApplies)
 {
-    const SweepAxis axis = *SweepAxisOf("rload", DesignedPositions(Circuit::Capacitor), 2);
-    const std::vector<Measurement> swept = MeasureSweep(axis);
+    const DependenceAxis axis = *DependenceAxisOf("rload", DesignedPositions(Circuit::Capacitor), 2);
+    const std::vector<Measurement> swept = MeasureDependence(axis);
     const struct {
         const char* held;
         std::vector<const char*> hidden;
@@ -195,7 +195,7 @@ TEST(Sweep, CsvHidesAHeldFiguresRuleAndWhetherItApplies)
         HeldBack held{.keys = {c.held}};
         for (const bool revealed : {false, true}) {
             held.revealed = revealed;
-            const std::vector<std::string> lines = CsvLines(SweepCsv(axis, swept, &held));
+            const std::vector<std::string> lines = CsvLines(DependenceCsv(axis, swept, &held));
             const std::vector<std::string> header = Fields(lines[0]);
             for (const char* key : c.hidden)
                 EXPECT_EQ(std::count(header.begin(), header.end(), key), revealed ? 1 : 0) << key;

@@ -1,4 +1,4 @@
-#include "window/sweep_panel.h"
+#include "window/dependence_panel.h"
 
 #include "window/audio_player.h"
 #include "window/chart_accessible.h"
@@ -27,14 +27,14 @@
 namespace {
 
 // The chart's exports in its context menu, named as the run's chart names them.
-constexpr std::pair<Msg, const char*> SweepExports[] = {
+constexpr std::pair<Msg, const char*> DependenceExports[] = {
     {Msg::CommandSaveCsv, "csv"}, {Msg::CommandSaveSvg, "svg"}, {Msg::CommandSavePng, "png"}};
 
 }  // namespace
 
-SweepChart::SweepChart(QWidget* parent) : QWidget(parent)
+DependenceChart::DependenceChart(QWidget* parent) : QWidget(parent)
 {
-    setObjectName(QStringLiteral("SweepChart"));
+    setObjectName(QStringLiteral("DependenceChart"));
     setFocusPolicy(Qt::StrongFocus);
     setMinimumSize(320, 200);
     audio_ = new AudioTracePlayer(this);
@@ -45,18 +45,18 @@ SweepChart::SweepChart(QWidget* parent) : QWidget(parent)
     });
 }
 
-AudioTraceCurve SweepChart::audioTrace() const
+AudioTraceCurve DependenceChart::audioTrace() const
 {
     return PointsAudioTrace(values_, cursor_);
 }
 
-void SweepChart::setContent(const SweepAxis* axis, std::vector<SweepPoint> points, SweepTitles titles,
+void DependenceChart::setContent(const DependenceAxis* axis, std::vector<DependencePoint> points, DependenceTitles titles,
                             std::optional<double> present, const FigureRow* figure, Lang lang)
 {
     axis_ = axis;
     points_ = std::move(points);
     values_.clear();
-    for (const SweepPoint& p : points_)
+    for (const DependencePoint& p : points_)
         values_.push_back(p.value);
     audio_->stop();  // its samples belonged to the points before
     titles_ = std::move(titles);
@@ -69,18 +69,18 @@ void SweepChart::setContent(const SweepAxis* axis, std::vector<SweepPoint> point
     update();
 }
 
-ChartScene SweepChart::Scene(bool focused) const
+ChartScene DependenceChart::Scene(bool focused) const
 {
     const QFontMetrics metrics(font());
-    const SweepFrame frame = LayOutSweep({width(), height()},
+    const DependenceFrame frame = LayOutDependence({width(), height()},
                                          {metrics.height(), [&](const std::string& t) {
                                               return metrics.horizontalAdvance(QString::fromStdString(t));
                                           }},
                                          locale().decimalPoint().toStdString(), *axis_, points_);
-    return SweepSceneOf(frame, titles_, points_, {present_, cursor_, focused});
+    return DependenceSceneOf(frame, titles_, points_, {present_, cursor_, focused});
 }
 
-std::string SweepChart::svg() const
+std::string DependenceChart::svg() const
 {
     if (!axis_ || points_.empty())
         return {};
@@ -88,7 +88,7 @@ std::string SweepChart::svg() const
                     accessibleName().toStdString());
 }
 
-void SweepChart::paintEvent(QPaintEvent*)
+void DependenceChart::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     const SceneInks inks = InksOf(palette());
@@ -108,7 +108,7 @@ void SweepChart::paintEvent(QPaintEvent*)
     player.Play(scene[Layer::Cursors]);
 }
 
-void SweepChart::keyPressEvent(QKeyEvent* event)
+void DependenceChart::keyPressEvent(QKeyEvent* event)
 {
     if (points_.empty()) {
         QWidget::keyPressEvent(event);
@@ -131,48 +131,48 @@ void SweepChart::keyPressEvent(QKeyEvent* event)
     update();
 }
 
-void SweepChart::focusInEvent(QFocusEvent* event)
+void DependenceChart::focusInEvent(QFocusEvent* event)
 {
     QWidget::focusInEvent(event);
     update();
 }
 
-void SweepChart::focusOutEvent(QFocusEvent* event)
+void DependenceChart::focusOutEvent(QFocusEvent* event)
 {
     QWidget::focusOutEvent(event);
     audio_->stop();  // a trace plays only while its chart has the keyboard
     update();
 }
 
-void SweepChart::Describe()
+void DependenceChart::Describe()
 {
     const std::string text = axis_ && figure_ && cursor_ < points_.size()
-                                 ? SweepPointText(lang_, titles_, *axis_, *figure_, points_[cursor_],
+                                 ? DependencePointText(lang_, titles_, *axis_, *figure_, points_[cursor_],
                                                   locale().decimalPoint().toStdString())
                                  : std::string();
     point_ = QString::fromStdString(text);
-    const QString keys = QText(lang_, Msg::SweepTraceKeys);
+    const QString keys = QText(lang_, Msg::DependenceTraceKeys);
     setToolTip(point_.isEmpty() ? keys : point_ + QLatin1Char('\n') + keys);
     setAccessibleDescription(point_.isEmpty() ? point_ : point_ + QStringLiteral(". ") + keys);
 }
 
-SweepPanel::SweepPanel(const ProgramLayout& layout, QWidget* parent) : ToolWindow(parent), layout_(&layout)
+DependencePanel::DependencePanel(const ProgramLayout& layout, QWidget* parent) : ToolWindow(parent), layout_(&layout)
 {
-    setObjectName(QStringLiteral("SweepPanel"));
+    setObjectName(QStringLiteral("DependencePanel"));
     figureBox_ = new QComboBox(this);
-    figureBox_->setObjectName(QStringLiteral("SweepFigure"));
+    figureBox_->setObjectName(QStringLiteral("DependenceFigure"));
     parameterBox_ = new QComboBox(this);
-    parameterBox_->setObjectName(QStringLiteral("SweepParameter"));
+    parameterBox_->setObjectName(QStringLiteral("DependenceParameter"));
     figureLabel_ = new QLabel(this);
     figureLabel_->setBuddy(figureBox_);
     parameterLabel_ = new QLabel(this);
     parameterLabel_->setBuddy(parameterBox_);
     progress_ = new QLabel(this);
-    progress_->setObjectName(QStringLiteral("SweepProgress"));
-    chart_ = new SweepChart(this);
+    progress_->setObjectName(QStringLiteral("DependenceProgress"));
+    chart_ = new DependenceChart(this);
     // The chart's exports, as the run's chart names them.
     chart_->setContextMenuPolicy(Qt::ActionsContextMenu);
-    for (const auto& [text, suffix] : SweepExports) {
+    for (const auto& [text, suffix] : DependenceExports) {
         auto* action = new QAction(chart_);
         connect(action, &QAction::triggered, this, [this, suffix] { emit exportRequested(QString::fromLatin1(suffix)); });
         chart_->addAction(action);
@@ -202,28 +202,28 @@ SweepPanel::SweepPanel(const ProgramLayout& layout, QWidget* parent) : ToolWindo
     setProgramLayout(layout);
 }
 
-SweepPanel::~SweepPanel()
+DependencePanel::~DependencePanel()
 {
     ++*generation_;  // a worker still running stops at its next point
 }
 
-void SweepPanel::setProgramLayout(const ProgramLayout& layout)
+void DependencePanel::setProgramLayout(const ProgramLayout& layout)
 {
     layout_ = &layout;
     const Lang lang = layout.lang;
-    setWindowTitle(QString::fromStdString(Text(lang, Msg::SweepPanelTitle, {layout.programName})));
-    figureLabel_->setText(QText(lang, Msg::SweepFigureLabel));
-    parameterLabel_->setText(QText(lang, Msg::SweepParameterLabel));
-    chart_->setAccessibleName(QText(lang, Msg::SweepChartName));
-    for (std::size_t i = 0; i < std::size(SweepExports); ++i)
-        chart_->actions()[static_cast<int>(i)]->setText(QText(lang, SweepExports[i].first));
+    setWindowTitle(QString::fromStdString(Text(lang, Msg::DependencePanelTitle, {layout.programName})));
+    figureLabel_->setText(QText(lang, Msg::DependenceFigureLabel));
+    parameterLabel_->setText(QText(lang, Msg::DependenceParameterLabel));
+    chart_->setAccessibleName(QText(lang, Msg::DependenceChartName));
+    for (std::size_t i = 0; i < std::size(DependenceExports); ++i)
+        chart_->actions()[static_cast<int>(i)]->setText(QText(lang, DependenceExports[i].first));
     setLocale(QLocale(QString::fromLatin1(CodeOf(lang))));
     chart_->setLocale(locale());
     Fill();
     Show();
 }
 
-void SweepPanel::Fill()
+void DependencePanel::Fill()
 {
     // The choices' names in the language, their keys kept.
     const QSignalBlocker quietFigures(figureBox_), quietParameters(parameterBox_);
@@ -233,9 +233,9 @@ void SweepPanel::Fill()
         if (!held_.Hides(f.key))
             figureBox_->addItem(QText(layout_->lang, f.name), QString::fromLatin1(f.key));
     parameterBox_->clear();
-    for (const std::string& name : SweepParameters(layout_->circuit)) {
-        const SweepAxis axis = *SweepAxisOf(name, DesignedPositions(layout_->circuit), 2);
-        parameterBox_->addItem(QString::fromStdString(SweepTitlesOf(*layout_, axis, FigureRows[0]).x),
+    for (const std::string& name : DependenceParameters(layout_->circuit)) {
+        const DependenceAxis axis = *DependenceAxisOf(name, DesignedPositions(layout_->circuit), 2);
+        parameterBox_->addItem(QString::fromStdString(DependenceTitlesOf(*layout_, axis, FigureRows[0]).x),
                                QString::fromStdString(name));
     }
     figureBox_->setCurrentIndex(std::max(0, figureBox_->findData(figure.isEmpty() ? "uout_ripple_pp_V" : figure)));
@@ -243,24 +243,24 @@ void SweepPanel::Fill()
     DescribeChoices();
 }
 
-void SweepPanel::DescribeChoices()
+void DependencePanel::DescribeChoices()
 {
     // A screen reader names a chooser by its label alone: the chosen item is its description.
     for (QComboBox* box : {figureBox_, parameterBox_})
         box->setAccessibleDescription(box->currentText());
 }
 
-std::string SweepPanel::parameter() const
+std::string DependencePanel::parameter() const
 {
     return parameterBox_->currentData().toString().toStdString();
 }
 
-std::string SweepPanel::figure() const
+std::string DependencePanel::figure() const
 {
     return figureBox_->currentData().toString().toStdString();
 }
 
-bool SweepPanel::choose(const std::string& parameter, const std::string& figure)
+bool DependencePanel::choose(const std::string& parameter, const std::string& figure)
 {
     const int p = parameterBox_->findData(QString::fromStdString(parameter));
     const int f = figureBox_->findData(QString::fromStdString(figure));
@@ -278,7 +278,7 @@ bool SweepPanel::choose(const std::string& parameter, const std::string& figure)
     return true;
 }
 
-void SweepPanel::setBase(const Positions& base)
+void DependencePanel::setBase(const Positions& base)
 {
     const auto same = [&](const Positions& a) {
         return a.circuit == base.circuit && a.R1 == base.R1 && a.R2 == base.R2 && a.R3 == base.R3 && a.L1 == base.L1 &&
@@ -290,24 +290,24 @@ void SweepPanel::setBase(const Positions& base)
     Recompute();
 }
 
-void SweepPanel::Recompute()
+void DependencePanel::Recompute()
 {
     if (!base_)
         return;
-    const std::optional<SweepAxis> axis = SweepAxisOf(parameter(), *base_);
+    const std::optional<DependenceAxis> axis = DependenceAxisOf(parameter(), *base_);
     if (!axis)
         return;
     const int want = ++*generation_;
     busy_ = true;
     const int total = static_cast<int>(axis->points.size());
-    progress_->setText(QString::fromStdString(Text(layout_->lang, Msg::SweepProgress, {"0", std::to_string(total)})));
+    progress_->setText(QString::fromStdString(Text(layout_->lang, Msg::DependenceProgress, {"0", std::to_string(total)})));
     progress_->show();
     // The points in a worker; each step says how far it got, and a newer request stops it.
-    QPointer<SweepPanel> self(this);
+    QPointer<DependencePanel> self(this);
     const std::shared_ptr<std::atomic<int>> generation = generation_;
     QThreadPool::globalInstance()->start([self, generation, want, axis = *axis, total] {
         BeforeNumericWork();
-        SweepRun run(axis);
+        DependenceRun run(axis);
         while (run.Step()) {
             if (*generation != want)
                 return;
@@ -315,7 +315,7 @@ void SweepPanel::Recompute()
             QMetaObject::invokeMethod(qApp, [self, generation, want, done, total] {
                 if (self && *generation == want)
                     self->progress_->setText(QString::fromStdString(
-                        Text(self->layout_->lang, Msg::SweepProgress, {std::to_string(done), std::to_string(total)})));
+                        Text(self->layout_->lang, Msg::DependenceProgress, {std::to_string(done), std::to_string(total)})));
             }, Qt::QueuedConnection);
         }
         QMetaObject::invokeMethod(qApp, [self, generation, want, axis, measured = run.measured()]() mutable {
@@ -330,25 +330,25 @@ void SweepPanel::Recompute()
     });
 }
 
-void SweepPanel::Show()
+void DependencePanel::Show()
 {
     if (!axis_ || !base_)
         return;
     const std::string key = figure();
     const auto row = std::find_if(std::begin(FigureRows), std::end(FigureRows), [&](const FigureRow& f) { return key == f.key; });
-    const std::optional<std::vector<SweepPoint>> points = SweepFigure(*axis_, measured_, key);
+    const std::optional<std::vector<DependencePoint>> points = DependenceFigure(*axis_, measured_, key);
     if (row == std::end(FigureRows) || !points)
         return;
-    chart_->setContent(&*axis_, *points, SweepTitlesOf(*layout_, *axis_, *row), ParameterValue(*axis_, *base_), &*row,
+    chart_->setContent(&*axis_, *points, DependenceTitlesOf(*layout_, *axis_, *row), ParameterValue(*axis_, *base_), &*row,
                        layout_->lang);
 }
 
-std::string SweepPanel::csv() const
+std::string DependencePanel::csv() const
 {
-    return axis_ ? SweepCsv(*axis_, measured_, &held_) : std::string();
+    return axis_ ? DependenceCsv(*axis_, measured_, &held_) : std::string();
 }
 
-void SweepPanel::setHeldBack(const HeldBack& held)
+void DependencePanel::setHeldBack(const HeldBack& held)
 {
     const auto hidden = [](const HeldBack& h) {
         std::vector<bool> out;

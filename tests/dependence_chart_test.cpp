@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "programs/layouts.h"
-#include "view/sweep_chart.h"
+#include "view/dependence_chart.h"
 
 namespace {
 
@@ -28,21 +28,21 @@ std::vector<const Item*> ItemsOf(const std::vector<SceneItem>& layer)
     return items;
 }
 
-TEST(SweepChart, AxesSpanThePointsAndLabelsClearEachOther)
+TEST(DependenceChart, AxesSpanThePointsAndLabelsClearEachOther)
 {
     for (const auto& [circuit, parameter, key] : {std::tuple{Circuit::Capacitor, "c1", "uout_ripple_pp_V"},
                                                   {Circuit::Choke, "l1", "ripple_factor"},
                                                   {Circuit::Capacitor, "phase", "inrush_peak_A"}}) {
         SCOPED_TRACE(parameter);
-        const SweepAxis axis = *SweepAxisOf(parameter, DesignedPositions(circuit));
-        const std::vector<SweepPoint> points = *SweepFigure(axis, MeasureSweep(axis), key);
-        const SweepFrame f = LayOutSweep({480, 300}, Metrics, Decimal, axis, points);
+        const DependenceAxis axis = *DependenceAxisOf(parameter, DesignedPositions(circuit));
+        const std::vector<DependencePoint> points = *DependenceFigure(axis, MeasureDependence(axis), key);
+        const DependenceFrame f = LayOutDependence({480, 300}, Metrics, Decimal, axis, points);
         EXPECT_EQ(f.logarithmic, axis.logarithmic);
         EXPECT_DOUBLE_EQ(f.XPixel(axis.x.front()), f.plot.x);
         EXPECT_DOUBLE_EQ(f.XPixel(axis.x.back()), f.plot.right());
         for (std::size_t i = 1; i < points.size(); ++i)
             EXPECT_GT(f.XPixel(points[i].x), f.XPixel(points[i - 1].x));
-        for (const SweepPoint& p : points) {
+        for (const DependencePoint& p : points) {
             EXPECT_GT(f.YPixel(p.value), f.plot.y) << p.value;
             EXPECT_LT(f.YPixel(p.value), f.plot.bottom()) << p.value;
         }
@@ -60,7 +60,7 @@ TEST(SweepChart, AxesSpanThePointsAndLabelsClearEachOther)
 
 // The labels beside an axis as the scene writes them, but for its title: the vertical axis's
 // right of its ticks, the parameter's centred under the plot.
-std::vector<std::string> AxisTexts(const ChartScene& scene, TextAnchor anchor, const SweepTitles& titles)
+std::vector<std::string> AxisTexts(const ChartScene& scene, TextAnchor anchor, const DependenceTitles& titles)
 {
     std::vector<std::string> texts;
     for (const TextItem* t : ItemsOf<TextItem>(scene[Layer::Frame]))
@@ -71,26 +71,26 @@ std::vector<std::string> AxisTexts(const ChartScene& scene, TextAnchor anchor, c
 
 // However narrow or wide the figure's span, and wherever it lies, the ticks' labels take the
 // decimals their spacing needs: no two read the same, and none is grouped.
-TEST(SweepChart, NoTwoLabelsReadTheSame)
+TEST(DependenceChart, NoTwoLabelsReadTheSame)
 {
     Positions light = DesignedPositions(Circuit::Choke);
     light.R2 = 1000;
-    const SweepAxis l1 = *SweepAxisOf("l1", light);
-    const SweepAxis rload = *SweepAxisOf("rload", DesignedPositions(Circuit::Capacitor));
-    const SweepAxis c1 = *SweepAxisOf("c1", DesignedPositions(Circuit::Capacitor));
+    const DependenceAxis l1 = *DependenceAxisOf("l1", light);
+    const DependenceAxis rload = *DependenceAxisOf("rload", DesignedPositions(Circuit::Capacitor));
+    const DependenceAxis c1 = *DependenceAxisOf("c1", DesignedPositions(Circuit::Capacitor));
     // The figure's values from `low` to `high` over the points, evenly.
-    const auto spread = [](const SweepAxis& axis, double low, double high) {
-        std::vector<SweepPoint> points;
+    const auto spread = [](const DependenceAxis& axis, double low, double high) {
+        std::vector<DependencePoint> points;
         for (std::size_t i = 0; i < axis.x.size(); ++i)
             points.push_back({axis.x[i], low + (high - low) * static_cast<double>(i) / static_cast<double>(axis.x.size() - 1), {}});
         return points;
     };
     const struct {
         const char* what;
-        const SweepAxis& axis;
-        std::vector<SweepPoint> points;
+        const DependenceAxis& axis;
+        std::vector<DependencePoint> points;
     } cases[] = {
-        {"Dravik's ripple factor against L1 at 1000 ohms", l1, *SweepFigure(l1, MeasureSweep(l1), "ripple_factor")},
+        {"Dravik's ripple factor against L1 at 1000 ohms", l1, *DependenceFigure(l1, MeasureDependence(l1), "ripple_factor")},
         {"narrow, near zero", rload, spread(rload, 0.0049, 0.0061)},
         {"narrow, far from zero", rload, spread(rload, 310.21, 310.26)},
         {"wide", rload, spread(rload, 0, 12000)},
@@ -104,9 +104,9 @@ TEST(SweepChart, NoTwoLabelsReadTheSame)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         for (const int height : {200, 300, 600, 1200}) {
-            const SweepFrame f = LayOutSweep({480, height}, Metrics, Decimal, c.axis, c.points);
-            const SweepTitles titles{"x", "y"};
-            const ChartScene scene = SweepSceneOf(f, titles, c.points, {});
+            const DependenceFrame f = LayOutDependence({480, height}, Metrics, Decimal, c.axis, c.points);
+            const DependenceTitles titles{"x", "y"};
+            const ChartScene scene = DependenceSceneOf(f, titles, c.points, {});
             for (const TextAnchor anchor : {TextAnchor::Right, TextAnchor::Centre}) {
                 const std::vector<std::string> texts = AxisTexts(scene, anchor, titles);
                 EXPECT_GE(texts.size(), 2u);
@@ -122,31 +122,31 @@ TEST(SweepChart, NoTwoLabelsReadTheSame)
 
 // The choke filter's ripple rule at the smallest L1 is hundreds of times the figure: it leaves
 // the plot rather than flatten the figure into its floor.
-TEST(SweepChart, ARuleFarOffLeavesThePlotToTheFigure)
+TEST(DependenceChart, ARuleFarOffLeavesThePlotToTheFigure)
 {
     Positions base = DesignedPositions(Circuit::Choke);
     base.R2 = 50;
-    const SweepAxis axis = *SweepAxisOf("l1", base);
-    const std::vector<SweepPoint> points = *SweepFigure(axis, MeasureSweep(axis), "ripple_factor");
+    const DependenceAxis axis = *DependenceAxisOf("l1", base);
+    const std::vector<DependencePoint> points = *DependenceFigure(axis, MeasureDependence(axis), "ripple_factor");
     ASSERT_GT(*points.front().approx, 20 * points.front().value);
-    const SweepFrame f = LayOutSweep({480, 300}, Metrics, Decimal, axis, points);
+    const DependenceFrame f = LayOutDependence({480, 300}, Metrics, Decimal, axis, points);
     double top = INFINITY, bottom = -INFINITY;
-    for (const SweepPoint& p : points)
+    for (const DependencePoint& p : points)
         top = std::min(top, f.YPixel(p.value)), bottom = std::max(bottom, f.YPixel(p.value));
     EXPECT_GT(bottom - top, f.plot.height / 2.0) << "the figure spans less than half the plot";
     EXPECT_LT(f.YPixel(*points.front().approx), f.plot.y);
 }
 
-TEST(SweepChart, TheSceneDrawsTheFigureItsRuleThePresentAndTheCursor)
+TEST(DependenceChart, TheSceneDrawsTheFigureItsRuleThePresentAndTheCursor)
 {
     const Positions base = DesignedPositions(Circuit::Capacitor);
-    const SweepAxis axis = *SweepAxisOf("c1", base);
-    const std::vector<SweepPoint> points = *SweepFigure(axis, MeasureSweep(axis), "uout_ripple_pp_V");
-    const SweepFrame f = LayOutSweep({480, 300}, Metrics, Decimal, axis, points);
-    const SweepTitles titles{"C1, мкФ", "Размах пульсаций, В"};
+    const DependenceAxis axis = *DependenceAxisOf("c1", base);
+    const std::vector<DependencePoint> points = *DependenceFigure(axis, MeasureDependence(axis), "uout_ripple_pp_V");
+    const DependenceFrame f = LayOutDependence({480, 300}, Metrics, Decimal, axis, points);
+    const DependenceTitles titles{"C1, мкФ", "Размах пульсаций, В"};
     const double present = CValues[base.CF] * 1e6;
     for (const bool focused : {false, true}) {
-        const ChartScene scene = SweepSceneOf(f, titles, points, {present, 4, focused});
+        const ChartScene scene = DependenceSceneOf(f, titles, points, {present, 4, focused});
         const auto lines = ItemsOf<PolylineItem>(scene[Layer::Curves]);
         ASSERT_EQ(lines.size(), 2u);  // the rule under the figure
         EXPECT_EQ(lines[0]->dash, Dash::Dashed);
@@ -171,15 +171,15 @@ TEST(SweepChart, TheSceneDrawsTheFigureItsRuleThePresentAndTheCursor)
     }
 }
 
-TEST(SweepChart, APointAsAScreenReaderSpeaksIt)
+TEST(DependenceChart, APointAsAScreenReaderSpeaksIt)
 {
     const ProgramLayout& pontel = *LayoutOf("pontel", Lang::Ru);
-    const SweepAxis c1 = *SweepAxisOf("c1", DesignedPositions(Circuit::Capacitor));
-    const SweepAxis r1 = *SweepAxisOf("r1", DesignedPositions(Circuit::Capacitor));
+    const DependenceAxis c1 = *DependenceAxisOf("c1", DesignedPositions(Circuit::Capacitor));
+    const DependenceAxis r1 = *DependenceAxisOf("r1", DesignedPositions(Circuit::Capacitor));
     const struct {
-        const SweepAxis& axis;
+        const DependenceAxis& axis;
         const char* key;
-        SweepPoint point;
+        DependencePoint point;
         const char* spoken;
     } cases[] = {
         {c1, "uout_ripple_pp_V", {470, 18.2788, 20.1}, "C1, мкФ: 470; Размах пульсаций, В: 18,28; по формуле 20,10"},
@@ -189,16 +189,16 @@ TEST(SweepChart, APointAsAScreenReaderSpeaksIt)
     };
     for (const auto& c : cases) {
         const FigureRow& figure = Figure(c.key);
-        EXPECT_EQ(SweepPointText(Lang::Ru, SweepTitlesOf(pontel, c.axis, figure), c.axis, figure, c.point, ","), c.spoken);
+        EXPECT_EQ(DependencePointText(Lang::Ru, DependenceTitlesOf(pontel, c.axis, figure), c.axis, figure, c.point, ","), c.spoken);
     }
 }
 
 // The chooser and the axis write the choke's unit as the caption and the panel do (мГн, mH).
-TEST(SweepChart, TheChokeAxisTakesTheUnitTheWindowWrites)
+TEST(DependenceChart, TheChokeAxisTakesTheUnitTheWindowWrites)
 {
-    const SweepAxis l1 = *SweepAxisOf("l1", DesignedPositions(Circuit::Choke));
+    const DependenceAxis l1 = *DependenceAxisOf("l1", DesignedPositions(Circuit::Choke));
     for (const Lang lang : {Lang::Ru, Lang::En}) {
-        const std::string x = SweepTitlesOf(*LayoutOf("dravik", lang), l1, Figure("uout_avg_V")).x;
+        const std::string x = DependenceTitlesOf(*LayoutOf("dravik", lang), l1, Figure("uout_avg_V")).x;
         EXPECT_EQ(x, std::string(Text(lang, Msg::SymbolL1)) + ", " + std::string(Text(lang, Msg::UnitMH)));
     }
 }

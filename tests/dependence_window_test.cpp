@@ -12,16 +12,16 @@
 #include <QtTest>
 
 #include "widget_helpers.h"
-#include "window/sweep_panel.h"
+#include "window/dependence_panel.h"
 
 namespace {
 
 // The panel's points against the library's sweep of the same setting.
-bool SameAsTheLibrary(const SweepPanel& panel, const Positions& base)
+bool SameAsTheLibrary(const DependencePanel& panel, const Positions& base)
 {
-    const SweepAxis axis = *SweepAxisOf(panel.parameter(), base);
-    const std::vector<SweepPoint> expected = *SweepFigure(axis, MeasureSweep(axis), panel.figure());
-    const std::vector<SweepPoint>& shown = panel.chart()->points();
+    const DependenceAxis axis = *DependenceAxisOf(panel.parameter(), base);
+    const std::vector<DependencePoint> expected = *DependenceFigure(axis, MeasureDependence(axis), panel.figure());
+    const std::vector<DependencePoint>& shown = panel.chart()->points();
     if (shown.size() != expected.size())
         return false;
     for (std::size_t i = 0; i < shown.size(); ++i)
@@ -41,7 +41,7 @@ Positions PositionsOf(const TForm1& form, Circuit circuit)
 
 }  // namespace
 
-class SweepWindowTest : public QObject {
+class DependenceWindowTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -49,14 +49,14 @@ private slots:
     {
         const auto form = MakeForm("pontel");
         form->commandAction(ChartCommand::Dependence)->trigger();
-        SweepPanel* panel = form->sweepPanel();
+        DependencePanel* panel = form->dependencePanel();
         QVERIFY(panel && panel->isVisible());
         QVERIFY(panel->choose("c1", "uout_ripple_pp_V"));
         QTRY_VERIFY(!panel->busy());
         QVERIFY(SameAsTheLibrary(*panel, PositionsOf(*form, Circuit::Capacitor)));
 
         // The cursor starts at the present capacitance and speaks each point it reaches.
-        SweepChart* chart = panel->chart();
+        DependenceChart* chart = panel->chart();
         QCOMPARE(chart->cursor(), 4u);
         QVERIFY2(chart->accessibleDescription().startsWith("C1, мкФ: 470; Размах пульсаций, В: "),
                  qPrintable(chart->accessibleDescription()));
@@ -70,7 +70,7 @@ private slots:
 
         // Another figure shows at once; a change of the setting is computed again, and of two
         // quick changes only the last one's points stand.
-        auto* figures = Child<QComboBox>(*panel, "SweepFigure");
+        auto* figures = Child<QComboBox>(*panel, "DependenceFigure");
         figures->setCurrentIndex(figures->findData("power_factor"));
         QVERIFY(!panel->busy());
         QVERIFY(SameAsTheLibrary(*panel, PositionsOf(*form, Circuit::Capacitor)));
@@ -87,10 +87,10 @@ private slots:
     {
         const auto form = MakeForm("dravik");
         QVERIFY(form->OpenLink("#sweep=l1,ripple_factor"));
-        SweepPanel* panel = form->sweepPanel();
+        DependencePanel* panel = form->dependencePanel();
         QVERIFY(panel && panel->isVisible());
-        auto* figures = Child<QComboBox>(*panel, "SweepFigure");
-        auto* parameters = Child<QComboBox>(*panel, "SweepParameter");
+        auto* figures = Child<QComboBox>(*panel, "DependenceFigure");
+        auto* parameters = Child<QComboBox>(*panel, "DependenceParameter");
         const auto spoken = [](QComboBox* box) {
             return QAccessible::queryAccessibleInterface(box)->text(QAccessible::Description);
         };
@@ -114,7 +114,7 @@ private slots:
     {
         const auto form = MakeForm("dravik");
         QVERIFY(form->OpenLink("dravik.html#rload=50&sweep=l1,ripple_factor"));
-        SweepPanel* panel = form->sweepPanel();
+        DependencePanel* panel = form->dependencePanel();
         QVERIFY(panel && panel->isVisible());
         QCOMPARE(panel->parameter(), "l1");
         QCOMPARE(panel->figure(), "ripple_factor");
@@ -122,8 +122,8 @@ private slots:
         QVERIFY(SameAsTheLibrary(*panel, PositionsOf(*form, Circuit::Choke)));
         form->CopyLink();
         QVERIFY(QGuiApplication::clipboard()->text().contains("&sweep=l1,ripple_factor"));
-        Child<QComboBox>(*panel, "SweepParameter")->setCurrentIndex(
-            Child<QComboBox>(*panel, "SweepParameter")->findData("rload"));
+        Child<QComboBox>(*panel, "DependenceParameter")->setCurrentIndex(
+            Child<QComboBox>(*panel, "DependenceParameter")->findData("rload"));
         form->CopyLink();
         QVERIFY(QGuiApplication::clipboard()->text().contains("&sweep=rload,ripple_factor"));
         // Closed, the link opens no view.
@@ -139,8 +139,8 @@ private slots:
     {
         const auto form = MakeForm("pontel");
         QVERIFY(form->OpenLink("#hide=uout_ripple_pp_V&sweep=c1,uout_ripple_pp_V"));
-        SweepPanel* panel = form->sweepPanel();
-        auto* figures = Child<QComboBox>(*panel, "SweepFigure");
+        DependencePanel* panel = form->dependencePanel();
+        auto* figures = Child<QComboBox>(*panel, "DependenceFigure");
         QTRY_VERIFY(!panel->busy());
         QCOMPARE(figures->findData("uout_ripple_pp_V"), -1);
         QVERIFY(panel->figure() != "uout_ripple_pp_V");
@@ -160,18 +160,18 @@ private slots:
     {
         const auto form = MakeForm("pontel");
         form->DependenceToggle(true);
-        SweepPanel* panel = form->sweepPanel();
+        DependencePanel* panel = form->dependencePanel();
         QVERIFY(panel->choose("c1", "uout_ripple_pp_V"));
         QTRY_VERIFY(!panel->busy());
         QTemporaryDir dir;
         const auto read = [&](const QString& suffix) {
             const QString path = dir.filePath("sweep." + suffix);
-            const bool written = form->WriteSweepExport(suffix, path);
+            const bool written = form->WriteDependenceExport(suffix, path);
             QFile file(path);
             return written && file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
         };
-        const SweepAxis axis = *SweepAxisOf("c1", PositionsOf(*form, Circuit::Capacitor));
-        QCOMPARE(read("csv").toStdString(), SweepCsv(axis, MeasureSweep(axis)));
+        const DependenceAxis axis = *DependenceAxisOf("c1", PositionsOf(*form, Circuit::Capacitor));
+        QCOMPARE(read("csv").toStdString(), DependenceCsv(axis, MeasureDependence(axis)));
         QXmlStreamReader svg(read("svg"));
         int lines = 0;
         while (!svg.atEnd())
@@ -184,5 +184,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(SweepWindowTest)
-#include "sweep_window_test.moc"
+QTEST_MAIN(DependenceWindowTest)
+#include "dependence_window_test.moc"

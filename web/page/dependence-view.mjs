@@ -4,19 +4,19 @@
 // screen reader hears.
 import { element, setText } from './dom.mjs';
 import { playScene, sceneInks } from './scene.mjs';
-import { Slice } from './sweep.mjs';
+import { Slice } from './dependence-script.mjs';
 import { isTraceKey, stopTrace, toggleTrace, tracePlaying } from './audio.mjs';
 
 // The exports, as the run's chart names them: by the button, its text and file type.
-const Exports = [['SweepSaveCsv', 'CommandSaveCsv', 'csv', 'text/csv'], ['SweepSaveSvg', 'CommandSaveSvg', 'svg', 'image/svg+xml'],
-                 ['SweepSavePng', 'CommandSavePng', 'png', 'image/png']];
+const Exports = [['DependenceSaveCsv', 'CommandSaveCsv', 'csv', 'text/csv'], ['DependenceSaveSvg', 'CommandSaveSvg', 'svg', 'image/svg+xml'],
+                 ['DependenceSavePng', 'CommandSavePng', 'png', 'image/png']];
 
 // outputs downloads the exports, named after the program, the parameter and the figure.
-export function sweepView(page, present, checkItem, outputs, program) {
-    const panel = document.getElementById('SweepPanel');
-    const figureBox = document.getElementById('SweepFigure'), parameterBox = document.getElementById('SweepParameter');
-    const canvas = document.getElementById('SweepChart'), cursorText = document.getElementById('SweepCursor');
-    const progress = document.getElementById('SweepProgress');
+export function dependenceView(page, present, checkItem, outputs, program) {
+    const panel = document.getElementById('DependencePanel');
+    const figureBox = document.getElementById('DependenceFigure'), parameterBox = document.getElementById('DependenceParameter');
+    const canvas = document.getElementById('DependenceChart'), cursorText = document.getElementById('DependenceCursor');
+    const progress = document.getElementById('DependenceProgress');
     let cursor = null;  // the point's index, once the points are there; null starts at the present setting
     let request = 0;
     let ready = false;
@@ -27,12 +27,12 @@ export function sweepView(page, present, checkItem, outputs, program) {
         const layout = present();
         const held = JSON.parse(page.state()).hidden;
         hidden = held.join();
-        setText(document.getElementById('SweepTitle'), layout.texts.SweepPanelTitle.replace('{1}', layout.programName));
-        setText(document.getElementById('SweepFigureLabel'), layout.texts.SweepFigureLabel);
-        setText(document.getElementById('SweepParameterLabel'), layout.texts.SweepParameterLabel);
-        canvas.setAttribute('aria-label', layout.texts.SweepChartName);
-        canvas.title = layout.texts.SweepTraceKeys;
-        setText(document.getElementById('SweepKeys'), layout.texts.SweepTraceKeys);
+        setText(document.getElementById('DependenceTitle'), layout.texts.DependencePanelTitle.replace('{1}', layout.programName));
+        setText(document.getElementById('DependenceFigureLabel'), layout.texts.DependenceFigureLabel);
+        setText(document.getElementById('DependenceParameterLabel'), layout.texts.DependenceParameterLabel);
+        canvas.setAttribute('aria-label', layout.texts.DependenceChartName);
+        canvas.title = layout.texts.DependenceTraceKeys;
+        setText(document.getElementById('DependenceKeys'), layout.texts.DependenceTraceKeys);
         for (const [id, text] of Exports)
             setText(document.getElementById(id), layout.texts[text]);
         // A figure held back for a prediction is not offered until it is revealed.
@@ -98,19 +98,19 @@ export function sweepView(page, present, checkItem, outputs, program) {
         const mine = ++request;
         ready = false;
         cursor = null;
-        const total = page.startViewSweep(parameterBox.value);
+        const total = page.startViewDependence(parameterBox.value);
         if (!total)
             return;
         page.setViewShown(parameterBox.value, figureBox.value);
         let done = 0;
-        const said = () => setText(progress, present().texts.SweepProgress.replace('{1}', done).replace('{2}', total));
+        const said = () => setText(progress, present().texts.DependenceProgress.replace('{1}', done).replace('{2}', total));
         said();
         progress.hidden = false;
         const slice = () => {
             if (mine !== request)
                 return;
             const until = performance.now() + Slice;
-            while (page.viewSweepStep()) {
+            while (page.viewDependenceStep()) {
                 ++done;
                 if (performance.now() >= until) {
                     said();
