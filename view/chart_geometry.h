@@ -1,7 +1,9 @@
 #pragma once
 
 // Pixel geometry of the chart, shared by the painter, the mouse handling and the tests.
-// Pure functions on plain values: no widget needed.
+// Pure functions on plain values: no widget needed. Defined by idea: the axis map in
+// view/chart_axis.cpp, the column reduction in view/chart_columns.cpp, the curve raster and
+// the press test in view/chart_raster.cpp.
 
 #include <cstddef>
 #include <cstdint>
