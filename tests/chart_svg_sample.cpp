@@ -25,7 +25,7 @@ int main(int argc, char** argv)
     LayOutTime(frame, 0, live.Series1().XValue(live.Series1().Count() - 1), metrics, symbols);
     const ChartSeries liveSeries{&live.Series1(), &live.Series2(), &live.Series3()};
     const ChartSeries referenceSeries{&reference.Series1(), &reference.Series2(), &reference.Series3()};
-    const ChartPalette palette{0xefefef, 0x000000, 0xa0a0a4, 0xffffff, 0x767676, 0xb8b8b8};
+    const InkTable palette = InksOf(ChartPalette{0xefefef, 0x000000, 0xffffff, 0x767676, 0xb8b8b8});
     const ChartScene scene = SceneOf(frame, metrics, symbols, {.pinned = withReference});
     const std::string svg = ChartSvg(frame, scene, 12, palette, liveSeries, withReference ? &referenceSeries : nullptr);
     std::fwrite(svg.data(), 1, svg.size(), stdout);

@@ -149,7 +149,7 @@ TEST(DependenceChart, TheSceneDrawsTheFigureItsRuleThePresentAndTheCursor)
         const ChartScene scene = DependenceSceneOf(f, titles, points, {present, 4, focused});
         const auto lines = ItemsOf<PolylineItem>(scene[Layer::Curves]);
         ASSERT_EQ(lines.size(), 2u);  // the rule under the figure
-        EXPECT_EQ(lines[0]->dash, Dash::Dashed);
+        EXPECT_EQ(lines[0]->dash, (Dash{8, 4}));  // twice a line's, in the scene's pixels
         EXPECT_EQ(lines[1]->dash, Dash::Solid);
         EXPECT_EQ(lines[0]->ink, lines[1]->ink);
         EXPECT_EQ(lines[1]->points.size(), points.size());

@@ -362,7 +362,7 @@ struct ChartRuns {
         return ChartSvg(frame, scene, 12, Palette, Series(live), withReference ? &pinned : nullptr);
     }
 
-    static constexpr ChartPalette Palette{0xefefef, 0x000000, 0xa0a0a4, 0xffffff, 0x767676, 0xb8b8b8};
+    static inline const InkTable Palette = InksOf(ChartPalette{0xefefef, 0x000000, 0xffffff, 0x767676, 0xb8b8b8});
     std::unique_ptr<tModel> liveModel = MakeModel(Circuit::Capacitor);
     std::unique_ptr<tModel> referenceModel = MakeModel(Circuit::Capacitor);
     ::Run live{*liveModel, Lang::Ru, ","};
@@ -518,6 +518,51 @@ TEST(ChartSvg, NumbersDoNotFollowTheCLocale)
     const std::string inComma = runs.Svg(Plain, true);
     std::setlocale(LC_ALL, "C");
     EXPECT_EQ(inComma, inC) << comma;
+}
+
+// Every player draws in the one table a palette resolves to: the grid one grey in every
+// palette (the page's once stood darker than the desktop's), the cursors in the lettering.
+TEST(Inks, OnePaletteOneTableInEveryPlayer)
+{
+    const struct {
+        const char* name;
+        ChartPalette palette;
+    } palettes[] = {
+        {"light", {0xefefef, 0x000000, 0xffffff, 0x767676, 0xb8b8b8}},
+        {"dark", {0x353535, 0xffffff, 0x505050, 0x000000, 0x242424}},
+        {"paper", {0xffffff, 0x000000, 0xffffff, 0xa0a0a0, 0xc0c0c0}},
+    };
+    for (const auto& [name, palette] : palettes) {
+        SCOPED_TRACE(name);
+        const InkTable inks = InksOf(palette);
+        EXPECT_EQ(InkOf(inks, Ink::Grid), 0xa0a0a4u);
+        EXPECT_EQ(InkOf(inks, Ink::Ground), palette.face);
+        EXPECT_EQ(InkOf(inks, Ink::Cursor), palette.text);
+        for (int s = 0; s < 3; ++s)
+            EXPECT_EQ(InkOf(inks, SeriesInk(s)), SeriesColours[s]);
+
+        // The page's canvases take the table as the program hands it over.
+        Page page(*LayoutOf("pontel", Lang::Ru), Russian);
+        const std::string table = page.SetPalette(palette);
+        EXPECT_NE(table.find(R"("grid":"#a0a0a4")"), std::string::npos) << table;
+        EXPECT_NE(table.find(R"("series3":"#ffff00")"), std::string::npos) << table;
+        std::string edged = R"("edged":[)";
+        for (int s = 0; s < 3; ++s)
+            edged += std::string(s ? "," : "") + (NeedsEdge(inks, s) ? "true" : "false");
+        EXPECT_NE(table.find(edged + "]"), std::string::npos) << table;
+
+        // And the SVG's dotted grid is that grey too.
+        page.SetChart({505, 250}, 1.0, FixedMetrics());
+        const std::optional<std::vector<Element>> doc = ParseXml(page.Svg(palette));
+        ASSERT_TRUE(doc);
+        int dotted = 0;
+        for (const Element& e : *doc)
+            if (e.name == "path" && e.attributes.contains("stroke-dasharray") && e.attributes.at("stroke-dasharray") == "1 2") {
+                EXPECT_EQ(e.attributes.at("stroke"), "#a0a0a4");
+                ++dotted;
+            }
+        EXPECT_GT(dotted, 0);
+    }
 }
 
 TEST(JsonWriter, NestingSeparatorsAndEscapes)

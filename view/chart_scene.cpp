@@ -45,9 +45,25 @@ std::vector<Stretch> CursorStretches(const Rect& plot, int x, std::span<const Of
 
 }  // namespace
 
-bool NeedsEdge(unsigned seriesRgb, unsigned groundRgb)
+InkTable InksOf(const ChartPalette& palette)
 {
-    return ContrastRatio(seriesRgb, groundRgb) < MinCurveContrast;
+    InkTable inks{};
+    const auto set = [&](Ink ink, std::uint32_t rgb) { inks[static_cast<int>(ink)] = rgb & 0xffffff; };
+    set(Ink::Ground, palette.face);
+    set(Ink::Light, palette.light);
+    set(Ink::Mid, palette.mid);
+    set(Ink::Shadow, palette.shadow);
+    set(Ink::Grid, GridGrey);
+    set(Ink::Lettering, palette.text);
+    set(Ink::Cursor, palette.text);
+    for (int s = 0; s < static_cast<int>(SeriesColours.size()); ++s)
+        set(SeriesInk(s), SeriesColours[s]);
+    return inks;
+}
+
+bool NeedsEdge(const InkTable& inks, int series)
+{
+    return ContrastRatio(InkOf(inks, SeriesInk(series)), InkOf(inks, Ink::Ground)) < MinCurveContrast;
 }
 
 std::vector<SceneItem> FrameScene(const ChartFrame& f, const TextMetrics& metrics, const NumberSymbols& symbols)

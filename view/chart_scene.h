@@ -1,11 +1,13 @@
 #pragma once
 
 // The chart as a list of drawing primitives in logical pixels, which every front end replays:
-// Qt's painter, the page's canvas and the SVG writer. The scene decides every position; a
-// player only resolves colour roles from its palette and sets text at its anchor.
+// Qt's painter, the page's canvas and the SVG writer. The scene decides every position and
+// dash; a player only looks its inks up in the InkTable it is handed and sets text at its anchor.
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <iterator>
 #include <optional>
 #include <span>
 #include <string>
@@ -17,7 +19,7 @@
 #include "view/chart_marks.h"
 #include "view/geometry.h"
 
-// Colour roles, resolved by each player from its palette.
+// Colour roles, each resolved once per palette into an InkTable that every player draws with.
 enum class Ink { Ground, Light, Mid, Shadow, Grid, Lettering, Series1, Series2, Series3, Cursor };
 inline constexpr const char* InkNames[] = {"ground", "light",   "mid",     "shadow",  "grid",
                                            "lettering", "series1", "series2", "series3", "cursor"};
@@ -26,10 +28,48 @@ constexpr Ink SeriesInk(int series)
     return static_cast<Ink>(static_cast<int>(Ink::Series1) + series);
 }
 
-// The dash patterns, on and off in logical pixels, as Qt's dotted and dashed pens draw them.
-enum class Dash { Solid, Dotted, Dashed };
-inline constexpr std::array<int, 2> DottedPattern{1, 2};
-inline constexpr std::array<int, 2> DashedPattern{4, 2};
+// The colours a front end's style gives the chart, 0xRRGGBB: its palette, read once.
+struct ChartPalette {
+    std::uint32_t face;    // the ground
+    std::uint32_t text;    // axes, ticks, labels, titles and cursors
+    std::uint32_t light;   // the bevel's edges
+    std::uint32_t shadow;
+    std::uint32_t mid;
+};
+
+// Every ink's colour, 0xRRGGBB, by Ink.
+using InkTable = std::array<std::uint32_t, std::size(InkNames)>;
+
+// The grid's grey in every palette: Qt's gray, which the desktop's grid has always had.
+inline constexpr std::uint32_t GridGrey = 0xa0a0a4;
+
+// The one place a palette becomes the inks: the series' colours from SeriesColours, the grid
+// GridGrey, the cursors in the lettering's colour.
+InkTable InksOf(const ChartPalette& palette);
+
+constexpr std::uint32_t InkOf(const InkTable& inks, Ink ink)
+{
+    return inks[static_cast<int>(ink)];
+}
+
+// A dash pattern, on and off in the scene's pixels, as the players draw it without scaling;
+// {0, 0} is solid.
+struct Dash {
+    int on = 0;
+    int off = 0;
+    constexpr bool solid() const { return on == 0; }
+    friend constexpr bool operator==(Dash, Dash) = default;
+    static const Dash Solid, Dotted, Dashed;
+};
+// As Qt's dotted and dashed pens draw a one-pixel line.
+inline constexpr Dash Dash::Solid{};
+inline constexpr Dash Dash::Dotted{1, 2};
+inline constexpr Dash Dash::Dashed{4, 2};
+// A polyline's dash, twice a line's, so that it reads alike beside the wider strokes.
+constexpr Dash PolylineDash(Dash dash)
+{
+    return {2 * dash.on, 2 * dash.off};
+}
 
 // Which point of a text's box stands at the text's point.
 enum class TextAnchor { TopLeft, Left, Centre, Right };
@@ -98,8 +138,8 @@ struct FocusItem {
 
 using SceneItem = std::variant<FillItem, LineItem, PolygonItem, TextItem, CurvesItem, FocusItem, PolylineItem>;
 
-// Whether a curve of colour `seriesRgb` is edged on a ground of `groundRgb` with contrast lines.
-bool NeedsEdge(unsigned seriesRgb, unsigned groundRgb);
+// Whether series `series` (0 to 2) is edged on the inks' ground with contrast lines.
+bool NeedsEdge(const InkTable& inks, int series);
 
 // The state the scene is drawn in, beyond the frame.
 struct ChartSceneState {

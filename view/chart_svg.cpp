@@ -98,9 +98,9 @@ void AppendColourAttribute(std::string& out, const char* name, std::uint32_t rgb
 
 class SvgPlayer {
 public:
-    SvgPlayer(std::string& out, const ChartScene& scene, const ChartPalette& palette, const ChartFrame& frame,
+    SvgPlayer(std::string& out, const ChartScene& scene, const InkTable& inks, const ChartFrame& frame,
               const ChartSeries& live, const ChartSeries* reference)
-        : out_(out), scene_(scene), palette_(palette), frame_(frame), live_(live), reference_(reference)
+        : out_(out), scene_(scene), inks_(inks), frame_(frame), live_(live), reference_(reference)
     {
     }
 
@@ -124,19 +124,7 @@ public:
     }
 
 private:
-    std::uint32_t Colour(Ink ink) const
-    {
-        switch (ink) {
-        case Ink::Ground: return palette_.face;
-        case Ink::Light: return palette_.light;
-        case Ink::Mid: return palette_.mid;
-        case Ink::Shadow: return palette_.shadow;
-        case Ink::Grid: return palette_.grid;
-        case Ink::Lettering:
-        case Ink::Cursor: return palette_.text;
-        default: return SeriesColours[static_cast<int>(ink) - static_cast<int>(Ink::Series1)];
-        }
-    }
+    std::uint32_t Colour(Ink ink) const { return InkOf(inks_, ink); }
 
     void Fill(const FillItem& fill)
     {
@@ -163,16 +151,20 @@ private:
         }
         out_ += "<path d=\"" + d + "\" fill=\"none\" stroke-width=\"1\" shape-rendering=\"crispEdges\"";
         AppendColourAttribute(out_, "stroke", Colour(style.ink));
-        if (style.dash != Dash::Solid) {
-            const std::array<int, 2>& pattern = style.dash == Dash::Dotted ? DottedPattern : DashedPattern;
-            out_ += " stroke-dasharray=\"";
-            AppendInt(out_, pattern[0]);
-            out_ += ' ';
-            AppendInt(out_, pattern[1]);
-            out_ += '"';
-        }
+        AppendDash(style.dash);
         out_ += "/>\n";
         return i;
+    }
+
+    void AppendDash(Dash dash)
+    {
+        if (dash.solid())
+            return;
+        out_ += " stroke-dasharray=\"";
+        AppendInt(out_, dash.on);
+        out_ += ' ';
+        AppendInt(out_, dash.off);
+        out_ += '"';
     }
 
     void Text(const TextItem& text)
@@ -219,10 +211,7 @@ private:
         out_ += " fill=\"none\"";
         AppendColourAttribute(out_, "stroke", Colour(polyline.ink));
         out_ += " stroke-width=\"" + std::to_string(polyline.width) + "\"";
-        if (polyline.dash != Dash::Solid) {
-            const auto& pattern = polyline.dash == Dash::Dotted ? DottedPattern : DashedPattern;
-            out_ += " stroke-dasharray=\"" + std::to_string(2 * pattern[0]) + " " + std::to_string(2 * pattern[1]) + "\"";
-        }
+        AppendDash(polyline.dash);
         out_ += "/>\n";
     }
 
@@ -256,9 +245,9 @@ private:
                 d += ' ';
                 AppendNumber(d, points[i].y / device.ratio);
             }
-            if (item.edge > 0 && NeedsEdge(SeriesColours[s], palette_.face))
-                Curve(d, s, item.pinned, width + 2 * edge, palette_.text, nullptr);
-            Curve(d, s, item.pinned, width, SeriesColours[s], item.pinned ? "reference" : "live");
+            if (item.edge > 0 && NeedsEdge(inks_, s))
+                Curve(d, s, item.pinned, width + 2 * edge, Colour(Ink::Lettering), nullptr);
+            Curve(d, s, item.pinned, width, Colour(SeriesInk(s)), item.pinned ? "reference" : "live");
         }
     }
 
@@ -297,7 +286,7 @@ private:
 
     std::string& out_;
     const ChartScene& scene_;
-    const ChartPalette& palette_;
+    const InkTable& inks_;
     const ChartFrame& frame_;
     const ChartSeries& live_;
     const ChartSeries* reference_;
@@ -349,20 +338,20 @@ std::string SceneDocument(const ChartScene& scene, int fontPixels, std::string_v
 
 }  // namespace
 
-std::string ChartSvg(const ChartFrame& frame, const ChartScene& scene, int fontPixels, const ChartPalette& palette,
+std::string ChartSvg(const ChartFrame& frame, const ChartScene& scene, int fontPixels, const InkTable& inks,
                      const ChartSeries& live, const ChartSeries* reference)
 {
     std::string out;
-    SvgPlayer player(out, scene, palette, frame, live, reference);
+    SvgPlayer player(out, scene, inks, frame, live, reference);
     return SceneDocument(scene, fontPixels, Text(frame.lang, Msg::ChartName), player, out);
 }
 
-std::string SceneSvg(const ChartScene& scene, int fontPixels, const ChartPalette& palette, std::string_view title)
+std::string SceneSvg(const ChartScene& scene, int fontPixels, const InkTable& inks, std::string_view title)
 {
     // No run's curves in it: nothing of a frame or a series is read.
     static const ChartFrame none;
     static const ChartSeries noSeries{};
     std::string out;
-    SvgPlayer player(out, scene, palette, none, noSeries, nullptr);
+    SvgPlayer player(out, scene, inks, none, noSeries, nullptr);
     return SceneDocument(scene, fontPixels, title, player, out);
 }

@@ -158,7 +158,7 @@ ChartScene DependenceSceneOf(const DependenceFrame& f, const DependenceTitles& t
                              0, Ink::Lettering, titles.x});
 
     auto& curves = scene.layers[static_cast<int>(Layer::Curves)];
-    PolylineItem figure{{}, Ink::Series1, Dash::Solid, 2}, rule{{}, Ink::Series1, Dash::Dashed, 1};
+    PolylineItem figure{{}, Ink::Series1, Dash::Solid, 2}, rule{{}, Ink::Series1, PolylineDash(Dash::Dashed), 1};
     for (const DependencePoint& point : points) {
         if (std::isfinite(point.value))
             figure.points.push_back({f.XPixel(point.x), f.YPixel(point.value)});

@@ -71,9 +71,9 @@ public:
         std::vector<std::uint32_t>& pixels = UnderPlot();
         return val(emscripten::typed_memory_view(pixels.size() * 4, reinterpret_cast<std::uint8_t*>(pixels.data())));
     }
-    val plotPixels(unsigned edge, unsigned edged)
+    val plotPixels()
     {
-        const std::vector<std::uint32_t>& pixels = PlotPixels(edge, edged);
+        const std::vector<std::uint32_t>& pixels = PlotPixels();
         return val(emscripten::typed_memory_view(pixels.size() * 4, reinterpret_cast<const std::uint8_t*>(pixels.data())));
     }
     val changedRows() const
@@ -128,10 +128,10 @@ public:
         return ViewJson(figure, {width, height}, cursor, focused);
     }
     std::string viewCsv() const { return ViewCsv(); }
-    std::string viewSvg(const std::string& figure, int width, int height, unsigned face, unsigned text, unsigned grid,
-                        unsigned light, unsigned shadow, unsigned mid) const
+    std::string viewSvg(const std::string& figure, int width, int height, unsigned face, unsigned text, unsigned light,
+                        unsigned shadow, unsigned mid) const
     {
-        return ViewSvg(figure, {width, height}, {face, text, grid, light, shadow, mid});
+        return ViewSvg(figure, {width, height}, {face, text, light, shadow, mid});
     }
     void setViewShown(const std::string& parameter, const std::string& figure) { SetViewShown(parameter, figure); }
     double sampleSpacing() const { return SampleSpacingMs(); }
@@ -155,9 +155,13 @@ public:
     std::string csv() const { return Csv(); }
     std::string netlist() const { return NetlistText(); }
     // The page's colours as 0xRRGGBB numbers, in ChartPalette's order.
-    std::string svg(unsigned face, unsigned text, unsigned grid, unsigned light, unsigned shadow, unsigned mid) const
+    std::string setPalette(unsigned face, unsigned text, unsigned light, unsigned shadow, unsigned mid)
     {
-        return Svg({face, text, grid, light, shadow, mid});
+        return SetPalette({face, text, light, shadow, mid});
+    }
+    std::string svg(unsigned face, unsigned text, unsigned light, unsigned shadow, unsigned mid) const
+    {
+        return Svg({face, text, light, shadow, mid});
     }
 };
 
@@ -183,6 +187,7 @@ EMSCRIPTEN_BINDINGS(rectifier)
         .function("scene", &WebPage::scene)
         .function("curve", &WebPage::curve)
         .function("underPlot", &WebPage::underPlot)
+        .function("setPalette", &WebPage::setPalette)
         .function("plotPixels", &WebPage::plotPixels)
         .function("changedRows", &WebPage::changedRows)
         .function("samples", &WebPage::samples)

@@ -55,6 +55,15 @@ const char* KindName(SchematicShape::Kind kind)
     return "";
 }
 
+// A canvas's line dash: on and off, or none for a solid line.
+void WriteDash(JsonWriter& j, Dash dash)
+{
+    j.Key("dash").BeginArray();
+    if (!dash.solid())
+        j.Int(dash.on).Int(dash.off);
+    j.EndArray();
+}
+
 // Scene items as the page's canvas player reads them: a kind, then the item's fields, inks,
 // dashes and anchors by name.
 void WriteScene(JsonWriter& j, std::span<const SceneItem> items)
@@ -73,11 +82,7 @@ void WriteScene(JsonWriter& j, std::span<const SceneItem> items)
             j.Key("to");
             point(line->to.x, line->to.y);
             j.Key("ink").String(InkNames[static_cast<int>(line->ink)]);
-            j.Key("dash").BeginArray();
-            if (line->dash != Dash::Solid)
-                for (const int length : line->dash == Dash::Dotted ? DottedPattern : DashedPattern)
-                    j.Int(length);
-            j.EndArray();
+            WriteDash(j, line->dash);
         } else if (const auto* text = std::get_if<TextItem>(&item)) {
             j.Key("kind").String("text").Key("at");
             point(text->at.x, text->at.y);
@@ -94,11 +99,7 @@ void WriteScene(JsonWriter& j, std::span<const SceneItem> items)
             for (const ScenePoint c : polyline->points)
                 point(c.x, c.y);
             j.EndArray().Key("ink").String(InkNames[static_cast<int>(polyline->ink)]).Key("width").Int(polyline->width);
-            j.Key("dash").BeginArray();
-            if (polyline->dash != Dash::Solid)
-                for (const int length : polyline->dash == Dash::Dotted ? DottedPattern : DashedPattern)
-                    j.Int(2 * length);
-            j.EndArray();
+            WriteDash(j, polyline->dash);
         } else if (const auto* curves = std::get_if<CurvesItem>(&item)) {
             j.Key("kind").String("curves").Key("pinned").Bool(curves->pinned);
             j.Key("stroke").Int(curves->stroke).Key("edge").Int(curves->edge);
@@ -238,10 +239,6 @@ std::string Page::LayoutJson() const
     }
     j.EndArray();
 
-    j.Key("seriesColours").BeginArray();
-    for (const unsigned c : SeriesColours)
-        j.String(Colour(c));
-    j.EndArray();
     // The dependence panel's choices: the circuit's parameters and every figure, each named.
     j.Key("dependence").BeginObject().Key("parameters").BeginArray();
     for (const std::string& name : DependenceParameters(layout_->circuit)) {
@@ -259,7 +256,6 @@ std::string Page::LayoutJson() const
         j.EndObject();
     }
     j.EndArray().Key("cursorKeys").String(text(Msg::CursorKeys));
-    j.Key("minCurveContrast").Number(MinCurveContrast);
     j.Key("referenceDash").BeginArray();
     for (const int length : ReferenceDash)
         j.Int(length);
@@ -499,7 +495,21 @@ std::vector<std::uint32_t>& Page::UnderPlot()
     return underPlot_;
 }
 
-const std::vector<std::uint32_t>& Page::PlotPixels(unsigned edge, unsigned edged)
+std::string Page::SetPalette(const ChartPalette& palette)
+{
+    inks_ = InksOf(palette);
+    JsonWriter j;
+    j.BeginObject();
+    for (int i = 0; i < static_cast<int>(inks_.size()); ++i)
+        j.Key(InkNames[i]).String(Colour(inks_[i]));
+    j.Key("edged").BeginArray();
+    for (int s = 0; s < static_cast<int>(SeriesColours.size()); ++s)
+        j.Bool(NeedsEdge(inks_, s));
+    j.EndArray().EndObject();
+    return j.Text();
+}
+
+const std::vector<std::uint32_t>& Page::PlotPixels()
 {
     // As the canvas keeps its bytes: red first.
     const auto pixel = [](unsigned rgb) { return 0xff000000u | (rgb & 0xff) << 16 | (rgb & 0xff00) | (rgb >> 16 & 0xff); };
@@ -524,9 +534,9 @@ const std::vector<std::uint32_t>& Page::PlotPixels(unsigned edge, unsigned edged
     };
     const int width = device_.Stroke();
     for (int s = 0; s < 3; ++s) {
-        if (contrast_ && (edged >> s & 1))
-            paint(s, width + 2 * EdgeWidth(ratio_), edge);
-        paint(s, width, SeriesColours[s]);
+        if (contrast_ && NeedsEdge(inks_, s))
+            paint(s, width + 2 * EdgeWidth(ratio_), InkOf(inks_, Ink::Lettering));
+        paint(s, width, InkOf(inks_, SeriesInk(s)));
     }
     const Rows both{std::min(restored.first, painted_.first), std::max(restored.last, painted_.last)};
     changed_ = both.first <= both.last ? Rows{both.first - area.y, both.last - area.y} : Rows{};
@@ -592,7 +602,7 @@ std::string Page::Svg(const ChartPalette& palette) const
     // In logical pixels, without the keyboard's cursors.
     const ChartScene scene =
         SceneOf(frame_, metrics_, symbols_, {.contrast = contrast_, .pinned = Pinned(), .marks = marks_});
-    return ChartSvg(frame_, scene, metrics_.height, palette, series_, pinned_ ? &pinnedSeries_ : nullptr);
+    return ChartSvg(frame_, scene, metrics_.height, InksOf(palette), series_, pinned_ ? &pinnedSeries_ : nullptr);
 }
 
 std::string Page::FrameJson() const
@@ -801,7 +811,7 @@ std::string Page::ViewJson(std::string_view figure, Size size, int cursor, bool 
 std::string Page::ViewSvg(std::string_view figure, Size size, const ChartPalette& palette) const
 {
     const std::optional<View> view = ViewOf(figure, size, -1, false);
-    return view ? SceneSvg(view->scene, metrics_.height, palette, Text(layout_->lang, Msg::DependenceChartName)) : std::string();
+    return view ? SceneSvg(view->scene, metrics_.height, InksOf(palette), Text(layout_->lang, Msg::DependenceChartName)) : std::string();
 }
 
 void Page::SetViewShown(std::string_view parameter, std::string_view figure)

@@ -70,13 +70,16 @@ public:
     // left out where the page already holds generation `knownFrame`. The cursor layer draws A
     // and the focus frame where the chart has the keyboard (`focused`).
     std::string SceneJson(bool focused, int knownFrame) const;
+    // The page's style's colours, read once per scheme: resolved into the inks its canvases
+    // and the live curves are drawn in, which it returns as {"<ink name>": "#rrggbb", …,
+    // "edged": [whether each series is edged with contrast lines]}.
+    std::string SetPalette(const ChartPalette& palette);
     // The device plot's pixels under the live curves, RGBA row by row, for the page to fill with
     // what it drew there (the frame and the pinned run); sized for the present layout.
     std::vector<std::uint32_t>& UnderPlot();
     // The device plot: UnderPlot with the live curves painted over it as the desktop paints
-    // them, each edged in `edge` (0xRRGGBB) where bit s of `edged` is set and contrast lines
-    // are on.
-    const std::vector<std::uint32_t>& PlotPixels(unsigned edge, unsigned edged);
+    // them, in the inks of the last SetPalette.
+    const std::vector<std::uint32_t>& PlotPixels();
     // The rows of the device plot, from its top, that the last PlotPixels changed: the page
     // puts only those on its canvas.
     Rows ChangedRows() const { return changed_; }
@@ -160,7 +163,7 @@ public:
     std::vector<float> ViewAudioSamples(std::string_view figure, int cursor, int rate) const;
 
     // The exports: the run (and the pinned run) as the trace tool's CSV, the setting's SPICE
-    // netlist, and the chart as an SVG document in the given colours (0xRRGGBB).
+    // netlist, and the chart as an SVG document in the given palette (the page's, or paper's).
     std::string Csv() const;
     std::string NetlistText() const;
     std::string Svg(const ChartPalette& palette) const;
@@ -202,6 +205,7 @@ private:
     ChartSeries series_;
     Size size_{505, 250};
     double ratio_ = 1.0;
+    InkTable inks_ = InksOf(ChartPalette{});  // SetPalette's
     bool contrast_ = false;
     TextMetrics metrics_;
     ChartFrame frame_;

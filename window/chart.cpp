@@ -197,7 +197,7 @@ namespace {
 
 // The series reduced and drawn into an image of the device plot area, carrying its ratio;
 // the pinned run's dashed.
-QImage DrawSeries(const ChartSeries& series, const DeviceFrame& device, const QPalette& palette,
+QImage DrawSeries(const ChartSeries& series, const DeviceFrame& device, const InkTable& inks,
                   std::array<std::vector<PixelPoint>, Chart::SeriesCount>& reduced, bool dashed)
 {
     const QRect devicePlot = ToQRect(device.plot);
@@ -206,7 +206,6 @@ QImage DrawSeries(const ChartSeries& series, const DeviceFrame& device, const QP
     QPainter p(&image);
     p.setClipRect(image.rect());  // cheaper than the device's edge for curves far off the plot
     const int width = device.Stroke();
-    const QColor ground = palette.color(QPalette::Button), edge = palette.color(QPalette::WindowText);
     QPolygon line;
     for (int s = 0; s < Chart::SeriesCount; ++s) {
         ReduceSeries(series, s, device, reduced[s]);
@@ -215,9 +214,9 @@ QImage DrawSeries(const ChartSeries& series, const DeviceFrame& device, const QP
         for (std::size_t i = 0; i < reduced[s].size(); ++i)
             line.setPoint(static_cast<int>(i), reduced[s][i].x - devicePlot.x(), reduced[s][i].y - devicePlot.y());
         const double dash = dashed ? device.ratio : 0.0;
-        if (device.contrast && NeedsEdge(SeriesColours[s], ground.rgb() & 0xffffff))
-            DrawCurve(p, line, edge, width + 2 * EdgeWidth(device.ratio), dash);
-        DrawCurve(p, line, QColor(SeriesColours[s]), width, dash);  // Series3 on top
+        if (device.contrast && NeedsEdge(inks, s))
+            DrawCurve(p, line, InkColour(inks, Ink::Lettering), width + 2 * EdgeWidth(device.ratio), dash);
+        DrawCurve(p, line, InkColour(inks, SeriesInk(s)), width, dash);  // Series3 on top
     }
     p.end();
     image.setDevicePixelRatio(device.ratio);
@@ -229,7 +228,7 @@ QImage DrawSeries(const ChartSeries& series, const DeviceFrame& device, const QP
 void Chart::Reduce(bool pinnedToo)
 {
     device_ = DeviceFrameOf(frame_, Ratio(), contrast_);
-    curves_ = DrawSeries(series_, device_, palette(), reduced_, false);
+    curves_ = DrawSeries(series_, device_, InksOf(palette()), reduced_, false);
     if (pinnedToo)
         ReducePinned();
 }
@@ -237,7 +236,7 @@ void Chart::Reduce(bool pinnedToo)
 void Chart::ReducePinned()
 {
     if (hasPinned()) {
-        pinnedCurves_ = DrawSeries(pinned_, device_, palette(), reducedPinned_, true);
+        pinnedCurves_ = DrawSeries(pinned_, device_, InksOf(palette()), reducedPinned_, true);
     } else {
         pinnedCurves_ = QImage();
         for (auto& r : reducedPinned_)
@@ -266,7 +265,7 @@ void Chart::paintEvent(QPaintEvent*)
                  scene_);
     // The curves, already clipped to the plot area; at the image's own ratio nothing is scaled.
     const QPointF plotAt = QPointF(devicePlotRect().topLeft()) / device_.ratio;
-    const SceneInks inks = InksOf(palette());
+    const InkTable inks = InksOf(palette());
     const ScenePlayer player{p, inks, [&](const CurvesItem& c) { p.drawImage(plotAt, c.pinned ? pinnedCurves_ : curves_); },
                              this};
     for (const std::vector<SceneItem>& layer : scene_.layers)
@@ -325,11 +324,10 @@ void Chart::focusOutEvent(QFocusEvent* event)
 
 std::string Chart::svg(const QPalette& palette) const
 {
-    const ChartPalette colours = ChartPaletteOf(InksOf(palette));
     // In logical pixels, without the keyboard's cursors.
     const ChartScene scene =
         SceneOf(frame_, metrics_, symbols_, {.contrast = contrast_, .pinned = hasPinned(), .marks = marks_});
-    return ChartSvg(frame_, scene, metrics_.height, colours, series_, hasPinned() ? &pinned_ : nullptr);
+    return ChartSvg(frame_, scene, metrics_.height, InksOf(palette), series_, hasPinned() ? &pinned_ : nullptr);
 }
 
 void Chart::paintLaidOut(QPainter& painter, Size size, const QFont& lettering, const QPalette& palette) const
@@ -346,7 +344,7 @@ void Chart::paintLaidOut(QPainter& painter, Size size, const QFont& lettering, c
     // resolution, not a screen's, sets how smooth the curves are.
     constexpr double Fine = 8;
     const DeviceFrame device = DeviceFrameOf(frame, Fine, contrast_);
-    const SceneInks inks = InksOf(palette);
+    const InkTable inks = InksOf(palette);
     std::vector<PixelPoint> points;
     const auto curves = [&](const CurvesItem& item) {
         painter.save();
@@ -361,7 +359,7 @@ void Chart::paintLaidOut(QPainter& painter, Size size, const QFont& lettering, c
             for (const PixelPoint& p : points)
                 line << QPointF(p.x, p.y);
             // The scene's ratio is 1: its stroke counts in logical pixels, as the dashes do.
-            QPen pen(inks[static_cast<int>(SeriesInk(s))], item.stroke * Fine);
+            QPen pen(InkColour(inks, SeriesInk(s)), item.stroke * Fine);
             if (item.pinned) {
                 pen.setDashPattern({double(ReferenceDash[0]) / item.stroke, double(ReferenceDash[1]) / item.stroke});
                 pen.setCapStyle(Qt::FlatCap);

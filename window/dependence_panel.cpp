@@ -84,17 +84,17 @@ std::string DependenceChart::svg() const
 {
     if (!axis_ || points_.empty())
         return {};
-    return SceneSvg(Scene(false), QFontMetrics(font()).height(), ChartPaletteOf(InksOf(palette())),
+    return SceneSvg(Scene(false), QFontMetrics(font()).height(), InksOf(palette()),
                     accessibleName().toStdString());
 }
 
 void DependenceChart::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    const SceneInks inks = InksOf(palette());
+    const InkTable inks = InksOf(palette());
     const ScenePlayer player{p, inks, [](const CurvesItem&) {}, this};
     if (!axis_ || points_.empty()) {
-        p.fillRect(rect(), inks[static_cast<int>(Ink::Ground)]);
+        p.fillRect(rect(), InkColour(inks, Ink::Ground));
         return;
     }
     const ChartScene scene = Scene(hasFocus());

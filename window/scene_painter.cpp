@@ -6,30 +6,29 @@
 #include "view/layout.h"
 #include "window/qt_geometry.h"
 
-SceneInks InksOf(const QPalette& palette)
+ChartPalette ChartPaletteOf(const QPalette& palette)
 {
-    SceneInks inks;
-    inks[int(Ink::Ground)] = palette.color(QPalette::Button);
-    inks[int(Ink::Light)] = palette.color(QPalette::Light);
-    inks[int(Ink::Mid)] = palette.color(QPalette::Mid);
-    inks[int(Ink::Shadow)] = palette.color(QPalette::Shadow);
-    inks[int(Ink::Grid)] = QColor(Qt::gray);
-    inks[int(Ink::Lettering)] = palette.color(QPalette::WindowText);
-    inks[int(Ink::Cursor)] = palette.color(QPalette::WindowText);
-    for (int s = 0; s < int(SeriesColours.size()); ++s)
-        inks[int(SeriesInk(s))] = QColor(SeriesColours[s]);
-    return inks;
+    const auto rgb = [&](QPalette::ColorRole role) { return static_cast<std::uint32_t>(palette.color(role).rgb() & 0xffffff); };
+    return {rgb(QPalette::Button), rgb(QPalette::WindowText), rgb(QPalette::Light), rgb(QPalette::Shadow), rgb(QPalette::Mid)};
+}
+
+InkTable InksOf(const QPalette& palette)
+{
+    return InksOf(ChartPaletteOf(palette));
+}
+
+QColor InkColour(const InkTable& inks, Ink ink)
+{
+    return QColor(QRgb(0xff000000u | InkOf(inks, ink)));
 }
 
 namespace {
 
-Qt::PenStyle PenStyleOf(Dash dash)
+// The scene's dash in pixels, as Qt counts a pattern: in pen widths.
+void SetDash(QPen& pen, Dash dash)
 {
-    switch (dash) {
-    case Dash::Dotted: return Qt::DotLine;  // DottedPattern
-    case Dash::Dashed: return Qt::DashLine;  // DashedPattern
-    default: return Qt::SolidLine;
-    }
+    if (!dash.solid())
+        pen.setDashPattern({static_cast<qreal>(dash.on) / pen.widthF(), static_cast<qreal>(dash.off) / pen.widthF()});
 }
 
 // A box around the anchor point far larger than any text, in which Qt's own alignment puts
@@ -49,21 +48,17 @@ void DrawAnchored(QPainter& p, QPointF at, TextAnchor anchor, const QString& tex
 
 }  // namespace
 
-ChartPalette ChartPaletteOf(const SceneInks& inks)
-{
-    const auto rgb = [&](Ink ink) { return static_cast<std::uint32_t>(inks[static_cast<int>(ink)].rgb() & 0xffffff); };
-    return {rgb(Ink::Ground), rgb(Ink::Lettering), rgb(Ink::Grid), rgb(Ink::Light), rgb(Ink::Shadow), rgb(Ink::Mid)};
-}
-
 void ScenePlayer::Play(std::span<const SceneItem> items) const
 {
     QPainter& p = painter;
-    const auto ink = [&](Ink i) { return inks[static_cast<int>(i)]; };
+    const auto ink = [&](Ink i) { return InkColour(inks, i); };
     for (const SceneItem& item : items) {
         if (const auto* fill = std::get_if<FillItem>(&item)) {
             p.fillRect(ToQRect(fill->box), ink(fill->ink));
         } else if (const auto* line = std::get_if<LineItem>(&item)) {
-            p.setPen(QPen(ink(line->ink), 1, PenStyleOf(line->dash)));
+            QPen pen(ink(line->ink), 1);
+            SetDash(pen, line->dash);
+            p.setPen(pen);
             p.drawLine(ToQPoint(line->from), ToQPoint(line->to));
         } else if (const auto* text = std::get_if<TextItem>(&item)) {
             p.setPen(ink(text->ink));
@@ -94,12 +89,7 @@ void ScenePlayer::Play(std::span<const SceneItem> items) const
             p.save();
             p.setRenderHint(QPainter::Antialiasing);
             QPen pen(ink(polyline->ink), polyline->width);
-            // Qt counts a dash pattern in pen widths.
-            if (polyline->dash != Dash::Solid) {
-                const auto& pattern = polyline->dash == Dash::Dotted ? DottedPattern : DashedPattern;
-                pen.setDashPattern({static_cast<qreal>(pattern[0]) / polyline->width * 2,
-                                    static_cast<qreal>(pattern[1]) / polyline->width * 2});
-            }
+            SetDash(pen, polyline->dash);
             p.setPen(pen);
             p.drawPolyline(points);
             p.restore();

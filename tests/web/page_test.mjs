@@ -529,7 +529,7 @@ const pinnedLook = (tab, colours) => tab.evaluate((colours) => {
         return [...probe.getImageData(0, 0, 1, 1).data.slice(0, 3)];
     };
     // The curves' colours first, then what else the chart is painted with.
-    const palette = [...colours, css('--face'), css('--text'), [128, 128, 128]];
+    const palette = [...colours, css('--face'), css('--text'), [160, 160, 164]];
     const kind = (data, x, y) => {
         const o = (y * canvas.width + x) * 4;
         let best = 0, bestGap = Infinity;

@@ -4,7 +4,7 @@
 // run or the colours change; on a run the program paints the plot's pixels over it, as the
 // desktop paints its curves, and the rest of the frame is put back only where the last marks
 // and cursors lay.
-import { lines, polygon, polyline, sceneInks, text } from './scene.mjs';
+import { forgetInks, playScene, sceneInks } from './scene.mjs';
 
 export function chartView(page, layout, chart) {
     let frame = null;
@@ -21,11 +21,6 @@ export function chartView(page, layout, chart) {
     // Whether marks or cursors lie over the plot, which the next run's pixels must cover.
     let overlaid = true;
     let inks = null;
-
-    // Read once per scheme: reading them forces a style recalculation.
-    function readInks() {
-        inks = sceneInks(layout);
-    }
 
     // Lays the chart out at the window's own size and lettering, for device pixels that are
     // the window's scale times the screen's: the desktop window at that display scale.
@@ -52,22 +47,6 @@ export function chartView(page, layout, chart) {
             return w;
         });
         generation = -1;
-    }
-
-    // Where a text's box lands on the canvas, in device pixels, for putting the frame back.
-    function textBox(ctx, t, r) {
-        const w = ctx.measureText(t.text).width, h = frame.textHeight;
-        const x = t.at[0] - (t.anchor === 'centre' ? w / 2 : t.anchor === 'right' ? w : 0);
-        const y = t.at[1] - (t.anchor === 'top-left' ? 0 : h / 2);
-        return [Math.floor(x * r) - 1, Math.floor(y * r) - 1, Math.ceil(w * r) + 3, Math.ceil(h * r) + 3];
-    }
-
-    // The box of the given points, a logical pixel more each side for edges and line ends, in
-    // device pixels.
-    function cornersBox(corners, r) {
-        const xs = corners.map(([x]) => x), ys = corners.map(([, y]) => y);
-        const [x0, y0] = [Math.floor((Math.min(...xs) - 1) * r), Math.floor((Math.min(...ys) - 1) * r)];
-        return [x0, y0, Math.ceil((Math.max(...xs) + 1) * r) - x0 + 1, Math.ceil((Math.max(...ys) + 1) * r) - y0 + 1];
     }
 
     // The pinned run's curves (3 to 5) in device pixels, dashed, clipped to the plot: a stroke
@@ -110,6 +89,7 @@ export function chartView(page, layout, chart) {
 
     // Replays items in CSS pixels; where the frame must be put back before the next run (what
     // lies over the plot, whose edges may fall outside it), their boxes are noted in `boxes`.
+    // Only the pinned run's curves come here: the live ones are the program's pixels.
     function play(ctx, items, boxes = null) {
         // Nothing to set up for nothing: setting the font resolves the page's style.
         if (items.length === 0)
@@ -117,48 +97,11 @@ export function chartView(page, layout, chart) {
         const r = frame.ratio;
         ctx.setTransform(r, 0, 0, r, 0, 0);
         ctx.font = font;
-        for (let i = 0; i < items.length;) {
-            const item = items[i];
-            switch (item.kind) {
-            case 'line': {
-                const next = lines(ctx, items, i, inks);
-                if (boxes)
-                    for (; i < next; ++i)
-                        boxes.push(cornersBox([items[i].from, items[i].to], r));
-                i = next;
-                continue;
-            }
-            case 'fill':
-                ctx.fillStyle = inks[item.ink];
-                ctx.fillRect(...item.box);
-                break;
-            case 'text':
-                text(ctx, item, inks);
-                if (boxes)
-                    boxes.push(textBox(ctx, item, r));
-                break;
-            case 'polyline':
-                polyline(ctx, item, inks);
-                if (boxes)
-                    boxes.push(cornersBox(item.points, r));
-                break;
-            case 'polygon':
-                polygon(ctx, item, inks);
-                if (boxes)
-                    boxes.push(cornersBox(item.corners, r));
-                break;
-            // Only the pinned run's come here: the live ones are the program's pixels.
-            case 'curves': pinnedCurves(ctx, item); break;
-            // The focus shows as the style's outline around the canvas.
-            default: break;
-            }
-            ++i;
-        }
+        playScene(ctx, items, inks, { curves: pinnedCurves, boxes, ratio: r, textHeight: frame.textHeight });
     }
 
     function drawChart() {
-        if (!inks)
-            readInks();
+        inks = sceneInks(page);
         frame = JSON.parse(page.frame());
         const scene = JSON.parse(page.scene(document.activeElement === chart, generation));
         const ctx = chart.getContext('2d');
@@ -187,7 +130,7 @@ export function chartView(page, layout, chart) {
         // paints them: a copy of whole pixels, which a phone's pixel density does not slow;
         // only the rows the curves left or took, unless marks or cursors lay over the plot.
         if (w > 0 && h > 0) {
-            const pixels = page.plotPixels(inks.edge, inks.edged.reduce((bits, on, s) => bits | (on ? 1 << s : 0), 0));
+            const pixels = page.plotPixels();
             const [first, count] = scene.frame || overlaid ? [0, h] : page.changedRows();
             if (count > 0)
                 ctx.putImageData(new ImageData(new Uint8ClampedArray(pixels.buffer, pixels.byteOffset, pixels.length), w, h),
@@ -204,7 +147,7 @@ export function chartView(page, layout, chart) {
         draw: drawChart,
         // The light or dark scheme changed: the colours are read again and the frame redrawn.
         paletteChanged() {
-            inks = null;
+            forgetInks();
             generation = -1;
             drawChart();
         },

@@ -68,7 +68,7 @@ export function dependenceView(page, present, checkItem, outputs, program) {
         const ctx = canvas.getContext('2d');
         ctx.setTransform(ratio, 0, 0, ratio, 0, 0);
         const reply = ready ? page.view(figureBox.value, width, height, cursor ?? -1, document.activeElement === canvas) : '';
-        const inks = sceneInks(present());
+        const inks = sceneInks(page);
         if (!reply) {
             ctx.fillStyle = inks.ground;
             ctx.fillRect(0, 0, width, height);

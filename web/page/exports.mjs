@@ -1,20 +1,15 @@
 // The chart, the run and the circuit out of the page: downloads named after the program, as
 // the desktop suggests the file's name, and the chart copied to the clipboard.
 import { element, showMessage } from './dom.mjs';
-import { colour, rgbOf } from './colours.mjs';
+import { stylePalette } from './scene.mjs';
 import { commandNamed } from './menu.mjs';
 import { fill } from './language.mjs';
 
 // present() is the layout in the page's present language, for the messages.
 export function exporter(page, present, program, canvas) {
     const chartBlob = () => new Promise((done) => canvas.toBlob(done, 'image/png'));
-    const pageColour = (name) => {
-        const [r, g, b] = rgbOf(colour(name));
-        return r << 16 | g << 8 | b;
-    };
-    // The SVG writer's colours, in ChartPalette's order.
-    const palette = () => [pageColour('--face'), pageColour('--text'), 0x808080, pageColour('--light'),
-                           pageColour('--shadow'), pageColour('--mid')];
+    // The SVG writer's palette, which the program resolves into the inks as for the canvas.
+    const palette = stylePalette;
     // By the file's suffix, as the layout's commands give it.
     const contents = {
         png: chartBlob,

@@ -3,8 +3,8 @@
 // with the predictions. Filled whenever the page is printed, from the menu or the browser's own.
 import { element } from './dom.mjs';
 
-// On white paper whatever the screen's scheme: face, text, grid, light, shadow, mid.
-const Paper = [0xffffff, 0x000000, 0x808080, 0xffffff, 0xa0a0a0, 0xc0c0c0];
+// On white paper whatever the screen's scheme: face, text, light, shadow, mid.
+const Paper = [0xffffff, 0x000000, 0xffffff, 0xa0a0a0, 0xc0c0c0];
 
 function today() {
     const d = new Date();
