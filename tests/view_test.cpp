@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
@@ -563,6 +564,31 @@ TEST(Inks, OnePaletteOneTableInEveryPlayer)
             }
         EXPECT_GT(dotted, 0);
     }
+}
+
+// What an edition names as it starts, by the commands its handler table carries.
+TEST(ChartCommands, TheRowsWithoutAHandlerAreNamedInTheMenusOrder)
+{
+    std::vector<ChartCommand> all;
+    for (const ChartCommandRow& row : ChartCommands)
+        all.push_back(row.command);
+    const auto without = [&](std::initializer_list<ChartCommand> left) {
+        std::vector<ChartCommand> handled;
+        std::copy_if(all.begin(), all.end(), std::back_inserter(handled),
+                     [&](ChartCommand c) { return std::find(left.begin(), left.end(), c) == left.end(); });
+        return handled;
+    };
+    const struct {
+        std::vector<ChartCommand> handled;
+        std::vector<std::string_view> named;
+    } cases[] = {
+        {all, {}},
+        {without({ChartCommand::Pin}), {"Pin"}},
+        {without({ChartCommand::ContrastLines, ChartCommand::Measurements}), {"Measurements", "ContrastLines"}},
+    };
+    for (const auto& [handled, named] : cases)
+        EXPECT_EQ(UnhandledCommands(handled), named);
+    EXPECT_EQ(UnhandledCommands({}).size(), std::size(ChartCommands));
 }
 
 TEST(JsonWriter, NestingSeparatorsAndEscapes)

@@ -123,6 +123,36 @@ private slots:
         QCOMPARE(form->findChild<QSlider*>("L1track") != nullptr, program == "dravik");
     }
 
+    // Every entry of the chart's menu is ticked as its row says; a handler table short of a
+    // row names it, which stops the window at start-up.
+    void chartCommandsHandled()
+    {
+        const auto form = MakeForm("pontel");
+        for (const ChartCommandRow& row : ChartCommands)
+            QCOMPARE(form->commandAction(row.command)->isCheckable(), row.checkable);
+
+        const auto none = [](bool) {};
+        std::vector<ChartCommandHandler> all;
+        for (const ChartCommandRow& row : ChartCommands)
+            all.push_back({row.command, none});
+        const auto without = [&](std::initializer_list<ChartCommand> left) {
+            std::vector<ChartCommandHandler> handlers;
+            for (const ChartCommandHandler& h : all)
+                if (std::find(left.begin(), left.end(), h.command) == left.end())
+                    handlers.push_back(h);
+            return handlers;
+        };
+        QCOMPARE(MissingChartHandlers(all, false), QString());
+        QCOMPARE(MissingChartHandlers(without({ChartCommand::Pin}), true), QStringLiteral("Pin"));
+        // The exports fall to the saving handler, where there is one.
+        QCOMPARE(MissingChartHandlers(without({ChartCommand::SaveSvg, ChartCommand::Pin}), true), QStringLiteral("Pin"));
+        QCOMPARE(MissingChartHandlers(without({ChartCommand::SaveSvg, ChartCommand::Pin}), false), QStringLiteral("Pin, SaveSvg"));
+        // A row in the table without a function carries nothing out.
+        std::vector<ChartCommandHandler> empty = all;
+        empty.front().run = nullptr;
+        QCOMPARE(MissingChartHandlers(empty, true), QStringLiteral("Measurements"));
+    }
+
     // Keys on a focused slider move it and recompute; the lower limits hold.
     void sliderKeys_data()
     {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <array>
+#include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -105,7 +107,8 @@ inline constexpr ZoomCommandRow ZoomCommands[] = {
 
 // The chart's context menu, in order, with each entry's key ("F2", "Ctrl+Shift+C", as Qt's
 // key sequences and the page's key handler both read them) and, for an export to a file, its
-// file type.
+// file type. Every row needs a handler in both editions, which each checks as it starts
+// (UnhandledCommands).
 enum class ChartCommand {
     Measurements, Dependence, Pin, Unpin, CopyImage, CopyLink, PasteLink, DesignedValues, SavePng, SaveSvg, SaveCsv, SaveNetlist,
     Report, WideRanges, ContrastLines
@@ -118,11 +121,13 @@ struct ChartCommandRow {
     const char* suffix;  // of the file it writes, or empty
     const char* mimeType;
     bool separatorBefore = false;
+    bool checkable = false;  // an on and off state, which both menus tick
 };
 inline constexpr ChartCommandRow ChartCommands[] = {
-    {ChartCommand::Measurements, "Measurements", Msg::Measurements, "F2", "", ""},
+    // Checkable: each panel shows whether it is open.
+    {ChartCommand::Measurements, "Measurements", Msg::Measurements, "F2", "", "", false, true},
     // F8, which no browser takes for itself (F7 is caret browsing).
-    {ChartCommand::Dependence, "Dependence", Msg::CommandDependence, "F8", "", ""},
+    {ChartCommand::Dependence, "Dependence", Msg::CommandDependence, "F8", "", "", false, true},
     {ChartCommand::Pin, "Pin", Msg::CommandPin, "F3", "", "", true},
     {ChartCommand::Unpin, "Unpin", Msg::CommandUnpin, "Shift+F3", "", ""},
     {ChartCommand::CopyImage, "CopyImage", Msg::CommandCopyImage, "Ctrl+Shift+C", "", "", true},
@@ -137,14 +142,18 @@ inline constexpr ChartCommandRow ChartCommands[] = {
     // Printing's key: the page prints its report, the window writes it as a PDF.
     {ChartCommand::Report, "Report", Msg::CommandReport, "Ctrl+P", "pdf", "application/pdf", true},
     // L1 up to 100 mH and Rн down to 2 ohms, for the choke current's continuous regime.
-    {ChartCommand::WideRanges, "WideRanges", Msg::CommandWideRanges, "", "", "", true},
-    {ChartCommand::ContrastLines, "ContrastLines", Msg::CommandContrastLines, "", "", "", true},
+    {ChartCommand::WideRanges, "WideRanges", Msg::CommandWideRanges, "", "", "", true, true},
+    {ChartCommand::ContrastLines, "ContrastLines", Msg::CommandContrastLines, "", "", "", true, true},
 };
 constexpr const ChartCommandRow& ChartCommandOf(ChartCommand command)
 {
     return ChartCommands[static_cast<int>(command)];
 }
 static_assert(RowsInOrder(ChartCommands, &ChartCommandRow::command), "ChartCommandOf looks a command up by its place");
+
+// The names of the rows of ChartCommands that `handled` lacks, in the menu's order: a command
+// that did nothing when chosen would pass unnoticed, so an edition with any stops at start-up.
+std::vector<std::string_view> UnhandledCommands(std::span<const ChartCommand> handled);
 
 // Left-axis maxima of the current-scale items, in amperes.
 inline constexpr std::array<double, 6> ImaxValues{800, 400, 160, 80, 40, 16};

@@ -253,6 +253,7 @@ std::string Page::LayoutJson() const
     for (const ChartCommandRow& c : ChartCommands) {
         j.BeginObject().Key("id").Int(static_cast<int>(c.command)).Key("name").String(c.name).Key("text").String(text(c.text)).Key("key").String(c.key);
         j.Key("suffix").String(c.suffix).Key("type").String(c.mimeType).Key("separator").Bool(c.separatorBefore);
+        j.Key("checkable").Bool(c.checkable);
         j.EndObject();
     }
     j.EndArray().Key("cursorKeys").String(text(Msg::CursorKeys));

@@ -10,6 +10,7 @@
 #include "window/track_bar_style.h"
 
 #include <QKeyEvent>
+#include <QStringList>
 #include <QShortcut>
 #include <QLocale>
 #include <QMouseEvent>
@@ -19,6 +20,40 @@
 
 #include <algorithm>
 #include <cmath>
+
+QString MissingChartHandlers(std::span<const ChartCommandHandler> handlers, bool save)
+{
+    std::vector<ChartCommand> handled;
+    for (const ChartCommandHandler& h : handlers)
+        if (h.run)
+            handled.push_back(h.command);
+    for (const ChartCommandRow& row : ChartCommands)
+        if (save && *row.suffix)
+            handled.push_back(row.command);
+    QStringList names;
+    for (const std::string_view name : UnhandledCommands(handled))
+        names << QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+    return names.join(QStringLiteral(", "));
+}
+
+void ConnectChartCommands(const std::map<ChartCommand, QAction*>& actions, std::span<const ChartCommandHandler> handlers,
+                          const std::function<void(ChartCommand)>& save, QObject* context)
+{
+    if (const QString missing = MissingChartHandlers(handlers, bool(save)); !missing.isEmpty())
+        qFatal("Chart commands without a handler (ChartCommands in view/layout.h): %s", qPrintable(missing));
+    std::vector<bool> done(std::size(ChartCommands));
+    for (const ChartCommandHandler& h : handlers) {
+        QAction* action = actions.at(h.command);
+        if (h.onEveryTick)
+            QObject::connect(action, &QAction::toggled, context, h.run);
+        else
+            QObject::connect(action, &QAction::triggered, context, h.run);
+        done[static_cast<int>(h.command)] = true;
+    }
+    for (const ChartCommandRow& row : ChartCommands)
+        if (!done[static_cast<int>(row.command)])
+            QObject::connect(actions.at(row.command), &QAction::triggered, context, [save, c = row.command] { save(c); });
+}
 
 Chart::Chart(QWidget* parent) : QWidget(parent)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAction>
 #include <QFont>
 #include <QImage>
 #include <QLocale>
@@ -9,6 +10,8 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
+#include <map>
 #include <span>
 #include <vector>
 
@@ -19,6 +22,7 @@
 #include "view/chart_marks.h"
 #include "view/chart_scene.h"
 #include "view/chart_svg.h"
+#include "view/layout.h"
 
 // The signs of the locale's numbers, as the axis labels take them.
 NumberSymbols SymbolsOf(const QLocale& locale);
@@ -31,6 +35,20 @@ QString AxisLabel(const QLocale& locale, double value);
 // part of its stroking cost. The painter works in device pixels. A dash ratio above 0 dashes
 // it as a pinned run, the pattern scaled to the device pixels.
 void DrawCurve(QPainter& painter, const QPolygon& line, const QColor& colour, int width, double dashRatio = 0.0);
+
+// What carries out a command of the chart's menu, given the entry's tick.
+struct ChartCommandHandler {
+    ChartCommand command;
+    std::function<void(bool checked)> run;
+    bool onEveryTick = false;  // also when the program sets the tick, not only at the user's choice
+};
+// The rows of ChartCommands that neither a handler nor `save` (any row with a file type)
+// carries out, named; empty where none.
+QString MissingChartHandlers(std::span<const ChartCommandHandler> handlers, bool save);
+// Connects each entry of the chart's menu to its handler, and each export without one to
+// `save`; stops the program at start-up, naming them, where a row has neither.
+void ConnectChartCommands(const std::map<ChartCommand, QAction*>& actions, std::span<const ChartCommandHandler> handlers,
+                          const std::function<void(ChartCommand)>& save, QObject* context);
 
 // The waveform chart: the input current against the left axis, the source and load
 // voltages against the right one, over the run's time in milliseconds. It draws the

@@ -446,6 +446,7 @@ void TForm1::BuildChartMenu()
     chartMenu_ = new QMenu(this);
     for (const ChartCommandRow& row : ChartCommands) {
         auto* action = new QAction(this);
+        action->setCheckable(row.checkable);
         if (*row.key)
             action->setShortcut(QKeySequence(QString::fromLatin1(row.key)));
         addAction(action);  // the keys work wherever the window has the keyboard
@@ -470,11 +471,7 @@ void TForm1::BuildChartMenu()
     }
     EnableZoomCommands();
     measureAction_ = commands_.at(ChartCommand::Measurements);
-    measureAction_->setCheckable(true);
-    commands_.at(ChartCommand::Dependence)->setCheckable(true);
     commands_.at(ChartCommand::Unpin)->setEnabled(false);
-    commands_.at(ChartCommand::ContrastLines)->setCheckable(true);
-    commands_.at(ChartCommand::WideRanges)->setCheckable(true);
 }
 
 OutlinedLabel* TForm1::AddFixedText(const FixedText& t)
@@ -524,30 +521,30 @@ void TForm1::ConnectHandlers()
     connect(Chart1, &Chart::audioUnavailable, this, &TForm1::NoSoundOutput);
     connect(Chart1, &Chart::contextRequested, this, &TForm1::Chart1ContextPopup);
     // Opened by the key or the menu, a panel takes the keyboard; opened by a link, it does not.
-    connect(measureAction_, &QAction::triggered, this, [this](bool open) {
-        MeasurementsToggle(open);
-        if (open)
-            panel_->takeKeyboard();
-    });
-    connect(commands_.at(ChartCommand::Dependence), &QAction::triggered, this, [this](bool open) {
-        DependenceToggle(open);
-        if (open)
-            dependencePanel_->takeKeyboard();
-    });
-    connect(commands_.at(ChartCommand::Pin), &QAction::triggered, this, &TForm1::PinRun);
-    connect(commands_.at(ChartCommand::Unpin), &QAction::triggered, this, &TForm1::UnpinRun);
-    connect(commands_.at(ChartCommand::CopyImage), &QAction::triggered, this, &TForm1::CopyChart);
-    connect(commands_.at(ChartCommand::CopyLink), &QAction::triggered, this, &TForm1::CopyLink);
-    connect(commands_.at(ChartCommand::PasteLink), &QAction::triggered, this, &TForm1::PasteLink);
-    connect(commands_.at(ChartCommand::DesignedValues), &QAction::triggered, this, &TForm1::DesignedValues);
-    connect(commands_.at(ChartCommand::ContrastLines), &QAction::toggled, this, &TForm1::ContrastLinesToggle);
-    connect(commands_.at(ChartCommand::WideRanges), &QAction::toggled, this, [this](bool on) {
-        SetWideRanges(on);
-        Rerun();
-    });
-    for (const ChartCommand c :
-         {ChartCommand::SavePng, ChartCommand::SaveSvg, ChartCommand::SaveCsv, ChartCommand::SaveNetlist, ChartCommand::Report})
-        connect(commands_.at(c), &QAction::triggered, this, [this, c] { SaveExport(c); });
+    const ChartCommandHandler handlers[] = {
+        {ChartCommand::Measurements, [this](bool open) {
+             MeasurementsToggle(open);
+             if (open)
+                 panel_->takeKeyboard();
+         }},
+        {ChartCommand::Dependence, [this](bool open) {
+             DependenceToggle(open);
+             if (open)
+                 dependencePanel_->takeKeyboard();
+         }},
+        {ChartCommand::Pin, [this](bool) { PinRun(); }},
+        {ChartCommand::Unpin, [this](bool) { UnpinRun(); }},
+        {ChartCommand::CopyImage, [this](bool) { CopyChart(); }},
+        {ChartCommand::CopyLink, [this](bool) { CopyLink(); }},
+        {ChartCommand::PasteLink, [this](bool) { PasteLink(); }},
+        {ChartCommand::DesignedValues, [this](bool) { DesignedValues(); }},
+        {ChartCommand::ContrastLines, [this](bool on) { ContrastLinesToggle(on); }, true},
+        {ChartCommand::WideRanges, [this](bool on) {
+             SetWideRanges(on);
+             Rerun();
+         }, true},
+    };
+    ConnectChartCommands(commands_, handlers, [this](ChartCommand c) { SaveExport(c); }, this);
     // The Menu key arrives as a context menu event; Shift+F10, which does not, as a shortcut.
     connect(new QShortcut(Qt::SHIFT | Qt::Key_F10, this), &QShortcut::activated, this, &TForm1::PopUpChartMenu);
 }

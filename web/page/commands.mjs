@@ -2,6 +2,12 @@
 // exports, which go by their file's suffix.
 import { commandNamed } from './menu.mjs';
 
+// The names of the layout's commands that nothing carries out: neither a handler in `byName`
+// nor an export of the row's file type (`saves`), in the menu's order.
+export function unhandledCommands(layout, byName, saves) {
+    return layout.commands.filter((c) => !Object.hasOwn(byName, c.name) && !saves(c.suffix)).map((c) => c.name);
+}
+
 // afterLink shows what a newly opened link set.
 export function chartCommands(page, layout, { chart, menu, panel, dependence, outputs, report, afterLink }) {
     const unpinItem = menu.item('Unpin');
@@ -51,5 +57,9 @@ export function chartCommands(page, layout, { chart, menu, panel, dependence, ou
     // A name the layout lacks would have its command saved as a file instead.
     for (const name of Object.keys(byName))
         commandNamed(layout, name);
+    // A row without a handler stops the page at start-up, not at a press.
+    const unhandled = unhandledCommands(layout, byName, outputs.saves);
+    if (unhandled.length > 0)
+        throw new Error(`chart commands without a handler: ${unhandled.join(', ')}`);
     return (command) => (byName[command.name] ?? outputs.save)(command);
 }

@@ -79,5 +79,8 @@ export function exporter(page, present, program, canvas) {
         return !refusal;
     }
 
-    return { save, download, palette, copy, copyLink, pasteLink };
+    // Whether save writes files of that suffix.
+    const saves = (suffix) => Object.hasOwn(contents, suffix);
+
+    return { save, saves, download, palette, copy, copyLink, pasteLink };
 }

@@ -42,19 +42,17 @@ export function chartMenu(layout, run, choose) {
     for (const c of layout.commands) {
         if (c.separator)
             element('div', { role: 'separator' }, menu);
-        const e = entry({ role: 'menuitem', id: c.name === 'Measurements' ? 'MeasureItem' : `Command${c.id}`, 'data-command': c.name },
-                        menu, () => run(c));
+        const e = entry({ role: c.checkable ? 'menuitemcheckbox' : 'menuitem', id: c.name === 'Measurements' ? 'MeasureItem' : `Command${c.id}`,
+                          'data-command': c.name }, menu, () => run(c));
         if (c.key) {
             e.setAttribute('aria-keyshortcuts', c.key.replace('Ctrl', 'Control'));
             element('span', { class: 'key', 'aria-hidden': 'true' }, e).textContent = c.key;
         }
+        if (c.checkable)
+            e.setAttribute('aria-checked', 'false');
         items.set(c.id, e);
     }
     const item = (name) => items.get(commandNamed(layout, name).id);
-    for (const name of ['Measurements', 'Dependence', 'WideRanges', 'ContrastLines']) {
-        item(name).setAttribute('role', 'menuitemcheckbox');
-        item(name).setAttribute('aria-checked', 'false');
-    }
 
     // The languages, each by its own name under a title that is the same in every language,
     // so that a reader of none of the page's present texts finds them.
