@@ -20,14 +20,6 @@ const ProgramLayout& Pontel()
     return *LayoutOf("pontel", Lang::Ru);
 }
 
-// An int field of a JSON object's text, as StateJson writes it.
-int IntField(const std::string& json, const std::string& key)
-{
-    const std::size_t at = json.find("\"" + key + "\":");
-    EXPECT_NE(at, std::string::npos) << key;
-    return at == std::string::npos ? -1 : std::stoi(json.substr(at + key.size() + 3));
-}
-
 std::string SpokenName(Input input)
 {
     for (const SliderPlace& place : Pontel().sliders)
@@ -134,9 +126,9 @@ TEST(Page, DependenceFollowsTheWiderRanges)
     };
     const double designed = leastLoad();
     for (const bool on : {true, false}) {
-        const int setting = IntField(page.StateJson(), "setting");
+        const int setting = page.SettingGeneration();
         page.SetWideRanges(on);
-        EXPECT_NE(IntField(page.StateJson(), "setting"), setting) << on;
+        EXPECT_NE(page.SettingGeneration(), setting) << on;
         EXPECT_EQ(leastLoad() < designed, on);
     }
 }

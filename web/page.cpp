@@ -52,7 +52,6 @@ std::string Page::StateJson() const
     j.Key("halfPeriods").Int(run.halfPeriods());
     j.Key("shrinkEnabled").Bool(run.ShrinkEnabled()).Key("growEnabled").Bool(run.GrowEnabled());
     j.Key("imax").Int(lab_.imax()).Key("pinned").Bool(Pinned()).Key("wide").Bool(positions.wide);
-    j.Key("generation").Int(lab_.generation()).Key("setting").Int(lab_.settingGeneration());
     // The figures held back and not yet revealed, which the dependence panel leaves out.
     j.Key("hidden").BeginArray();
     for (const FigureRow& f : FigureRows)

@@ -37,9 +37,12 @@ public:
     std::string LayoutJson() const;
     // What changes with a run: positions, captions, sweep length and buttons, current scale, and
     // each slider's value as a user would type it (in its option's unit, the page's decimal sign);
-    // the figures held back and not yet revealed, the view a link opened, and the lab's
-    // "generation" and "setting" counts (LabState), which the page's panels compare.
+    // the figures held back and not yet revealed, and the view a link opened.
     std::string StateJson() const;
+    // The lab's counts of changes (LabState::generation, settingGeneration), which the page's
+    // panels compare: apart from StateJson, which a fresh page of the same setting gives alike.
+    int Generation() const { return lab_.generation(); }
+    int SettingGeneration() const { return lab_.settingGeneration(); }
 
     // A slider (by its control name) or CFGroup set to a position, then a run from rest;
     // a slider below its lower limit keeps the limit. False for an unknown control.
@@ -59,8 +62,6 @@ public:
     std::string OpenLink(std::string_view text);
     // What the last link opened set besides the controls.
     const Link& OpenedLink() const { return lab_.link(); }
-    // The lab behind the page.
-    const LabState& lab() const { return lab_; }
 
     // The chart's size in CSS pixels, its device pixel ratio and lettering; lays it out again.
     void SetChart(Size size, double ratio, TextMetrics metrics);

@@ -57,7 +57,6 @@ public:
     void setErrorSink(MessageSink sink) { showError_ = std::move(sink); }
     void setFileChooser(FileChooser chooser) { chooseFile_ = std::move(chooser); }
     const PinnedRun* pinned() const { return lab_.pinned(); }
-    const LabState& lab() const { return lab_; }
     QAction* commandAction(ChartCommand command) const { return commands_.at(command); }
 
     // The readout's message box: the text, one OK button, no icon, centred on the screen.

@@ -94,7 +94,7 @@ export function dependenceView(page, present, checkItem, outputs, program) {
 
     // Measures the points from the present setting between frames; a newer request stops it.
     function compute() {
-        measuredFor = JSON.stringify([JSON.parse(page.state()).setting, parameterBox.value]);
+        measuredFor = JSON.stringify([page.setting(), parameterBox.value]);
         const mine = ++request;
         ready = false;
         cursor = null;
@@ -178,7 +178,7 @@ export function dependenceView(page, present, checkItem, outputs, program) {
         // After any change: measured again while the panel is open, where the setting changed
         // (the lab's count of settings, the wider ranges in it; not the sweep's length or the scale).
         refresh() {
-            if (!panel.hidden && JSON.stringify([JSON.parse(page.state()).setting, parameterBox.value]) !== measuredFor)
+            if (!panel.hidden && JSON.stringify([page.setting(), parameterBox.value]) !== measuredFor)
                 compute();
         },
         // After a reveal: the figures it shows may be chosen.

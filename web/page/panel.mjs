@@ -58,7 +58,7 @@ export function measurementsPanel(page, checkItem, revealed = () => {}) {
     }
 
     function show() {
-        shown = JSON.parse(page.state()).generation;
+        shown = page.generation();
         const m = JSON.parse(page.measurements());
         setText(document.getElementById('MeasureTitle'), m.title);
         setText(document.getElementById('MeasureSetting'), m.setting);
@@ -91,7 +91,7 @@ export function measurementsPanel(page, checkItem, revealed = () => {}) {
         // After any change the values depend on, where the lab counted one; a hidden panel is
         // left to its next opening.
         refresh() {
-            if (!panel.hidden && JSON.parse(page.state()).generation !== shown)
+            if (!panel.hidden && page.generation() !== shown)
                 show();
         },
         toggle(open = panel.hidden) {
