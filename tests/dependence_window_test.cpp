@@ -81,6 +81,27 @@ private slots:
         QVERIFY(SameAsTheLibrary(*panel, PositionsOf(*form, Circuit::Capacitor)));
     }
 
+    // The wider ranges reach further down in Rн at the same positions: turned on or off with
+    // the panel open, the chart is measured again over the new range at once.
+    void wideRangesRedrawAtOnce()
+    {
+        const auto form = MakeForm("pontel");
+        QVERIFY(form->OpenLink("#sweep=rload,uout_avg_V"));
+        DependencePanel* panel = form->dependencePanel();
+        QTRY_VERIFY(!panel->busy());
+        const auto firstX = [&] { return panel->chart()->points().front().x; };
+        const double designedLeast = firstX();
+        for (const bool on : {true, false}) {
+            form->commandAction(ChartCommand::WideRanges)->trigger();
+            QVERIFY(panel->busy());
+            QTRY_VERIFY(!panel->busy());
+            Positions base = PositionsOf(*form, Circuit::Capacitor);
+            base.wide = on;
+            QVERIFY(SameAsTheLibrary(*panel, base));
+            QCOMPARE(firstX() < designedLeast, on);
+        }
+    }
+
     // A screen reader hears each chooser's chosen item with its label: opened, chosen by a
     // link or the keys, and after a switch of language.
     void choosersSpeakTheirChoice()

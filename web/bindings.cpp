@@ -101,6 +101,8 @@ public:
 
     std::string layout() const { return LayoutJson(); }
     std::string state() const { return StateJson(); }
+    int generation() const { return Generation(); }
+    int setting() const { return SettingGeneration(); }
     bool setControl(const std::string& name, int position) { return SetControl(name, position); }
     std::string typeValue(const std::string& slider, const std::string& text) { return TypeValue(slider, text); }
     void sweep(int delta) { Sweep(delta); }
@@ -176,6 +178,8 @@ EMSCRIPTEN_BINDINGS(rectifier)
         .function("setLanguage", &WebPage::setLanguage)
         .function("layout", &WebPage::layout)
         .function("state", &WebPage::state)
+        .function("generation", &WebPage::generation)
+        .function("setting", &WebPage::setting)
         .function("setControl", &WebPage::setControl)
         .function("typeValue", &WebPage::typeValue)
         .function("sweep", &WebPage::sweep)

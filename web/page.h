@@ -1,8 +1,8 @@
 #pragma once
 
-// One program as the browser page runs it: the positions of its controls, the run, the
-// chart's frame and curves, the readout and the measurements, handed to the page as JSON
-// texts and pixel arrays. Standard library only; bindings.cpp puts it before JavaScript.
+// One program as the browser page runs it: its lab state (view/lab_state.h) and the chart's
+// frame and curves, handed to the page as JSON texts and pixel arrays. Standard library only;
+// bindings.cpp puts it before JavaScript.
 
 #include <array>
 #include <cstdint>
@@ -20,6 +20,7 @@
 #include "view/chart_marks.h"
 #include "view/chart_scene.h"
 #include "view/chart_svg.h"
+#include "view/lab_state.h"
 #include "view/layout.h"
 #include "view/link.h"
 #include "view/report.h"
@@ -38,6 +39,10 @@ public:
     // each slider's value as a user would type it (in its option's unit, the page's decimal sign);
     // the figures held back and not yet revealed, and the view a link opened.
     std::string StateJson() const;
+    // The lab's counts of changes (LabState::generation, settingGeneration), which the page's
+    // panels compare: apart from StateJson, which a fresh page of the same setting gives alike.
+    int Generation() const { return lab_.generation(); }
+    int SettingGeneration() const { return lab_.settingGeneration(); }
 
     // A slider (by its control name) or CFGroup set to a position, then a run from rest;
     // a slider below its lower limit keeps the limit. False for an unknown control.
@@ -56,7 +61,7 @@ public:
     // Opens a link's setting, or refuses it whole: empty, or why in the page's language.
     std::string OpenLink(std::string_view text);
     // What the last link opened set besides the controls.
-    const Link& OpenedLink() const { return link_; }
+    const Link& OpenedLink() const { return lab_.link(); }
 
     // The chart's size in CSS pixels, its device pixel ratio and lettering; lays it out again.
     void SetChart(Size size, double ratio, TextMetrics metrics);
@@ -88,9 +93,9 @@ public:
     const std::vector<PixelPoint>& Curve(int s) const { return reduced_[s]; }
     // The run's samples of series s (current in A, voltages in V) and their spacing in ms.
     const std::vector<double>& Samples(int s) const { return series_[s]->StoredY(); }
-    double SampleSpacingMs() const { return run_.Series1().XMultiplier; }
+    double SampleSpacingMs() const { return lab_.run().Series1().XMultiplier; }
     // The run behind the page, for the native reference the page's tests compare against.
-    const Run& run() const { return run_; }
+    const Run& run() const { return lab_.run(); }
 
     // Where sample i of series s is drawn and hit: its device pixel, as a CSS pixel position
     // at the pixel's centre.
@@ -146,7 +151,7 @@ public:
     // Keeps the present setting's run for comparison, or lets it go.
     void Pin();
     void Unpin();
-    bool Pinned() const { return pinned_ != nullptr; }
+    bool Pinned() const { return lab_.pinned() != nullptr; }
 
     // A key on the chart: the cursor moves ("ArrowLeft" …, with Shift by 1 ms), "Enter" or
     // " " gives the readout at the cursor (as CursorReadoutJson), Shift+Enter puts cursor B
@@ -185,23 +190,17 @@ private:
     std::optional<ViewFigure> ViewPoints(std::string_view figure) const;
     // The slider of that control name; null for a name the program lacks.
     const SliderPlace* SliderNamed(std::string_view name) const;
-    void Rerun();
+    const ProgramLayout& Layout() const { return lab_.layout(); }
     void Relayout();
     void Rescale(bool relaidOut = false);
     void ReducePinned();
     std::string ReadoutJson(const CurveHit& hit, bool pinned) const;
 
-    const ProgramLayout* layout_;  // in the page's present language
-    Link link_;
-    HeldBack held_;
+    NumberSymbols symbols_;
+    LabState lab_;
     std::unique_ptr<DependenceRun> dependence_;
     std::unique_ptr<DependenceRun> view_;
     std::string dependenceFigure_;
-    NumberSymbols symbols_;
-    std::unique_ptr<tModel> model_;
-    Run run_;
-    Positions positions_;
-    int imax_ = 0;
     ChartSeries series_;
     Size size_{505, 250};
     double ratio_ = 1.0;
@@ -217,7 +216,5 @@ private:
     bool underFilled_ = false;  // the page filled UnderPlot since PlotPixels last read it
     Rows painted_, changed_;    // the rows the last curves took, and those the last PlotPixels changed
     int frameGeneration_ = 0;
-    std::unique_ptr<PinnedRun> pinned_;
     ChartSeries pinnedSeries_{};
-    Cursors cursors_;
 };

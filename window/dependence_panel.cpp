@@ -278,15 +278,12 @@ bool DependencePanel::choose(const std::string& parameter, const std::string& fi
     return true;
 }
 
-void DependencePanel::setBase(const Positions& base)
+void DependencePanel::setBase(const Positions& base, int setting)
 {
-    const auto same = [&](const Positions& a) {
-        return a.circuit == base.circuit && a.R1 == base.R1 && a.R2 == base.R2 && a.R3 == base.R3 && a.L1 == base.L1 &&
-               a.Fi0 == base.Fi0 && a.CF == base.CF;
-    };
-    if (base_ && same(*base_))
+    if (base_ && setting == setting_)
         return;
     base_ = base;
+    setting_ = setting;
     Recompute();
 }
 

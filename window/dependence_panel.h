@@ -72,8 +72,9 @@ public:
     ~DependencePanel() override;
     void setProgramLayout(const ProgramLayout& layout);  // another language
 
-    // The setting every point starts from; computed again unless it is the one shown.
-    void setBase(const Positions& base);
+    // The setting every point starts from, with the lab's count of settings at it
+    // (LabState::settingGeneration); computed again unless that count is the one shown.
+    void setBase(const Positions& base, int setting);
     // The parameter (as --sweep names it) and the figure key shown; false for either unknown.
     bool choose(const std::string& parameter, const std::string& figure);
     std::string parameter() const;
@@ -104,6 +105,7 @@ private:
     QLabel* progress_ = nullptr;
     DependenceChart* chart_ = nullptr;
     std::optional<Positions> base_;
+    int setting_ = 0;  // base_'s count of settings
     std::optional<DependenceAxis> axis_;
     std::vector<Measurement> measured_;
     HeldBack held_;

@@ -8,9 +8,9 @@
 #include <map>
 #include <memory>
 
-#include "models/model.h"
 #include "run/compare.h"
 #include "run/run.h"
+#include "view/lab_state.h"
 #include "view/layout.h"
 #include "view/link.h"
 #include "view/report.h"
@@ -34,7 +34,8 @@ class RadioGroup;
 
 // The simulator window shared by both programs: chart, current scale, sweep buttons,
 // parameter controls, captions and circuit picture, placed by the program's layout, and
-// the measurement panel beside it (F2 or the chart's context menu).
+// the measurement panel beside it (F2 or the chart's context menu). The lab's state and its
+// operations are LabState's: the window sets its controls from it and routes input to it.
 class TForm1 : public QWidget {
     Q_OBJECT
 
@@ -51,11 +52,11 @@ public:
     explicit TForm1(const ProgramLayout& layout, QWidget* parent = nullptr);
     ~TForm1() override;
 
-    const Run& run() const { return *run_; }
+    const Run& run() const { return lab_.run(); }
     void setMessageSink(MessageSink sink) { showMessage_ = std::move(sink); }
     void setErrorSink(MessageSink sink) { showError_ = std::move(sink); }
     void setFileChooser(FileChooser chooser) { chooseFile_ = std::move(chooser); }
-    const PinnedRun* pinned() const { return pinned_.get(); }
+    const PinnedRun* pinned() const { return lab_.pinned(); }
     QAction* commandAction(ChartCommand command) const { return commands_.at(command); }
 
     // The readout's message box: the text, one OK button, no icon, centred on the screen.
@@ -102,7 +103,7 @@ public slots:
     // Every text of the window, its panel and Qt's own dialogs in another language, and numbers
     // with its decimal sign; the run, the pinned run, the cursors, the panel and the zoom stay.
     void SetLanguage(Lang lang);
-    Lang language() const { return layout_->lang; }
+    Lang language() const { return lab_.lang(); }
     // The window, every control, text and the diagram `percent` % of the designed size
     // (one of window_texts::ZoomSteps), placed on the screen again.
     void SetZoom(int percent);
@@ -124,7 +125,7 @@ public slots:
     void PredictionEdited(const QString& key, const QString& text);
     // The held-back figures beside the predictions, until the setting changes.
     void Reveal();
-    const HeldBack& heldBack() const { return held_; }
+    const HeldBack& heldBack() const { return lab_.held(); }
     // What Enter in that field does: false, and the range said, where the text is no value in it.
     bool ApplyTypedValue(Input input, const QString& text);
     // The chart's exports: to the clipboard, or to a file asked for.
@@ -160,10 +161,13 @@ private:
     void BuildLanguageMenu();
     void ConnectHandlers();
     void SetTabOrder();
-    Positions CurrentPositions() const;
+    const ProgramLayout& Layout() const { return lab_.layout(); }
     void TrackChange(Input input);
-    void Rerun();
+    // The controls as the lab stands, set quietly: the wider ranges, positions and scale.
+    void ShowSetting();
     void ShowRun();
+    // Each open panel filled again where the lab changed what it shows.
+    void FollowLab();
     void PopUpChartMenu();
     // A file written whole by `write`, or not at all and the reason shown.
     bool WriteFile(const QString& path, const std::function<bool(QIODevice& file)>& write);
@@ -176,7 +180,8 @@ private:
     void BuildChartMenu();
     // F6: the keyboard to the next of the window and its open panels, round.
     void NextPane();
-    // The sliders over the wider ranges or the designed ones, each position kept within them.
+    // The sliders over the wider ranges or the designed ones, each position kept within them,
+    // and the run again.
     void SetWideRanges(bool on);
     void StepZoom(int direction);
     // The zoom's commands offered only where they change something.
@@ -185,13 +190,10 @@ private:
     void ShowPinned();
     void DescribeCursor();
 
-    const ProgramLayout* layout_;  // in the window's present language
-    std::unique_ptr<tModel> Model;
-    std::unique_ptr<Run> run_;
+    LabState lab_;
     MessageSink showMessage_ = ShowMessageBox;
     MessageSink showError_ = ShowErrorBox;
     FileChooser chooseFile_ = ChooseFileDialog;
-    std::unique_ptr<PinnedRun> pinned_;
 
     Chart* Chart1 = nullptr;
     RadioGroup* ImaxGroup = nullptr;
@@ -206,8 +208,6 @@ private:
     SchematicView* picture_ = nullptr;
     QMenu* languageMenu_ = nullptr;
     std::vector<QAction*> languageActions_;  // in the catalogue's order
-    Link link_;  // what the last link opened set besides the controls: its task, figures held back
-    HeldBack held_;
     QLabel* taskLine_ = nullptr;  // made with the first task
     QLineEdit* valueEditor_ = nullptr;
     Input editedInput_ = Input::R1;  // the slider valueEditor_ stands for
@@ -217,10 +217,10 @@ private:
     std::vector<QAction*> zoomActions_;  // in the order of window_texts::ZoomCommands
     QMenu* chartMenu_ = nullptr;
     MeasurePanel* panel_ = nullptr;  // made on first opening; measures only while shown
+    int panelGeneration_ = -1;       // the lab's generation the panel's rows were filled at
     DependencePanel* dependencePanel_ = nullptr;  // likewise
     bool placedWithFrame_ = false;
     int zoomPercent_ = 100;
-    bool wide_ = false;  // the sliders over the wider ranges
     std::unique_ptr<QStyle> zoomStyle_;
     // Each control's designed box and, where it has one of its own, font: what a zoom scales.
     std::vector<std::pair<QWidget*, QRect>> designedBoxes_;

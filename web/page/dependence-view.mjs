@@ -21,7 +21,7 @@ export function dependenceView(page, present, checkItem, outputs, program) {
     let request = 0;
     let ready = false;
     let hidden = '';  // the figures held back when the choices were last made
-    let measuredFor = '';  // the setting and parameter of the points measured last
+    let measuredFor = '';  // the setting's generation and the parameter of the points measured last
 
     function label() {
         const layout = present();
@@ -94,7 +94,7 @@ export function dependenceView(page, present, checkItem, outputs, program) {
 
     // Measures the points from the present setting between frames; a newer request stops it.
     function compute() {
-        measuredFor = JSON.stringify([JSON.parse(page.state()).positions, parameterBox.value]);
+        measuredFor = JSON.stringify([page.setting(), parameterBox.value]);
         const mine = ++request;
         ready = false;
         cursor = null;
@@ -176,9 +176,9 @@ export function dependenceView(page, present, checkItem, outputs, program) {
                 draw();
         },
         // After any change: measured again while the panel is open, where the setting changed
-        // (not the sweep's length or the scale).
+        // (the lab's count of settings, the wider ranges in it; not the sweep's length or the scale).
         refresh() {
-            if (!panel.hidden && JSON.stringify([JSON.parse(page.state()).positions, parameterBox.value]) !== measuredFor)
+            if (!panel.hidden && JSON.stringify([page.setting(), parameterBox.value]) !== measuredFor)
                 compute();
         },
         // After a reveal: the figures it shows may be chosen.

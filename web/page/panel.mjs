@@ -13,6 +13,7 @@ export function measurementsPanel(page, checkItem, revealed = () => {}) {
     // The table's shape (columns, row names and the rows held back) as last built, its cells
     // by row, and the prediction fields by row.
     let shape = '';
+    let shown = -1;  // the lab's generation the panel was filled at
     let cells = [];
     let fields = new Map();
 
@@ -57,6 +58,7 @@ export function measurementsPanel(page, checkItem, revealed = () => {}) {
     }
 
     function show() {
+        shown = page.generation();
         const m = JSON.parse(page.measurements());
         setText(document.getElementById('MeasureTitle'), m.title);
         setText(document.getElementById('MeasureSetting'), m.setting);
@@ -86,9 +88,10 @@ export function measurementsPanel(page, checkItem, revealed = () => {}) {
     });
 
     return {
-        // After any change the values depend on; a hidden panel is left to its next opening.
+        // After any change the values depend on, where the lab counted one; a hidden panel is
+        // left to its next opening.
         refresh() {
-            if (!panel.hidden)
+            if (!panel.hidden && page.generation() !== shown)
                 show();
         },
         toggle(open = panel.hidden) {
