@@ -55,8 +55,10 @@ const setOffScale = (tab, { sliders, cf }) => tab.evaluate(({ sliders, cf }) => 
     document.querySelector(`fieldset#CFGroup input[type=radio][value="${cf}"]`).click();
 }, { sliders, cf });
 
-// The decimal sign each language's numbers take, as the reference is asked for them.
-const DecimalOf = { ru: Decimal, en: '.' };
+// The decimal sign each language of the catalogue takes, as the page takes it from Intl; the
+// reference is asked for the same.
+const DecimalOf = Object.fromEntries(Object.keys(catalogue).map((lang) =>
+    [lang, new Intl.NumberFormat(lang).formatToParts(0.5).find((p) => p.type === 'decimal').value]));
 
 // A value typed in R1's place, which both programs have from 0.2 to 50 ohms in steps of 0.1:
 // set on the grid in either decimal sign, pasted as well, or refused with the range said and
@@ -71,21 +73,22 @@ const TypedValues = [
 ];
 const R1Range = ['0.2', '50', '0.1'];
 
-// Both schemes in both languages: a text's length or script must cost no accessibility.
-const AccessibilityRuns = ['ru', 'en'].flatMap((lang) => [[lang, false], [lang, true]]);
+// Both schemes in every language: a text's length or script must cost no accessibility.
+const AccessibilityRuns = Object.keys(catalogue).flatMap((lang) => [[lang, false], [lang, true]]);
 
 // How a page picks its language: the address's lang= first, else the first of the browser's
 // languages it has, else English; an address naming a language it lacks is said, and the
-// browser's is taken.
+// browser's is taken. qaa and qab stand for languages the catalogue lacks: ISO 639 keeps qaa to
+// qtz for local use, and tools/catalogue.py refuses a po file named by one.
 const LanguageChoices = [
     { languages: 'ru-RU', lang: 'ru' },
     { languages: 'en-US', lang: 'en' },
-    { languages: 'de-DE', lang: 'en' },
-    { languages: 'de-DE,ru', lang: 'ru' },
+    { languages: 'qaa-ZZ', lang: 'en' },
+    { languages: 'qaa-ZZ,ru', lang: 'ru' },
     { languages: 'ru-RU', fragment: '#lang=en', lang: 'en' },
     { languages: 'en-US', fragment: '#half-periods=3&lang=ru', lang: 'ru' },
-    { languages: 'ru-RU', fragment: '#lang=xx', lang: 'ru', unknown: 'xx' },
-    { languages: 'de-DE', fragment: '#lang=xx', lang: 'en', unknown: 'xx' },
+    { languages: 'ru-RU', fragment: '#lang=qab', lang: 'ru', unknown: 'qab' },
+    { languages: 'qaa-ZZ', fragment: '#lang=qab', lang: 'en', unknown: 'qab' },
 ];
 
 // A switch by the chart's menu, in a Russian browser, from either language to the other: the
@@ -99,7 +102,7 @@ const LanguageSwitches = [
 const IndexTexts = ['Title', 'PontelSummary', 'DravikSummary', 'IndexOffline'];
 const IndexCases = [
     { languages: 'ru-RU', lang: 'ru' },
-    { languages: 'de-DE,en-GB', lang: 'en' },
+    { languages: 'qaa-ZZ,en-GB', lang: 'en' },
     { languages: 'en-US', fragment: '#lang=ru', lang: 'ru' },
     { languages: 'en-US', script: false, lang: 'ru' },
 ];
@@ -1777,9 +1780,9 @@ async function testProgram(program) {
         if (await tab.$eval('#Readout', (d) => d.open))
             fail(`a granted copy opened the dialog: ${await tab.$eval('#ReadoutText', (e) => e.textContent)}`);
 
-        // Refused, it says so in the page's present language, in Russian and after a switch in English.
+        // Refused, it says so in the page's present language, in Russian and after a switch in each other.
         await cdp.send('Browser.setPermission', { permission: { name: 'clipboard-write' }, setting: 'denied' });
-        for (const lang of ['ru', 'en']) {
+        for (const lang of Object.keys(catalogue)) {
             if (lang !== 'ru')
                 await chooseLanguage(tab, lang);
             await press(tab, 'Ctrl+Shift+C');
@@ -2355,9 +2358,9 @@ async function testProgram(program) {
             for (const [size, options] of sizes) {
                 for (const dark of [false, true]) {
                     const scheme = dark ? 'dark' : 'light';
-                    // In Russian, the designed texts, and in English, whose texts are longer;
-                    // the English pictures' names say so.
-                    for (const lang of ['ru', 'en']) {
+                    // In Russian, the designed texts, and in every other language, whose texts
+                    // may be longer; the others' pictures' names say which.
+                    for (const lang of Object.keys(catalogue)) {
                         const named = (what) => join(shots, [program, lang === 'ru' ? '' : lang, what, size, scheme]
                             .filter(Boolean).join('-') + '.png');
                         const tab = await open({ ...options, dark, fragment: `#lang=${lang}` });
