@@ -127,7 +127,8 @@ class Adding(unittest.TestCase):
             stub = '#, fuzzy\nmsgctxt "LinkBadHost"\nmsgid "Ссылка «{1}» \\"чужая\\""\nmsgstr ""'
             self.assertIn(stub, text)
             with open(path, 'w', encoding='utf-8') as f:
-                f.write(text.replace(stub, stub.replace('#, fuzzy\n', '').replace('msgstr ""', 'msgstr "A foreign link “{1}”"')))
+                written = stub.replace('#, fuzzy\n', '').replace('msgstr ""', 'msgstr "A foreign link “{1}”"')
+                f.write(text.replace(stub, written))
         self.assertEqual(check_folder(self.po), (0, ''))
 
     def test_placed_where_asked_or_at_the_end(self):

@@ -265,7 +265,8 @@ def generate(source, languages, out):
 def main(argv):
     if argv[1:2] == ['add']:
         parser = argparse.ArgumentParser(prog='catalogue.py add')
-        parser.add_argument('--po', default=os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), 'po'))
+        root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+        parser.add_argument('--po', default=os.path.join(root, 'po'))
         parser.add_argument('--after')
         parser.add_argument('--note')
         parser.add_argument('key')
