@@ -1,10 +1,12 @@
 #!/usr/bin/python3
 """Each program as a screen reader meets it, through AT-SPI: every slider found by its
 name, the groups, arrow buttons and chart named, one slider moved with the keyboard and
-its caption's new text read back; then the measurement panel opened with F2, a figure read
-from its table, the load moved and the figure read again; then the chart's time cursor
-moved with the keys and its values read from the chart's description. Then each program
-opened with the argument #lang=en: every name and description it gives in English.
+its caption's new text read back; then the measurement panel opened with F2, announced as a
+window, a figure read from its table, the load moved and the figure read again; then the
+chart's time cursor moved with the keys and its values read from the chart's description.
+Then each program opened with the argument #lang=en: every name and description it gives in
+English. Then a link's setting and task, and the dependence panel (F8), a window too, its
+cursor's point read.
 
 usage: accessibility_e2e.py PROGRAM_BINARY...
 Runs inside a session bus and under an X server (accessibility_e2e.sh sets them up)."""
@@ -102,12 +104,20 @@ def focus_slider(program, frame, name):
     return slider
 
 
+def check_window_role(program, window, title):
+    """A panel is announced as a window of its own, as the program's window is, not as a
+    filler a screen reader passes over."""
+    if window.getRole() != pyatspi.ROLE_FRAME:
+        fail(program, f"{title!r} is a {window.getRoleName()}, not a frame as the window is")
+
+
 def check_panel(program, frame):
     title = f"Измерения — {program.capitalize()}"
     subprocess.run(["xdotool", "key", "F2"], check=True, timeout=10)
     panel = wait_for(lambda: next((w for w in application(program) or [] if w and w.name == title), None))
     if not panel:
         fail(program, f"F2 opened no window named {title!r}")
+    check_window_role(program, panel, title)
     table = next((n for n in nodes(panel) if n.getRole() == pyatspi.ROLE_TABLE), None)
     if not table or table.name != "Результаты измерений":
         fail(program, f"the panel's table is named {table and table.name!r}")
@@ -277,6 +287,7 @@ def check_link(binary):
         sweep = wait_for(lambda: next((w for w in application(program) or [] if w and w.name == title), None))
         if not sweep:
             fail(program, f"F8 opened no window named {title!r}")
+        check_window_role(program, sweep, title)
         chart = next((n for n in nodes(sweep) if n.name == "График зависимости"), None)
         if not chart:
             fail(program, f"the dependence window names {[n.name for n in nodes(sweep)]}")

@@ -287,8 +287,8 @@ private slots:
     void zoomInTheMenu_data()
     {
         QTest::addColumn<Lang>("lang");
-        QTest::newRow("ru") << Lang::Ru;
-        QTest::newRow("en") << Lang::En;
+        for (const Lang lang : Languages)
+            QTest::newRow(CodeOf(lang).data()) << lang;
     }
     void zoomInTheMenu()
     {

@@ -197,7 +197,7 @@ TEST(DependenceChart, APointAsAScreenReaderSpeaksIt)
 TEST(DependenceChart, TheChokeAxisTakesTheUnitTheWindowWrites)
 {
     const DependenceAxis l1 = *DependenceAxisOf("l1", DesignedPositions(Circuit::Choke));
-    for (const Lang lang : {Lang::Ru, Lang::En}) {
+    for (const Lang lang : Languages) {
         const std::string x = DependenceTitlesOf(*LayoutOf("dravik", lang), l1, Figure("uout_avg_V")).x;
         EXPECT_EQ(x, std::string(Text(lang, Msg::SymbolL1)) + ", " + std::string(Text(lang, Msg::UnitMH)));
     }

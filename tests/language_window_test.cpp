@@ -142,8 +142,8 @@ private slots:
     void exportFailureInTheWindowsWords_data()
     {
         QTest::addColumn<Lang>("lang");
-        QTest::newRow("ru") << Lang::Ru;
-        QTest::newRow("en") << Lang::En;
+        for (const Lang lang : Languages)
+            QTest::newRow(CodeOf(lang).data()) << lang;
     }
     void exportFailureInTheWindowsWords()
     {

@@ -134,7 +134,7 @@ TEST(Links, RefusedWholeWithTheFirstBadPart)
         {"#c1=33", Msg::LinkBadValue, "one of 10000, 4700"},
         {"#imax=100", Msg::LinkBadValue, "imax=100"},
         {"#half-periods=0", Msg::LinkBadValue, "half-periods=0"},
-        {"#lang=de", Msg::LinkBadValue, "lang=de"},
+        {"#lang=qaa", Msg::LinkBadValue, "lang=qaa"},  // kept for local use: no po file may have its name
         {"#hide=thd_percent,ripple", Msg::LinkBadValue, "hide=thd_percent,ripple"},
         {"#tol=0", Msg::LinkBadValue, "tol=0"},
         {"#sweep=l1,power_factor", Msg::LinkBadValue, "one of r1, phase, rload, c1"},  // the choke filter's

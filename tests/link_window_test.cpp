@@ -486,7 +486,7 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath("report.pdf");
         for (const char* program : {"pontel", "dravik"}) {
-            for (const Lang lang : {Lang::Ru, Lang::En}) {
+            for (const Lang lang : Languages) {
                 const auto form = MakeForm(program, lang);
                 const QString what = QStringLiteral("%1 %2").arg(program).arg(static_cast<int>(lang));
                 QVERIFY(form->WriteExport(ChartCommand::Report, path));

@@ -15,7 +15,10 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
+#include <vector>
 
 #include "run/measure.h"
 #include "tests/widget_helpers.h"
@@ -466,7 +469,7 @@ private slots:
         QTest::addColumn<QString>("program");
         QTest::addColumn<Lang>("start");
         for (const char* program : {"pontel", "dravik"})
-            for (const Lang start : {Lang::Ru, Lang::En})
+            for (const Lang start : Languages)
                 QTest::addRow("%s %s", program, CodeOf(start).data()) << program << start;
     }
     void fitsItsRowsAfterALanguageSwitch()
@@ -483,7 +486,11 @@ private slots:
             const int last = table->rowCount() - 1;
             return table->viewport()->height() - (table->rowViewportPosition(last) + table->rowHeight(last));
         };
-        for (const Lang lang : {start == Lang::Ru ? Lang::En : Lang::Ru, start}) {
+        // Each other language in turn, then back to the one it started in.
+        std::vector<Lang> switches;
+        std::ranges::copy_if(Languages, std::back_inserter(switches), [&](Lang l) { return l != start; });
+        switches.push_back(start);
+        for (const Lang lang : switches) {
             form->SetLanguage(lang);
             // Every posted layout and placement handled, whatever the strip looks like before.
             for (int round = 0; round < 3; ++round)

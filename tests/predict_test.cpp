@@ -222,7 +222,7 @@ TEST(GivenAway, ThePanelSaysWhy)
     Positions p = DesignedPositions(Circuit::Capacitor);
     p.R2 = 20;  // the ripple well above a fifth of Ud, which the rule's words would say
     const Measurement m = Measure(p);
-    for (const Lang lang : {Lang::Ru, Lang::En}) {
+    for (const Lang lang : Languages) {
         std::vector<PanelRow> rows = PanelRows(m, &m, lang, ",");
         ASSERT_NE(PanelText(lang, rows, "").find(Text(lang, Msg::FailsSmallRipple)), std::string::npos);
         HoldBack(rows, HeldBack{.keys = {"uout_ripple_pp_V"}}, m, lang, ",");

@@ -16,12 +16,9 @@ TEST(Texts, PlaceholdersFilledByNumber)
     EXPECT_EQ(Text(Lang::En, Msg::SaveFailed, {"/tmp/a.png", "why"}), "Could not save the file “/tmp/a.png”: why");
 }
 
-// A language the catalogue may come to have: itself then, English until then.
-Lang Other(const char* code)
-{
-    return LangOf(code).value_or(Lang::En);
-}
-
+// "qaa" and "qab" stand for languages the catalogue lacks, whatever po/ comes to hold: ISO 639
+// keeps qaa to qtz for local use, so they name no language, and tools/catalogue.py refuses a po
+// file named by one.
 TEST(Texts, LanguageFromTheEnvironment)
 {
     struct Case {
@@ -36,16 +33,16 @@ TEST(Texts, LanguageFromTheEnvironment)
         {{{"LANG", "ru_RU.UTF-8"}}, Lang::Ru},
         {{{"LANG", "ru_UA.UTF-8"}}, Lang::Ru},
         {{{"LANG", "en_GB.UTF-8"}}, Lang::En},
-        {{{"LANG", "de_DE.UTF-8"}}, Other("de")},
-        {{{"LANG", "de_DE@euro"}}, Other("de")},
+        {{{"LANG", "qaa_ZZ.UTF-8"}}, Lang::En},
+        {{{"LANG", "qaa_ZZ@euro"}}, Lang::En},
         // LC_ALL before LC_MESSAGES before LANG.
         {{{"LC_ALL", "en_US.UTF-8"}, {"LANG", "ru_RU.UTF-8"}}, Lang::En},
         {{{"LC_MESSAGES", "ru_RU.UTF-8"}, {"LANG", "en_US.UTF-8"}}, Lang::Ru},
         // LANGUAGE's list, first language known, once the locale is not C.
-        {{{"LANGUAGE", "de:ru:en"}, {"LANG", "de_DE.UTF-8"}}, LangOf("de") ? Other("de") : Lang::Ru},
+        {{{"LANGUAGE", "qaa:ru:en"}, {"LANG", "qaa_ZZ.UTF-8"}}, Lang::Ru},
         {{{"LANGUAGE", "en"}, {"LANG", "ru_RU.UTF-8"}}, Lang::En},
         {{{"LANGUAGE", "en"}, {"LANG", "C"}}, Lang::Ru},
-        {{{"LANGUAGE", "fr:de"}, {"LANG", "ru_RU.UTF-8"}}, LangOf("fr") ? Other("fr") : LangOf("de") ? Other("de") : Lang::Ru},
+        {{{"LANGUAGE", "qaa:qab_ZZ"}, {"LANG", "ru_RU.UTF-8"}}, Lang::Ru},
     };
     for (const Case& c : cases) {
         static const std::map<std::string, std::string>* env;
@@ -64,8 +61,8 @@ TEST(Texts, LanguageFromTheEnvironment)
 TEST(Texts, LanguageFromABrowserAndALink)
 {
     EXPECT_EQ(LangFromList("ru-RU,en"), Lang::Ru);
-    EXPECT_EQ(LangFromList("de-DE,ru"), LangOf("de") ? Other("de") : Lang::Ru);
-    EXPECT_EQ(LangFromList("zz-ZZ,yy"), Lang::En);
+    EXPECT_EQ(LangFromList("qaa-ZZ,ru"), Lang::Ru);
+    EXPECT_EQ(LangFromList("qaa-ZZ,qab"), Lang::En);
     EXPECT_EQ(LangFromList(""), Lang::En);
 
     struct Case {
@@ -80,7 +77,7 @@ TEST(Texts, LanguageFromABrowserAndALink)
         {"https://example.org/lab/dravik.html#lang=ru", Lang::Ru, false},
         {"#r1=2.5", Lang::Ru, false},  // no lang: the fallback, nothing said
         {"--lang", Lang::Ru, false},
-        {"#lang=xx", Lang::Ru, true},
+        {"#lang=qaa", Lang::Ru, true},
         {"#lang=", Lang::Ru, true},
         {"#lang=en_US", Lang::Ru, true},  // the link takes a language's code, no more
     };
@@ -89,5 +86,5 @@ TEST(Texts, LanguageFromABrowserAndALink)
         EXPECT_EQ(choice.lang, c.lang) << c.text;
         EXPECT_EQ(!choice.message.empty(), c.message) << c.text;
     }
-    EXPECT_EQ(ChooseLang("#lang=xx", Lang::En).message, "The language “xx” is not known; English is used.");
+    EXPECT_EQ(ChooseLang("#lang=qaa", Lang::En).message, "The language “qaa” is not known; English is used.");
 }

@@ -118,9 +118,10 @@ program)
         [ "$status" -eq 0 ] || fail "$help exited $status (err: $err)"
         [[ "$out" == *"$command [ССЫЛКА]"* && "$out" == *--version* ]] || fail "$help in Russian printed: $out"
     done
-    # The language as the window's: the environment's, and a lang= argument before it.
+    # The language as the window's: the environment's, and a lang= argument before it; one the
+    # catalogue lacks (qaa, kept for local use, which no po file may be named) gives English.
     for english in "LANG=en_GB.UTF-8 $binary --help" "LANG=ru_RU.UTF-8 $binary lang=en --help" \
-                   "LC_ALL=de_DE.UTF-8 $binary --help"; do
+                   "LC_ALL=qaa_ZZ.UTF-8 $binary --help"; do
         # shellcheck disable=SC2086 # the words of the case
         bare $english
         [ "$status" -eq 0 ] || fail "$english exited $status (err: $err)"

@@ -7,8 +7,13 @@ as JSON ({language: {key: text}}) for the browser page's assembly.
 usage: catalogue.py check PO_FOLDER
        catalogue.py generate PO_FOLDER OUTPUT_FOLDER
        catalogue.py text PO_FOLDER KEY   (the key's text in every language, a line each)
+       catalogue.py add [--po PO_FOLDER] [--after KEY] [--note TEXT] KEY SOURCE
+           (a new text: its Russian source in rectifier.pot and a fuzzy, untranslated stub in
+           every language, after --after's entry, else after the last key that begins with
+           the most of its words, else at the end)
 A fault is printed one per line as FILE:LINE: what, and the exit status is 1.
 """
+import argparse
 import json
 import os
 import re
@@ -20,7 +25,9 @@ SOURCE_LANGUAGE = 'ru'
 # must keep as they are: the program fills them by number, whatever their order.
 PLACEHOLDER = re.compile(r'\{\d+\}|%[-+ #0]*\d*(?:\.\d+)?[diouxXeEfFgGcs%]')
 KEY = re.compile(r'^[A-Z][A-Za-z0-9]*$')
-LANGUAGE = re.compile(r'^[a-z]{2,3}(?:_[A-Z]{2})?$')
+# ISO 639 keeps qaa to qtz for local use: the tests take them for a language the catalogue
+# lacks, so no file may name one, whatever languages po/ gains.
+LANGUAGE = re.compile(r'^(?!q[a-t][a-z](?:_|$))[a-z]{2,3}(?:_[A-Z]{2})?$')
 
 
 class Entry:
@@ -110,7 +117,8 @@ def load(folder):
             continue
         code = name[:-3]
         if not LANGUAGE.match(code) or code == SOURCE_LANGUAGE:
-            faults.append(f'{name}: not a language file name (like en.po or pt_BR.po; {SOURCE_LANGUAGE} is the source)')
+            faults.append(f'{name}: not a language file name (like en.po or pt_BR.po; {SOURCE_LANGUAGE} is the source, '
+                          'qaa to qtz are for local use)')
             continue
         texts = {}
         for e in read_po(os.path.join(folder, name)):
@@ -130,6 +138,68 @@ def load(folder):
                 faults.append(f'{name}: {key} is missing')
         languages[code] = texts
     return source, languages, faults
+
+
+def po_string(text):
+    escaped = text.replace('\\', '\\\\').replace('"', '\\"').replace('\n', '\\n').replace('\t', '\\t')
+    return f'"{escaped}"'
+
+
+def words(key):
+    return re.findall(r'[A-Z][a-z0-9]*', key)
+
+
+def anchor(keys, key):
+    """The key a new one goes after: the last of those that begin with the most of its words,
+    so that LinkBadHost joins LinkBadValue and its kin; None where none shares the first."""
+    def shared(other):
+        n = 0
+        for a, b in zip(words(other), words(key)):
+            if a != b:
+                break
+            n += 1
+        return n
+    best = max((shared(k) for k in keys), default=0)
+    return [k for k in keys if shared(k) == best][-1] if best else None
+
+
+def insert_entry(path, after, block):
+    """Writes `block` into the PO file after the entry of the key `after` (where the file has
+    it) or at its end, a blank line on either side."""
+    with open(path, encoding='utf-8') as f:
+        lines = f.read().rstrip('\n').split('\n')
+    at = len(lines)
+    entry = next((e for e in read_po(path) if e.key == after), None) if after else None
+    if entry:
+        at = entry.line - 1
+        while at < len(lines) and lines[at].strip():
+            at += 1
+    lines[at:at] = [''] + block
+    with open(path + '.part', 'w', encoding='utf-8') as f:
+        f.write('\n'.join(lines) + '\n')
+    os.replace(path + '.part', path)
+
+
+def add(folder, key, source, after=None, note=None):
+    """Adds the key to the source and a stub to each language; the faults that refuse it."""
+    keys = [e.key for e in read_po(os.path.join(folder, SOURCE))]
+    if not KEY.match(key):
+        return [f'{key!r}: a key is a name in CamelCase']
+    if key in keys:
+        return [f'{SOURCE}: the key {key} exists']
+    if not source:
+        return [f'{key}: no source text']
+    if after is not None and after not in keys:
+        return [f'{SOURCE}: no key {after} to add {key} after']
+    after = after or anchor(keys, key)
+    head = [f'#. {note}'] if note else []
+    entry = [f'msgctxt {po_string(key)}', f'msgid {po_string(source)}', 'msgstr ""']
+    insert_entry(os.path.join(folder, SOURCE), after, head + entry)
+    # Fuzzy and empty: the check names it untranslated in each language until it is written.
+    for name in sorted(os.listdir(folder)):
+        if name.endswith('.po'):
+            insert_entry(os.path.join(folder, name), after, head + ['#, fuzzy'] + entry)
+    return []
 
 
 def cpp_string(text):
@@ -159,6 +229,8 @@ def generate(source, languages, out):
         f'enum class Lang {{ {", ".join(enumerator(c) for c in codes)} }};',
         f'inline constexpr int LanguageCount = {len(codes)};',
         f'inline constexpr const char* LanguageCodes[LanguageCount] = {{{", ".join(cpp_string(c) for c in codes)}}};',
+        '// Every language, for code and tests that go through them all rather than name two.',
+        f'inline constexpr Lang Languages[LanguageCount] = {{{", ".join("Lang::" + enumerator(c) for c in codes)}}};',
         '',
         'enum class Msg {',
         *[f'    {k},' for k in keys],
@@ -191,6 +263,19 @@ def generate(source, languages, out):
 
 
 def main(argv):
+    if argv[1:2] == ['add']:
+        parser = argparse.ArgumentParser(prog='catalogue.py add')
+        root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+        parser.add_argument('--po', default=os.path.join(root, 'po'))
+        parser.add_argument('--after')
+        parser.add_argument('--note')
+        parser.add_argument('key')
+        parser.add_argument('source')
+        args = parser.parse_args(argv[2:])
+        faults = add(args.po, args.key, args.source, args.after, args.note)
+        for f in faults:
+            print(f, file=sys.stderr)
+        return 1 if faults else 0
     if len(argv) < 3 or argv[1] not in ('check', 'generate', 'text') or (argv[1] != 'check') != (len(argv) == 4):
         print(__doc__.strip().split('\n\n')[1], file=sys.stderr)
         return 2

@@ -33,7 +33,7 @@ QAccessibleInterface* PlainWidgetRole(const QString& className, QObject* object)
         return new CursorChartAccessible(static_cast<QWidget*>(object), QAccessible::Chart);
     static const std::map<QString, QAccessible::Role> roles{
         {QStringLiteral("TForm1"), QAccessible::Window},
-        {QStringLiteral("MeasurePanel"), QAccessible::Window},
+        {QStringLiteral("ToolWindow"), QAccessible::Window},  // every panel beside the window
         {QStringLiteral("SchematicView"), QAccessible::Graphic},
     };
     const auto role = roles.find(className);
