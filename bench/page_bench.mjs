@@ -12,7 +12,7 @@
 // the rounds printed for each build: the machine's noise moves single figures by a third.
 // usage: node bench/page_bench.mjs [--rounds N] [--window-bench PATH] [BUILD_WEB_FOLDER...]
 import { execFileSync } from 'node:child_process';
-import { existsSync } from 'node:fs';
+import { existsSync, readFileSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
 
@@ -31,11 +31,14 @@ const PhoneChanges = 100;
 
 const desktop = { width: 677 + 16, height: 483 + 16, deviceScaleFactor: 1 };
 const phone = { width: 360, height: 740, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+// The programs as the top CMakeLists.txt lists them.
+const programs = readFileSync(new URL('../CMakeLists.txt', import.meta.url), 'utf8')
+    .match(/^set\(RECTIFIER_PROGRAMS (.*)\)$/m)[1].split(' ');
 const cases = [];
-for (const program of ['pontel', 'dravik'])
+for (const program of programs)
     for (const halfPeriods of [1, 20])
         cases.push({ name: `PageChange/${program}/${halfPeriods}`, program, viewport: desktop, halfPeriods, changes: Changes });
-for (const program of ['pontel', 'dravik'])
+for (const program of programs)
     cases.push({ name: `PagePhone/${program}`, program, viewport: phone, halfPeriods: 20, changes: PhoneChanges, phone: true });
 
 // The mean time of a slider change on a page opened at the case's viewport and length; with
@@ -120,7 +123,7 @@ const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.l
 
 const times = folders.map(() => new Map(cases.map((c) => [c.name, []])));
 const sweeps = folders.map(() => []);
-const windowTimes = { pontel: [], dravik: [] };
+const windowTimes = Object.fromEntries(programs.map((program) => [program, []]));
 const { browser, close } = await launchChromium();
 try {
     for (let round = 0; round < rounds; ++round) {

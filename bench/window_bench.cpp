@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "programs/catalogue.h"
+#include "programs/windows.h"
 #include "window/chart.h"
 #include "window/tform1.h"
 

@@ -11,7 +11,9 @@ cursor's point read.
 usage: accessibility_e2e.py PROGRAM_BINARY...
 Runs inside a session bus and under an X server (accessibility_e2e.sh sets them up)."""
 
+import json
 import os
+import pathlib
 import re
 import subprocess
 import urllib.parse
@@ -29,32 +31,12 @@ SHARED = {
     "chart": ["Графики входного тока, напряжения сети и напряжения на нагрузке"],
 }
 
-# Per program: the names by role, then the slider to move (one step right), its caption's
-# first word, and the caption before and after (Russian's decimal comma, whatever the locale).
-PROGRAMS = {
-    "pontel": (
-        {
-            "slider": ["R1, Ом", "Rн, Ом", "Начальная фаза, град."],
-            "panel": ["Предел измерения I, A", "Развертка", "C1, мкФ"],
-        },
-        "R1, Ом", "R1 ", "R1 0,5", "R1 0,6",
-    ),
-    "dravik": (
-        {
-            "slider": ["Rд, Ом", "Rп, Ом", "L1, мГн", "Rн, Ом", "Начальная фаза, град."],
-            "panel": ["Шкала I, A", "Развертка", "C1, мкФ"],
-        },
-        "L1, мГн", "L1 ", "L1 0,1 мГн", "L1 0,2 мГн",
-    ),
-}
+# Per program, what its folder's screen_reader.json says of its window.
+ROOT = pathlib.Path(__file__).resolve().parent.parent
 
-# Each slider's value, least and greatest value as a screen reader reads them: the element in its
-# caption's unit, from its lower limit, never the slider's position.
-SLIDER_VALUES = {
-    "pontel": {"R1, Ом": (0.5, 0.2, 50), "Rн, Ом": (300, 10, 1000), "Начальная фаза, град.": (0, -180, 180)},
-    "dravik": {"Rд, Ом": (0.5, 0.2, 50), "Rп, Ом": (0.01, 0, 1), "L1, мГн": (0.1, 0.1, 10),
-               "Rн, Ом": (300, 10, 1000), "Начальная фаза, град.": (0, -180, 180)},
-}
+
+def facts(program):
+    return json.loads((ROOT / "programs" / program / "screen_reader.json").read_text(encoding="utf-8"))
 
 
 def fail(program, message):
@@ -172,7 +154,10 @@ def check_cursor(program, frame):
 
 def check(binary):
     program = os.path.basename(binary)
-    names, moved, first_word, before, after = PROGRAMS[program]
+    window = facts(program)
+    names = {"slider": list(window["sliders"]), "panel": window["panels"]}
+    moved, first_word, before, after = window["moved"]
+    slider_values = {name: tuple(v) for name, v in window["sliders"].items()}
     env = dict(os.environ, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", LC_ALL="C.UTF-8")
     app = subprocess.Popen([binary], env=env)
     try:
@@ -195,9 +180,9 @@ def check(binary):
             if node.getRole() == pyatspi.ROLE_SLIDER:
                 value = node.queryValue()
                 read = (value.currentValue, value.minimumValue, value.maximumValue)
-                if any(abs(a - b) > 1e-9 for a, b in zip(read, SLIDER_VALUES[program][node.name])):
-                    fail(program, f"slider {node.name!r} reads {read}, not {SLIDER_VALUES[program][node.name]}")
-        print(f"{program}: sliders read (value, least, greatest) {SLIDER_VALUES[program]}")
+                if any(abs(a - b) > 1e-9 for a, b in zip(read, slider_values[node.name])):
+                    fail(program, f"slider {node.name!r} reads {read}, not {slider_values[node.name]}")
+        print(f"{program}: sliders read (value, least, greatest) {slider_values}")
 
         label = caption(frame, first_word)
         if not label or label.name != before:

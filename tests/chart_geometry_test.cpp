@@ -175,8 +175,8 @@ TEST(Cursor, ColumnStepsVisitEveryColumnInTurn)
         std::size_t count;
         double xMultiplier, left, right;
     } charts[] = {
-        {1500, 0.02, 46, 454},   // Pontel at three half-periods: a few samples a column
-        {20000, 0.01, 46, 454},  // Dravik at twenty: many
+        {1500, 0.02, 46, 454},   // 20 us steps over three half-periods: a few samples a column
+        {20000, 0.01, 46, 454},  // 10 us steps over twenty: many
         {200, 0.15, 46, 454},    // fewer samples than columns
         {2, 1.0, 46, 454},
     };

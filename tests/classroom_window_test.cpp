@@ -84,16 +84,14 @@ private slots:
 
     void offScaleMarks_data()
     {
-        QTest::addColumn<int>("setting");
-        for (int k = 0; k < int(std::size(OffScaleSettings)); ++k)
-            QTest::newRow(OffScaleSettings[k].program) << k;
+        AddProgramRows();
     }
     // The mark stands where the curve leaves, in its colour, with the run's extreme beside it.
     void offScaleMarks()
     {
-        QFETCH(int, setting);
-        const OffScaleSetting& s = OffScaleSettings[setting];
-        const auto form = MakeForm(s.program);
+        QFETCH(QString, program);
+        const OffScaleSetting& s = ProgramNamed(program.toStdString())->offScale;
+        const auto form = MakeForm(program);
         auto* chart = Child<Chart>(*form, "Chart1");
         QVERIFY(chart->offScaleMarks().empty());  // at start-up every curve stays inside
         ApplyOffScale(*form, s);
@@ -134,9 +132,9 @@ private slots:
     {
         QTest::addColumn<QString>("program");
         QTest::addColumn<qreal>("ratio");
-        for (const char* program : {"pontel", "dravik"})
+        for (const ProgramEntry& p : Programs)
             for (const qreal ratio : {1.0, 2.0})
-                QTest::addRow("%s at %g", program, ratio) << program << ratio;
+                QTest::addRow("%s at %g", p.name, ratio) << QString::fromLatin1(p.name) << ratio;
     }
     // On the light ground every curve reaches 3:1 with contrast lines, measured on the picture;
     // the yellow one only through its edge. The curves are wider, and the diagram's yellow
@@ -293,7 +291,7 @@ private slots:
     void zoomInTheMenu()
     {
         QFETCH(Lang, lang);
-        const auto form = MakeForm("dravik", lang);
+        const auto form = MakeForm(Circuit::Choke, lang);
         QVERIFY(Activate(form.get()));
         // The menu as Shift+F10 opens it, and its zoom entries: text, key and whether offered.
         const auto entries = [&] {

@@ -143,7 +143,7 @@ private slots:
     // marked as such; a press on a live curve still gives the live readout.
     void pressOnThePinnedRun()
     {
-        const auto form = MakeForm("pontel");
+        const auto form = MakeForm(Circuit::Capacitor);
         Messages shown(*form);
         Chart* chart = Child<Chart>(*form, "Chart1");
         form->PinRun();
@@ -171,7 +171,7 @@ private slots:
     // with its setting; unpinned it is the table it always was.
     void panelBesideThePinnedRun()
     {
-        const auto form = MakeForm("pontel");
+        const auto form = MakeForm(Circuit::Capacitor);
         form->MeasurementsToggle(true);
         auto* panel = form->findChild<MeasurePanel*>(QStringLiteral("MeasurePanel"));
         const QStringList plain = PanelColumnTitles(*panel);
@@ -200,9 +200,10 @@ private slots:
         QVERIFY(Activate(form.get()));
         Messages shown(*form);
         Chart* chart = Child<Chart>(*form, "Chart1");
-        QWidget* last = form->findChild<QSlider*>(program == "dravik" ? "L1track" : "R2track");
-        if (program == "pontel")
-            last = Child<RadioGroup>(*form, "CFGroup")->item(int(CValues.size()) - 1);
+        // The last stop before the chart: the choke filter's L1, the capacitor filter's last C1.
+        QWidget* last = LayoutOf(program.toStdString(), Lang::Ru)->circuit == Circuit::Choke
+                            ? static_cast<QWidget*>(Child<QSlider>(*form, "L1track"))
+                            : Child<RadioGroup>(*form, "CFGroup")->item(int(CValues.size()) - 1);
         last->setFocus();
         QTest::keyClick(last, Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), chart);
@@ -251,7 +252,7 @@ private slots:
     // runs, a PNG of the chart; and the chart goes to the clipboard as an image.
     void exports()
     {
-        const auto form = MakeForm("pontel");
+        const auto form = MakeForm(Circuit::Capacitor);
         Messages shown(*form);
         QTemporaryDir dir(QDir::tempPath() + "/exports with 'quotes' XXXXXX");
         QVERIFY(dir.isValid());
@@ -364,7 +365,7 @@ private slots:
     {
         QFETCH(QString, target);
         QFETCH(int, reason);
-        const auto form = MakeForm("dravik");
+        const auto form = MakeForm(Circuit::Choke);
         Messages shown(*form);
         QTemporaryDir dir;
         QVERIFY(QDir(dir.path()).mkdir("folder"));

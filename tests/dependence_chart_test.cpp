@@ -90,7 +90,7 @@ TEST(DependenceChart, NoTwoLabelsReadTheSame)
         const DependenceAxis& axis;
         std::vector<DependencePoint> points;
     } cases[] = {
-        {"Dravik's ripple factor against L1 at 1000 ohms", l1, *DependenceFigure(l1, MeasureDependence(l1), "ripple_factor")},
+        {"the choke filter's ripple factor against L1 at 1000 ohms", l1, *DependenceFigure(l1, MeasureDependence(l1), "ripple_factor")},
         {"narrow, near zero", rload, spread(rload, 0.0049, 0.0061)},
         {"narrow, far from zero", rload, spread(rload, 310.21, 310.26)},
         {"wide", rload, spread(rload, 0, 12000)},
@@ -173,7 +173,7 @@ TEST(DependenceChart, TheSceneDrawsTheFigureItsRuleThePresentAndTheCursor)
 
 TEST(DependenceChart, APointAsAScreenReaderSpeaksIt)
 {
-    const ProgramLayout& pontel = *LayoutOf("pontel", Lang::Ru);
+    const ProgramLayout& pontel = ProgramOf(Circuit::Capacitor)->layout(Lang::Ru);
     const DependenceAxis c1 = *DependenceAxisOf("c1", DesignedPositions(Circuit::Capacitor));
     const DependenceAxis r1 = *DependenceAxisOf("r1", DesignedPositions(Circuit::Capacitor));
     const struct {
@@ -198,7 +198,7 @@ TEST(DependenceChart, TheChokeAxisTakesTheUnitTheWindowWrites)
 {
     const DependenceAxis l1 = *DependenceAxisOf("l1", DesignedPositions(Circuit::Choke));
     for (const Lang lang : Languages) {
-        const std::string x = DependenceTitlesOf(*LayoutOf("dravik", lang), l1, Figure("uout_avg_V")).x;
+        const std::string x = DependenceTitlesOf(ProgramOf(Circuit::Choke)->layout(lang), l1, Figure("uout_avg_V")).x;
         EXPECT_EQ(x, std::string(Text(lang, Msg::SymbolL1)) + ", " + std::string(Text(lang, Msg::UnitMH)));
     }
 }

@@ -14,7 +14,7 @@ namespace {
 
 TEST(Dependence, AxesCoverTheRangeOnTheGrid)
 {
-    const Positions pontel = DesignedPositions(Circuit::Capacitor), dravik = DesignedPositions(Circuit::Choke);
+    const Positions capacitor = DesignedPositions(Circuit::Capacitor), choke = DesignedPositions(Circuit::Choke);
     const struct {
         const char* parameter;
         const Positions& base;
@@ -23,13 +23,13 @@ TEST(Dependence, AxesCoverTheRangeOnTheGrid)
         double first, last;
         const char* column;
     } cases[] = {
-        {"r1", pontel, {}, 25, 0.2, 50, "r1_ohm"},
-        {"rload", pontel, 2, 2, 10, 1000, "rload_ohm"},
-        {"phase", dravik, {}, 37, -180, 180, "phase_deg"},
-        {"l1", dravik, {}, 25, 0.1, 10, "l1_mH"},
-        {"l1", dravik, 201, 100, 0.1, 10, "l1_mH"},  // more points than the grid has: each once
-        {"rp", dravik, {}, 25, 0, 1, "rp_ohm"},
-        {"c1", pontel, {}, 9, 22, 10000, "c1_uF"},
+        {"r1", capacitor, {}, 25, 0.2, 50, "r1_ohm"},
+        {"rload", capacitor, 2, 2, 10, 1000, "rload_ohm"},
+        {"phase", choke, {}, 37, -180, 180, "phase_deg"},
+        {"l1", choke, {}, 25, 0.1, 10, "l1_mH"},
+        {"l1", choke, 201, 100, 0.1, 10, "l1_mH"},  // more points than the grid has: each once
+        {"rp", choke, {}, 25, 0, 1, "rp_ohm"},
+        {"c1", capacitor, {}, 9, 22, 10000, "c1_uF"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.parameter);
@@ -54,11 +54,11 @@ TEST(Dependence, AxesCoverTheRangeOnTheGrid)
                         same.Fi0 == c.base.Fi0 && same.CF == c.base.CF);
         }
     }
-    const std::optional<DependenceAxis> phase = DependenceAxisOf("phase", pontel);
+    const std::optional<DependenceAxis> phase = DependenceAxisOf("phase", capacitor);
     for (std::size_t i = 1; i < phase->x.size(); ++i)
         EXPECT_EQ(phase->x[i] - phase->x[i - 1], 10);
-    EXPECT_FALSE(DependenceAxisOf("rp", pontel));
-    EXPECT_FALSE(DependenceAxisOf("R1track", pontel));
+    EXPECT_FALSE(DependenceAxisOf("rp", capacitor));
+    EXPECT_FALSE(DependenceAxisOf("R1track", capacitor));
     EXPECT_EQ(DependenceParameters(Circuit::Capacitor), (std::vector<std::string>{"r1", "phase", "rload", "c1"}));
 }
 

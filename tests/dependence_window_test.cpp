@@ -47,7 +47,7 @@ class DependenceWindowTest : public QObject {
 private slots:
     void openedFollowsAndSpeaks()
     {
-        const auto form = MakeForm("pontel");
+        const auto form = MakeForm(Circuit::Capacitor);
         form->commandAction(ChartCommand::Dependence)->trigger();
         DependencePanel* panel = form->dependencePanel();
         QVERIFY(panel && panel->isVisible());
@@ -106,7 +106,7 @@ private slots:
     // link or the keys, and after a switch of language.
     void choosersSpeakTheirChoice()
     {
-        const auto form = MakeForm("dravik");
+        const auto form = MakeForm(Circuit::Choke);
         QVERIFY(form->OpenLink("#sweep=l1,ripple_factor"));
         DependencePanel* panel = form->dependencePanel();
         QVERIFY(panel && panel->isVisible());
@@ -133,7 +133,7 @@ private slots:
 
     void theLinkCarriesTheView()
     {
-        const auto form = MakeForm("dravik");
+        const auto form = MakeForm(Circuit::Choke);
         QVERIFY(form->OpenLink("dravik.html#rload=50&sweep=l1,ripple_factor"));
         DependencePanel* panel = form->dependencePanel();
         QVERIFY(panel && panel->isVisible());
@@ -158,7 +158,7 @@ private slots:
     // and held back again when the setting changes.
     void heldBackUntilRevealed()
     {
-        const auto form = MakeForm("pontel");
+        const auto form = MakeForm(Circuit::Capacitor);
         QVERIFY(form->OpenLink("#hide=uout_ripple_pp_V&sweep=c1,uout_ripple_pp_V"));
         DependencePanel* panel = form->dependencePanel();
         auto* figures = Child<QComboBox>(*panel, "DependenceFigure");
@@ -179,7 +179,7 @@ private slots:
     // lines, the PNG the chart's picture.
     void exports()
     {
-        const auto form = MakeForm("pontel");
+        const auto form = MakeForm(Circuit::Capacitor);
         form->DependenceToggle(true);
         DependencePanel* panel = form->dependencePanel();
         QVERIFY(panel->choose("c1", "uout_ripple_pp_V"));

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Installs the build into a scratch prefix and checks what a desktop needs of it.
-# usage: install_test.sh BUILD_DIR
+# usage: install_test.sh BUILD_DIR PROGRAM...
 set -euo pipefail
 build=$1
+programs=("${@:2}")
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
-for program in pontel dravik; do
+for program in "${programs[@]}"; do
     bin="$prefix/bin/$program"
     desktop="$prefix/share/applications/$program.desktop"
     icon="$prefix/share/icons/hicolor/scalable/apps/$program.svg"
@@ -23,7 +24,7 @@ done
 
 # Every command with its manual page, which man renders without a warning; the trace tool's
 # names every option its --help names.
-for command in pontel dravik rectifier-trace; do
+for command in "${programs[@]}" rectifier-trace; do
     page="$prefix/share/man/man1/$command.1.gz"
     [ -x "$prefix/bin/$command" ] || { echo "no $prefix/bin/$command" >&2; exit 1; }
     [ -f "$page" ] || { echo "no $page" >&2; exit 1; }
@@ -36,4 +37,4 @@ options=$("$prefix/bin/rectifier-trace" --help | grep -oE '^  -[^ ,]+(, -[^ ]+)?
 for option in $options; do
     grep -qF "\fB${option//-/\\-}\fR" <<<"$page" || { echo "the manual page of rectifier-trace lacks $option" >&2; exit 1; }
 done
-echo "installed both programs with their desktop entries and icons, and every command's manual page"
+echo "installed ${programs[*]} with their desktop entries and icons, and every command's manual page"

@@ -98,7 +98,7 @@ private slots:
         for (const QString& text : texts)
             QVERIFY2(!text.contains(Cyrillic), qPrintable(text));
         QCOMPARE(form->windowTitle(), QStringLiteral("Rectifier model"));
-        QCOMPARE(panel->windowTitle(), QStringLiteral("Measurements — %1").arg(program == "pontel" ? "Pontel" : "Dravik"));
+        QCOMPARE(panel->windowTitle(), QStringLiteral("Measurements — %1").arg(ProgramNamed(program.toStdString())->title));
     }
 
     // The work stays as it was through a switch and back, and the texts come back as they were.
@@ -148,7 +148,7 @@ private slots:
     void exportFailureInTheWindowsWords()
     {
         QFETCH(Lang, lang);
-        const auto form = MakeForm("pontel", lang);
+        const auto form = MakeForm(Circuit::Capacitor, lang);
         QStringList errors;
         form->setErrorSink([&](QWidget*, const QString&, const QString& text) { errors << text; });
         const QString path = QStringLiteral("/no-such-folder-here/pontel.csv");
@@ -160,7 +160,7 @@ private slots:
     // Qt's own texts follow the window: the standard buttons of its dialogs.
     void qtTextsFollow()
     {
-        const auto form = MakeForm("pontel", Lang::En);
+        const auto form = MakeForm(Circuit::Capacitor, Lang::En);
         const auto cancelText = [] {
             QDialogButtonBox box(QDialogButtonBox::Cancel);
             return box.button(QDialogButtonBox::Cancel)->text().remove('&');
@@ -177,9 +177,9 @@ private slots:
     {
         QTest::addColumn<QString>("program");
         QTest::addColumn<Lang>("lang");
-        for (const char* program : {"pontel", "dravik"})
+        for (const ProgramEntry& p : Programs)
             for (int l = 0; l < LanguageCount; ++l)
-                QTest::addRow("%s %s", program, LanguageCodes[l]) << program << static_cast<Lang>(l);
+                QTest::addRow("%s %s", p.name, LanguageCodes[l]) << QString::fromLatin1(p.name) << static_cast<Lang>(l);
     }
     void fixedTextsFit()
     {

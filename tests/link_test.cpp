@@ -5,12 +5,16 @@
 #include <string>
 #include <variant>
 
+#include "programs/layouts.h"
 #include "run/measure.h"
 #include "run/run.h"
 #include "view/layout.h"
 #include "view/link.h"
 
 namespace {
+
+// The page of the choke filter's program, for links that need its keys.
+const std::string ChokePage = std::string(ProgramOf(Circuit::Choke)->name) + ".html";
 
 Link Parsed(std::string_view text, Circuit circuit)
 {
@@ -42,7 +46,7 @@ TEST(Links, TheIssuesExampleAndEveryForm)
                              "https://example.org/lab/pontel.html#r1=2.5&c1=1000&rload=150&phase=30&"})
         EXPECT_TRUE(SameSetting(Parsed(same, Circuit::Capacitor), a)) << same;
 
-    const Link d = Parsed("dravik.html#rp=0.05&l1=2.5&half-periods=20&imax=40&lang=en&hide=thd_percent,power_factor&tol=2.5"
+    const Link d = Parsed(ChokePage + "#rp=0.05&l1=2.5&half-periods=20&imax=40&lang=en&hide=thd_percent,power_factor&tol=2.5"
                           "&task=%D0%9F%D0%BE%D1%87%D0%B5%D0%BC%D1%83%3F%20Why%3F",
                           Circuit::Choke);
     EXPECT_EQ(d.positions.R3, 5);
@@ -91,7 +95,7 @@ TEST(Links, WrittenAsRead)
 // sliders' values are read in them.
 TEST(Links, WiderRanges)
 {
-    for (const char* text : {"dravik.html#wide=1&l1=25&rload=2", "dravik.html#l1=25&rload=2&wide=1"}) {
+    for (const std::string& text : {ChokePage + "#wide=1&l1=25&rload=2", ChokePage + "#l1=25&rload=2&wide=1"}) {
         const Link link = Parsed(text, Circuit::Choke);
         EXPECT_TRUE(link.positions.wide) << text;
         EXPECT_EQ(link.positions.L1, 115) << text;
@@ -119,11 +123,11 @@ TEST(Links, RefusedWholeWithTheFirstBadPart)
     struct Case {
         std::string text;
         Msg why;
-        const char* named;  // in the English message
+        std::string named;  // in the English message
     };
     const std::string longTask = "task=" + std::string(TaskLimit + 1, 'a');
     const Case cases[] = {
-        {"dravik.html#r1=2.5", Msg::LinkOtherProgram, "for Dravik"},
+        {ChokePage + "#r1=2.5", Msg::LinkOtherProgram, std::string("for ") + ProgramOf(Circuit::Choke)->title},
         {"#r1=2.5&colour=red", Msg::LinkUnknownKey, "“colour”"},
         {"#rp=0.05", Msg::LinkUnknownKey, "“rp”"},  // the choke filter's, not this program's
         {"#r1=2.5&r1=3", Msg::LinkKeyTwice, "“r1”"},
@@ -163,9 +167,12 @@ TEST(Links, RefusedWholeWithTheFirstBadPart)
 
 TEST(Links, TheProgramFromTheFileName)
 {
-    EXPECT_EQ(CircuitNamed("pontel.html#r1=1"), Circuit::Capacitor);
-    EXPECT_EQ(CircuitNamed("file:///home/t/lab/dravik.html#r1=1"), Circuit::Choke);
-    EXPECT_EQ(CircuitNamed("https://example.org/dravik.html?x=1#r1=1"), Circuit::Choke);
+    for (const ProgramEntry& p : Programs) {
+        const std::string name = p.name;
+        EXPECT_EQ(CircuitNamed(name + ".html#r1=1"), p.circuit);
+        EXPECT_EQ(CircuitNamed("file:///home/t/lab/" + name + ".html#r1=1"), p.circuit);
+        EXPECT_EQ(CircuitNamed("https://example.org/" + name + ".html?x=1#r1=1"), p.circuit);
+        EXPECT_EQ(CircuitNamed("https://example.org/lab.html#" + name), std::nullopt);
+    }
     EXPECT_EQ(CircuitNamed("#r1=1"), std::nullopt);
-    EXPECT_EQ(CircuitNamed("https://example.org/lab.html#dravik"), std::nullopt);
 }

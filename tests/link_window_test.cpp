@@ -17,6 +17,9 @@
 #include <QTextLayout>
 #include <QtTest>
 
+#include <map>
+#include <utility>
+
 #include "widget_helpers.h"
 #include "run/format.h"
 #include "window/chart.h"
@@ -111,8 +114,12 @@ private slots:
     {
         QTest::addColumn<QString>("program");
         QTest::addColumn<QString>("link");
-        QTest::newRow("pontel") << "pontel" << "pontel.html#r1=2.5&c1=1000&rload=150&phase=30&half-periods=7&imax=40";
-        QTest::newRow("dravik") << "dravik" << "https://example.org/lab/dravik.html#rp=0.05&l1=2.5&rload=50&task=Why%3F";
+        const std::map<Circuit, QString> links = {
+            {Circuit::Capacitor, "%1.html#r1=2.5&c1=1000&rload=150&phase=30&half-periods=7&imax=40"},
+            {Circuit::Choke, "https://example.org/lab/%1.html#rp=0.05&l1=2.5&rload=50&task=Why%3F"},
+        };
+        for (const ProgramEntry& p : Programs)
+            QTest::newRow(p.name) << QString::fromLatin1(p.name) << links.at(p.circuit).arg(p.name);
     }
     void openCopyPaste()
     {
@@ -125,7 +132,7 @@ private slots:
         QVERIFY(errors.isEmpty());
 
         // The same run as the setting made by hand.
-        const Circuit circuit = program == "pontel" ? Circuit::Capacitor : Circuit::Choke;
+        const Circuit circuit = CircuitOf(program);
         const auto parsed = std::get<Link>(ParseLink(link.toStdString(), circuit));
         const auto byHand = MakeForm(program);
         for (const SliderParam& s : Sliders)
@@ -154,14 +161,15 @@ private slots:
         QTest::addColumn<QString>("named");
         QTest::newRow("a value off the grid") << "#rload=150&r1=2.55" << "r1=2.55";
         QTest::newRow("an unknown key") << "#rload=150&colour=red" << "colour";
-        QTest::newRow("the other program's") << "dravik.html#rload=150" << "Dravik";
+        QTest::newRow("the other program's") << NameOf(Circuit::Choke) + ".html#rload=150"
+                                             << QString::fromLatin1(ProgramOf(Circuit::Choke)->title);
         QTest::newRow("a broken escape") << "#rload=150&task=%zz" << "task=%zz";
     }
     void refusedWhole()
     {
         QFETCH(QString, link);
         QFETCH(QString, named);
-        const auto form = MakeForm("pontel", Lang::En);
+        const auto form = MakeForm(Circuit::Capacitor, Lang::En);
         Child<QSlider>(*form, "R2track")->setValue(200);
         const std::vector<double> before = form->run().Series3().StoredY();
         QStringList errors;
@@ -191,7 +199,7 @@ private slots:
     }
     void errorBoxBreaksOnlyAtSpaces()
     {
-        const auto form = MakeForm("dravik");
+        const auto form = MakeForm(Circuit::Choke);
         QStringList errors;
         form->setErrorSink([&](QWidget*, const QString&, const QString& text) { errors << text; });
         QVERIFY(!form->OpenLink("#period=1"));  // names every key, "half-periods" among them
@@ -223,7 +231,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(int, position);
         QFETCH(bool, refused);
-        const auto form = MakeForm("pontel");
+        const auto form = MakeForm(Circuit::Capacitor);
         QVERIFY(Activate(form.get()));
         QStringList errors;
         form->setErrorSink([&](QWidget*, const QString&, const QString& text) { errors << text; });
@@ -254,12 +262,17 @@ private slots:
         QTest::addColumn<QString>("program");
         QTest::addColumn<Lang>("lang");
         QTest::addColumn<int>("closeBy");  // a key, or 0 for a click on OK
-        QTest::newRow("pontel, Return") << "pontel" << Lang::Ru << int(Qt::Key_Return);
-        QTest::newRow("pontel, keypad Enter") << "pontel" << Lang::En << int(Qt::Key_Enter);
-        QTest::newRow("dravik, Esc") << "dravik" << Lang::Ru << int(Qt::Key_Escape);
-        QTest::newRow("dravik, Space") << "dravik" << Lang::En << int(Qt::Key_Space);
-        QTest::newRow("pontel, a click") << "pontel" << Lang::En << 0;
-        QTest::newRow("dravik, a click") << "dravik" << Lang::Ru << 0;
+        // Each way of closing, and a click on OK in each program.
+        const std::pair<Lang, int> closes[] = {
+            {Lang::Ru, int(Qt::Key_Return)}, {Lang::En, int(Qt::Key_Enter)}, {Lang::Ru, int(Qt::Key_Escape)},
+            {Lang::En, int(Qt::Key_Space)},
+        };
+        for (std::size_t k = 0; k < std::size(closes); ++k) {
+            const char* program = Programs[k % std::size(Programs)].name;
+            QTest::addRow("%s, key %d", program, closes[k].second) << program << closes[k].first << closes[k].second;
+        }
+        for (const ProgramEntry& p : Programs)
+            QTest::addRow("%s, a click", p.name) << p.name << Lang::En << 0;
     }
     void refusedValueUnderTheMessage()
     {
@@ -334,7 +347,7 @@ private slots:
 
     void escapeAndTheCaption()
     {
-        const auto form = MakeForm("dravik");
+        const auto form = MakeForm(Circuit::Choke);
         QVERIFY(Activate(form.get()));
         // A double press on L1's caption opens its field.
         QTest::mouseDClick(Child<QLabel>(*form, "Label6"), Qt::LeftButton);
@@ -349,7 +362,7 @@ private slots:
 
     void homeAndEndOnTheGroups()
     {
-        const auto form = MakeForm("pontel");
+        const auto form = MakeForm(Circuit::Capacitor);
         QVERIFY(Activate(form.get()));
         for (const char* name : {"CFGroup", "ImaxGroup"}) {
             auto* group = Child<RadioGroup>(*form, name);
@@ -365,7 +378,7 @@ private slots:
     // The task stands above the window as designed, which moves down whole and back again.
     void taskLine()
     {
-        const auto form = MakeForm("pontel");
+        const auto form = MakeForm(Circuit::Capacitor);
         const QSize designed = form->size();
         const QRect chart = Child<Chart>(*form, "Chart1")->geometry();
         const QRect grow = Child<QWidget>(*form, "GrowButton")->geometry();
@@ -404,7 +417,7 @@ private slots:
     // back again once the setting changes.
     void heldBackUntilRevealed()
     {
-        const auto form = MakeForm("pontel");
+        const auto form = MakeForm(Circuit::Capacitor);
         QVERIFY(form->OpenLink("#hide=uout_ripple_pp_V,uout_avg_V&tol=2"));
         auto* panel = form->findChild<MeasurePanel*>();
         QVERIFY(panel && panel->isVisible());  // predictions are typed there
@@ -451,7 +464,7 @@ private slots:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath("report.pdf");
-        const auto form = MakeForm("dravik");
+        const auto form = MakeForm(Circuit::Choke);
         QVERIFY(form->OpenLink("#rload=50&hide=thd_percent&task=Predict%20the%20THD."));
         form->PinRun();
         QVERIFY(form->WriteExport(ChartCommand::Report, path));
@@ -459,7 +472,7 @@ private slots:
         QVERIFY2(info.contains(QRegularExpression("Pages: +1\\n")), qPrintable(info));
         QVERIFY2(info.contains("A4"), qPrintable(info));
         const QString text = Poppler("pdftotext", path).simplified();
-        QVERIFY2(text.contains("Dravik: отчёт о лабораторной работе") && text.contains("Задание: Predict the THD.") &&
+        QVERIFY2(text.contains(QStringLiteral("%1: отчёт о лабораторной работе").arg(ProgramOf(Circuit::Choke)->title)) && text.contains("Задание: Predict the THD.") &&
                      text.contains("Студент:") && text.contains("Дата: " + QDate::currentDate().toString(Qt::ISODate)),
                  qPrintable(text));
         Positions p = DesignedPositions(Circuit::Choke);
@@ -485,7 +498,7 @@ private slots:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath("report.pdf");
-        for (const char* program : {"pontel", "dravik"}) {
+        for (const char* program : ProgramNames()) {
             for (const Lang lang : Languages) {
                 const auto form = MakeForm(program, lang);
                 const QString what = QStringLiteral("%1 %2").arg(program).arg(static_cast<int>(lang));
@@ -546,7 +559,7 @@ private slots:
     // back within the designed ranges. A link carries it, and a screen reader reads the ranges.
     void widerRanges()
     {
-        const auto form = MakeForm("dravik");
+        const auto form = MakeForm(Circuit::Choke);
         auto* l1 = Child<QSlider>(*form, "L1track");
         auto* load = Child<QSlider>(*form, "R2track");
         QAction* wide = form->commandAction(ChartCommand::WideRanges);
@@ -572,7 +585,7 @@ private slots:
         QCOMPARE(load->value(), 10);
         QVERIFY(!QGuiApplication::clipboard()->text().isEmpty());
 
-        const auto opened = MakeForm("dravik");
+        const auto opened = MakeForm(Circuit::Choke);
         QVERIFY(opened->OpenLink(QGuiApplication::clipboard()->text().toStdString()));
         QVERIFY(opened->commandAction(ChartCommand::WideRanges)->isChecked());
         QCOMPARE(Child<QSlider>(*opened, "L1track")->value(), 115);

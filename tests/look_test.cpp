@@ -17,7 +17,7 @@
 #include <memory>
 #include <vector>
 
-#include "programs/catalogue.h"
+#include "programs/windows.h"
 #include "tests/pictures.h"
 #include "tests/widget_helpers.h"
 #include "window/chart.h"
@@ -114,9 +114,10 @@ struct Anchor {
     Kind kind;
 };
 
+// Places in the circuit picture, by its circuit.
 const std::vector<Anchor>& AnchorsOf(const QString& program)
 {
-    static const std::vector<Anchor> dravik{
+    static const std::vector<Anchor> choke{
         {"node A", {589, 149}, Anchor::Dot},
         {"dot below node A", {589, 429}, Anchor::Dot},
         {"node B", {889, 149}, Anchor::Dot},
@@ -127,7 +128,7 @@ const std::vector<Anchor>& AnchorsOf(const QString& program)
         {"load box, right side", {1276, 289}, Anchor::Line},
         {"inside the load box", {1259, 289}, Anchor::Ground},
     };
-    static const std::vector<Anchor> pontel{
+    static const std::vector<Anchor> capacitor{
         {"node", {639, 149}, Anchor::Dot},
         {"dot below the node", {639, 309}, Anchor::Dot},
         {"capacitor plate", {615, 221}, Anchor::Line},
@@ -135,7 +136,7 @@ const std::vector<Anchor>& AnchorsOf(const QString& program)
         {"load box, right side", {1026, 229}, Anchor::Line},
         {"inside the load box", {1009, 229}, Anchor::Ground},
     };
-    return program == "dravik" ? dravik : pontel;
+    return ProgramNamed(program.toStdString())->circuit == Circuit::Choke ? choke : capacitor;
 }
 
 }  // namespace
@@ -152,7 +153,7 @@ private slots:
         QTest::addColumn<QString>("program");
         QTest::addColumn<QString>("annotation");
         QTest::addColumn<int>("series");
-        for (const char* program : {"pontel", "dravik"}) {
+        for (const char* program : ProgramNames()) {
             QTest::addRow("%s source voltage", program) << program << "StaticText1" << 1;
             QTest::addRow("%s input current", program) << program << "StaticText2" << 0;
             QTest::addRow("%s load voltage", program) << program << "StaticText3" << 2;
@@ -302,7 +303,7 @@ private slots:
         QTest::addColumn<QString>("program");
         QTest::addColumn<QString>("group");
         QTest::addColumn<int>("columns");
-        for (const char* program : {"pontel", "dravik"}) {
+        for (const char* program : ProgramNames()) {
             QTest::addRow("%s ImaxGroup", program) << program << "ImaxGroup" << 6;
             QTest::addRow("%s CFGroup", program) << program << "CFGroup" << 3;
         }
@@ -355,7 +356,7 @@ private slots:
     {
         QTest::addColumn<QString>("program");
         QTest::addColumn<bool>("dark");
-        for (const char* program : {"pontel", "dravik"}) {
+        for (const char* program : ProgramNames()) {
             QTest::addRow("%s", program) << program << false;
             QTest::addRow("%s dark", program) << program << true;
         }
@@ -401,14 +402,17 @@ private slots:
         QTest::addColumn<QString>("program");
         QTest::addColumn<QString>("label");
         QTest::addColumn<bool>("transparent");
-        for (const char* program : {"pontel", "dravik"}) {
-            QTest::addRow("%s Label1", program) << program << "Label1" << true;
-            QTest::addRow("%s Label2", program) << program << "Label2" << false;
-            QTest::addRow("%s Label3", program) << program << "Label3" << false;
-            QTest::addRow("%s Label4", program) << program << "Label4" << true;
+        for (const ProgramEntry& p : Programs) {
+            QTest::addRow("%s Label1", p.name) << p.name << "Label1" << true;
+            QTest::addRow("%s Label2", p.name) << p.name << "Label2" << false;
+            QTest::addRow("%s Label3", p.name) << p.name << "Label3" << false;
+            QTest::addRow("%s Label4", p.name) << p.name << "Label4" << true;
+            // The choke filter's captions of Rп and L1.
+            if (p.circuit == Circuit::Choke) {
+                QTest::addRow("%s Label5", p.name) << p.name << "Label5" << false;
+                QTest::addRow("%s Label6", p.name) << p.name << "Label6" << false;
+            }
         }
-        QTest::newRow("dravik Label5") << "dravik" << "Label5" << false;
-        QTest::newRow("dravik Label6") << "dravik" << "Label6" << false;
     }
     void captionGrounds()
     {
@@ -433,11 +437,13 @@ private slots:
     {
         QTest::addColumn<QString>("program");
         QTest::addColumn<QString>("slider");
-        for (const char* program : {"pontel", "dravik"})
+        for (const ProgramEntry& p : Programs) {
             for (const char* slider : {"R1track", "R2track", "Fi0track"})
-                QTest::addRow("%s %s", program, slider) << program << slider;
-        QTest::newRow("dravik R3track") << "dravik" << "R3track";
-        QTest::newRow("dravik L1track") << "dravik" << "L1track";
+                QTest::addRow("%s %s", p.name, slider) << p.name << slider;
+            if (p.circuit == Circuit::Choke)
+                for (const char* slider : {"R3track", "L1track"})
+                    QTest::addRow("%s %s", p.name, slider) << p.name << slider;
+        }
     }
     void thumbsInTheClear()
     {
@@ -465,7 +471,7 @@ private slots:
     // The readout's box stands centred on the screen together with its frame.
     void messageBoxCentred()
     {
-        const auto form = MakeForm("pontel");
+        const auto form = MakeForm(Circuit::Capacitor);
         const auto box = TForm1::MakeMessageBox(form.get(), QStringLiteral("Pontel"), QStringLiteral("t=0,0 мc"));
         box->show();
         const QPoint off = box->frameGeometry().center() - form->screen()->geometry().center();
@@ -508,7 +514,7 @@ private slots:
         QFont font(family);
         font.setPixelSize(11);
         const AppFont appFont(font);
-        const auto form = MakeForm("pontel");
+        const auto form = MakeForm(Circuit::Capacitor);
         for (const char* name : {"ShrinkButton", "GrowButton"}) {
             QToolButton* button = Child<QToolButton>(*form, name);
             const QImage picture = button->grab().toImage();

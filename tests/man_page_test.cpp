@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "programs/layouts.h"
 #include "view/layout.h"
 
 namespace {
@@ -34,9 +35,9 @@ bool NamesKey(const std::string& page, std::string_view key)
 // Every key of the chart's menu is one a user can look up in the manual.
 TEST(ManPages, NameEveryKeyOfTheChartsMenu)
 {
-    for (const char* program : {"pontel", "dravik"}) {
-        SCOPED_TRACE(program);
-        const std::string page = ManPage(program);
+    for (const ProgramEntry& program : Programs) {
+        SCOPED_TRACE(program.name);
+        const std::string page = ManPage(program.name);
         ASSERT_FALSE(page.empty());
         for (const ChartCommandRow& row : ChartCommands) {
             if (*row.key) {

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -125,11 +126,17 @@ private slots:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("setting");
         QTest::addColumn<int>("rows");
-        QTest::newRow("pontel") << "pontel" << "Измерения — Pontel" << "R1 0,5, C1 470 мк, Rн 300, Начальная фаза 0 град."
-                                << int(std::size(FigureRows));
-        QTest::newRow("dravik") << "dravik" << "Измерения — Dravik"
-                                << "Rд 0,5, Rп 0,01, L1 0,1 мГн, C1 470 мк, Rн 300, Начальная фаза 0 град."
-                                << int(std::size(FigureRows)) + 1;  // and whether the choke current is continuous
+        const std::map<Circuit, std::pair<const char*, int>> designed = {
+            {Circuit::Capacitor, {"R1 0,5, C1 470 мк, Rн 300, Начальная фаза 0 град.", int(std::size(FigureRows))}},
+            // and whether the choke current is continuous
+            {Circuit::Choke,
+             {"Rд 0,5, Rп 0,01, L1 0,1 мГн, C1 470 мк, Rн 300, Начальная фаза 0 град.", int(std::size(FigureRows)) + 1}},
+        };
+        for (const ProgramEntry& p : Programs) {
+            const auto& [setting, rows] = designed.at(p.circuit);
+            QTest::newRow(p.name) << QString::fromLatin1(p.name) << QStringLiteral("Измерения — %1").arg(p.title)
+                                  << QString::fromUtf8(setting) << rows;
+        }
     }
     void panelFollowsTheRuns()
     {
@@ -145,7 +152,7 @@ private slots:
         MeasurePanel* panel = PanelOf(*form);
         QVERIFY(panel && panel->isVisible() && panel->isWindow());
         QCOMPARE(panel->windowTitle(), title);
-        Positions p = DesignedPositions(program == "dravik" ? Circuit::Choke : Circuit::Capacitor);
+        Positions p = DesignedPositions(ProgramNamed(program.toStdString())->circuit);
         QCOMPARE(Shown(*panel), Expected(p));
         QCOMPARE(Shown(*panel).size(), rows);
         QCOMPARE(Setting(*panel), setting);
@@ -190,7 +197,7 @@ private slots:
     // closes a panel from inside it does too.
     void panesPassTheKeyboard()
     {
-        const auto form = MakeForm("pontel");
+        const auto form = MakeForm(Circuit::Capacitor);
         QVERIFY(Activate(form.get()));
         QTest::keyClick(form.get(), Qt::Key_F2);
         MeasurePanel* panel = PanelOf(*form);
@@ -238,7 +245,9 @@ private slots:
         form->MeasurementsToggle(true);
         MeasurePanel* panel = PanelOf(*form);
         const auto* table = panel->findChild<QTableWidget*>();
-        Positions p = DesignedPositions(program == "dravik" ? Circuit::Choke : Circuit::Capacitor);
+        const Circuit circuit = ProgramNamed(program.toStdString())->circuit;
+        const bool choke = circuit == Circuit::Choke;
+        Positions p = DesignedPositions(circuit);
         const std::vector<PanelRow> rows = PanelRows(Measure(p), nullptr, Lang::Ru, ",");
         int tipped = 0;
         for (int r = 0; r < table->rowCount(); ++r) {
@@ -250,11 +259,11 @@ private slots:
             QCOMPARE(table->item(r, 3)->toolTip(), tip);
         }
         QCOMPARE(tipped, 2);  // Ud and the ripple, or Ud and the ripple factor
-        const int rule = program == "dravik" ? 5 : 4;
-        QVERIFY(table->item(rule, 2)->toolTip().contains(program == "dravik" ? "12ω²L1C1 не менее 30" : "не более 20 % от Ud"));
+        const int rule = choke ? 5 : 4;
+        QVERIFY(table->item(rule, 2)->toolTip().contains(choke ? "12ω²L1C1 не менее 30" : "не более 20 % от Ud"));
 
         // The smallest capacitance at a heavy load: the ripple is no longer small.
-        if (program == "pontel") {
+        if (!choke) {
             QVERIFY(!table->item(rule, 3)->text().contains("пульсации не малы"));
             Choose(Child<RadioGroup>(*form, "CFGroup"), 8);
             QVERIFY(table->item(rule, 3)->text().endsWith(" % — пульсации не малы"));
@@ -268,7 +277,7 @@ private slots:
     // as it is after Enter: dark on the field's ground, not the selection's light lettering.
     void aTypedPredictionStaysReadable()
     {
-        const auto form = MakeForm("pontel");
+        const auto form = MakeForm(Circuit::Capacitor);
         QVERIFY(form->OpenLink("#hide=uout_avg_V"));
         auto* table = PanelOf(*form)->findChild<QTableWidget*>();
         QVERIFY(Activate(PanelOf(*form)));
@@ -317,7 +326,7 @@ private slots:
     // A screen reader finds the panel as a window and reads every cell of the table.
     void readByScreenReaders()
     {
-        const auto form = MakeForm("dravik");
+        const auto form = MakeForm(Circuit::Choke);
         form->MeasurementsToggle(true);
         MeasurePanel* panel = PanelOf(*form);
         QAccessibleInterface* window = QAccessible::queryAccessibleInterface(panel);
@@ -356,7 +365,7 @@ private slots:
         QFETCH(Gesture, gesture);
         QFETCH(bool, menu);
         QFETCH(bool, readout);
-        const auto form = MakeForm("pontel");
+        const auto form = MakeForm(Circuit::Capacitor);
         QVERIFY(Activate(form.get()));
         Readouts shown(*form);
         Chart* chart = Child<Chart>(*form, "Chart1");
@@ -420,11 +429,11 @@ private slots:
     // measurement panel placed at its first showing and again as a pinned run's columns widen
     // it, and left where the person moved it; the dependence panel alike. Wherever the screen
     // has room beside the window for a panel at its narrowest, it covers none of the window,
-    // Dravik's sliders at its right included: on a laptop's 1366 x 768 too
+    // the choke filter's sliders at its right included: on a laptop's 1366 x 768 too
     // (measure_panel_tests_laptop), where the panel with its comparison does not fit whole.
     void placedBesideTheWindow()
     {
-        const auto form = MakeForm("dravik");
+        const auto form = MakeForm(Circuit::Choke);
         QVERIFY(Activate(form.get()));
         const QRect screen = form->screen()->availableGeometry(), window = form->frameGeometry();
         const auto coversNoneWhereThereIsRoom = [&](const QWidget& panel) {
@@ -468,7 +477,7 @@ private slots:
     {
         QTest::addColumn<QString>("program");
         QTest::addColumn<Lang>("start");
-        for (const char* program : {"pontel", "dravik"})
+        for (const char* program : ProgramNames())
             for (const Lang start : Languages)
                 QTest::addRow("%s %s", program, CodeOf(start).data()) << program << start;
     }
@@ -510,7 +519,7 @@ private slots:
     void secondPanelBesideTheFirst()
     {
         QFETCH(bool, measurementsFirst);
-        const auto form = MakeForm("dravik");
+        const auto form = MakeForm(Circuit::Choke);
         QVERIFY(Activate(form.get()));
         const QRect screen = form->screen()->availableGeometry();
         form->move(screen.topLeft());

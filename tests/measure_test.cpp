@@ -295,7 +295,7 @@ TEST(PanelRows, TextsInTheProgramsFormat)
         m.chokeContinuous = continuous;
         const std::vector<PanelRow> lc = PanelRows(m, nullptr, Lang::Ru, ",");
         EXPECT_EQ(lc[5].rule, "√2/(12ω²L1C1) = 25,4060");
-        EXPECT_EQ(lc[0].rule, "2Um/π · Rн/(Rн+Rд) = 197,7 В");  // Rд, as Dravik's slider names it
+        EXPECT_EQ(lc[0].rule, "2Um/π · Rн/(Rн+Rд) = 197,7 В");  // Rд, as the choke filter's slider names it
         EXPECT_EQ(lc[5].difference, continuous ? "+137229,7 % — LC-фильтр не подавляет 100 Гц"
                                                : "+137229,7 % — ток дросселя прерывается; LC-фильтр не подавляет 100 Гц");
         EXPECT_EQ(lc[0].difference, continuous ? "-34,0 %" : "-34,0 % — ток дросселя прерывается");
@@ -412,7 +412,7 @@ TEST(RuleAssumptions, JudgedInTheSteadyState)
     };
     constexpr std::size_t Ud = 0, Ripple = 4, RippleFactor = 5;
 
-    // Pontel as designed (470 µF, 300 Ω): the ripple 6 % of Ud, both rules hold.
+    // The capacitor filter as designed (470 µF, 300 Ω): the ripple 6 % of Ud, both rules hold.
     Positions p = DesignedPositions(Circuit::Capacitor);
     Measurement m = Measure(p);
     EXPECT_TRUE(failing(m, "approx_uout_ripple_pp_V").empty());
@@ -427,7 +427,7 @@ TEST(RuleAssumptions, JudgedInTheSteadyState)
     EXPECT_EQ(failing(m, "approx_uout_avg_V"), std::vector{Assumption::SmallRipple});
     EXPECT_TRUE(row(m, Ripple).difference.ends_with(" % — пульсации не малы")) << row(m, Ripple).difference;
 
-    // Dravik with the largest choke, the smallest C1 and the heaviest load, through 0.2 Ω: the
+    // The choke filter with the largest choke, the smallest C1 and the heaviest load, through 0.2 Ω: the
     // choke current flows all the time, so Ud is the bridge's average, but the LC corner lies
     // above 100 Hz and the ripple-factor rule is off by more than tenfold.
     p = DesignedPositions(Circuit::Choke);
@@ -451,7 +451,7 @@ TEST(RuleAssumptions, JudgedInTheSteadyState)
     EXPECT_EQ(failing(m, "approx_uout_avg_V"), std::vector{Assumption::ChokeContinuous});
     EXPECT_NEAR(m.approx.rippleFactor / m.exact.rippleFactor, 1, 0.01);
     EXPECT_TRUE(row(m, RippleFactor).difference.ends_with(" % — ток дросселя прерывается")) << row(m, RippleFactor).difference;
-    // Dravik as designed: both fail.
+    // The choke filter as designed: both fail.
     m = Measure(DesignedPositions(Circuit::Choke));
     EXPECT_EQ(failing(m, "approx_ripple_factor"), (std::vector{Assumption::ChokeContinuous, Assumption::LcSuppresses}));
     EXPECT_TRUE(row(m, RippleFactor).difference.ends_with(" % — ток дросселя прерывается; LC-фильтр не подавляет 100 Гц"))

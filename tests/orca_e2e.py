@@ -11,6 +11,7 @@ Runs inside a session bus and under an X server (orca_e2e.sh sets them up)."""
 
 import json
 import os
+import pathlib
 import re
 import subprocess
 import sys
@@ -21,25 +22,26 @@ CURSOR = r"t \d+,\d мс: Iвх -?\d+,\d А, Uвх -?\d+,\d В, Uн -?\d+,\d В"
 
 # Per program, the keys in order and what Orca must say after each: patterns that some line
 # must match, and patterns that no line may match. The window has the keyboard at the start.
-TABS_TO_CHART = {"pontel": 4, "dravik": 6}
-FIRST_SLIDER = {"pontel": "R1, Ом", "dravik": "Rд, Ом"}
+# The window's facts are its folder's screen_reader.json: the first slider, the Tabs on to
+# the chart and the sliders met going back from it.
+ROOT = pathlib.Path(__file__).resolve().parent.parent
 
 
 def steps(program):
+    window = json.loads((ROOT / "programs" / program / "screen_reader.json").read_text(encoding="utf-8"))
     title = f"Измерения — {program.capitalize()}"
-    slider = re.escape(FIRST_SLIDER[program])
+    slider = re.escape(next(iter(window["sliders"])))
     result = [
         ("Tab", [rf"^{slider} бегунок 0[.,]5\.?$"], [r"бегунок 5\b"]),
         ("Right", [r"^0[.,]6$"], [r"^6$"]),
         ("F2", [rf"^{title} рамка", r"^Среднее напряжение Ud\.?$", r"^\d+,\d В\.?$"], []),
         ("F6", [r"^Модель выпрямителя рамка", rf"^{slider} бегунок 0[.,]6\.?$"], []),
     ]
-    result += [("Tab", [], [])] * (TABS_TO_CHART[program] - 1)
+    result += [("Tab", [], [])] * (window["tabsToChart"] - 1)
     result.append(("Tab", [r"^Графики входного тока.* диаграмма", rf"^{CURSOR}\. H — звуковой след"], []))
     result += [(key, [rf"^{CURSOR}\.?$"], []) for key in ("Right", "Right", "End")]
-    if program == "dravik":
-        result += [("shift+Tab", [r"^L1, мГн бегунок 0[.,]1\.?$"], [r"бегунок 1\b"]),
-                   ("shift+Tab", [r"^Rп, Ом бегунок 0[.,]01\.?$"], [r"бегунок 1\b"])]
+    result += [("shift+Tab", [rf"^{re.escape(name)} бегунок {value}\.?$"], [r"бегунок 1\b"])
+               for name, value in window["backFromChart"]]
     return result
 
 

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Builds the Debian package into a scratch folder and checks it as a lab's IT would: lintian
 # and the AppStream validator find nothing to fix, the package depends on the libraries and
-# a Cyrillic font, and a program started from the unpacked tree opens its window.
-# usage: package_test.sh BUILD_DIR
+# a Cyrillic font, and a program (the first named) started from the unpacked tree opens its window.
+# usage: package_test.sh BUILD_DIR PROGRAM...
 set -euo pipefail
 build=$1
+programs=("${@:2}")
 here=$(cd "$(dirname "$0")/.." && pwd)
 for tool in cpack dpkg-deb dpkg-shlibdeps lintian appstreamcli desktop-file-validate Xvfb xdotool; do
     command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
@@ -34,7 +35,7 @@ echo "lintian: ${tags:-no tags}"
 
 root=$work/root
 dpkg-deb -x "$deb" "$root"
-for program in pontel dravik; do
+for program in "${programs[@]}"; do
     for file in usr/bin/$program usr/share/applications/$program.desktop usr/share/icons/hicolor/scalable/apps/$program.svg \
                 usr/share/man/man1/$program.1.gz usr/share/metainfo/*.$program.metainfo.xml; do
         compgen -G "$root/$file" >/dev/null || fail "no $file in the package"
@@ -50,8 +51,9 @@ appstreamcli validate-tree --no-net "$root" || fail "the software-centre metadat
 
 start_xvfb
 export QT_QPA_PLATFORM=xcb
-"$root/usr/bin/pontel" &
+started=${programs[0]}
+"$root/usr/bin/$started" &
 app=$!
-wait_for_window "$(program_titles)" 20 >/dev/null || fail "pontel from the unpacked package opened no window"
-kill -0 "$app" 2>/dev/null || fail "pontel from the unpacked package ended by itself"
-echo "pontel from the unpacked package opened its window"
+wait_for_window "$(program_titles)" 20 >/dev/null || fail "$started from the unpacked package opened no window"
+kill -0 "$app" 2>/dev/null || fail "$started from the unpacked package ended by itself"
+echo "$started from the unpacked package opened its window"

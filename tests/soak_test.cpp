@@ -13,7 +13,7 @@
 #include <string_view>
 #include <unistd.h>
 
-#include "programs/catalogue.h"
+#include "programs/windows.h"
 #include "window/radio_group.h"
 #include "window/tform1.h"
 
@@ -60,8 +60,10 @@ private slots:
     {
         QTest::addColumn<QString>("program");
         QTest::addColumn<int>("stepsPerHalfPeriod");
-        QTest::newRow("pontel") << "pontel" << 500;
-        QTest::newRow("dravik") << "dravik" << 1000;
+        // The models' steps, 20 and 10 us; a circuit missing here fails rather than goes untested.
+        const std::map<Circuit, int> stepsOf = {{Circuit::Capacitor, 500}, {Circuit::Choke, 1000}};
+        for (const ProgramEntry& p : Programs)
+            QTest::newRow(p.name) << QString::fromLatin1(p.name) << stepsOf.at(p.circuit);
     }
     void manyChanges()
     {

@@ -64,25 +64,25 @@ void PrintTo(const Setting& s, std::ostream* out)
 }
 
 using P = Positions;
-constexpr Circuit Pontel = Circuit::Capacitor, Dravik = Circuit::Choke;
+constexpr Circuit CapacitorFilter = Circuit::Capacitor, ChokeFilter = Circuit::Choke;
 
 const Setting Settings[] = {
-    {"PontelDefaults", "--circuit capacitor", At(Pontel), 3, 1.0},
-    {"DravikDefaults", "--circuit choke", At(Dravik), 3, 1.0},
+    {"CapacitorDefaults", "--circuit capacitor", At(CapacitorFilter), 3, 1.0},
+    {"ChokeDefaults", "--circuit choke", At(ChokeFilter), 3, 1.0},
     // Where one model step is too long for the circuit's time constants.
-    {"PontelSmallC1HeavyLoad", "--circuit capacitor --r1 0.2 --rload 10 --c1 22",
-     At(Pontel, {{&P::R1, 2}, {&P::R2, 10}, {&P::CF, 8}}), 3, 2.5},
-    {"PontelSmallC1AtCrest", "--circuit capacitor --r1 0.2 --rload 1000 --c1 22 --phase 90",
-     At(Pontel, {{&P::R1, 2}, {&P::R2, 1000}, {&P::CF, 8}, {&P::Fi0, 90}}), 3, 2.5},
-    {"DravikLargeR1SmallL1", "--circuit choke --r1 50 --rload 100 --c1 22",
-     At(Dravik, {{&P::R1, 500}, {&P::R2, 100}, {&P::CF, 8}}), 3, 2.5},
-    {"DravikL1C1Ringing", "--circuit choke --r1 0.2 --c1 22", At(Dravik, {{&P::R1, 2}, {&P::CF, 8}}), 3, 2.5},
+    {"CapacitorSmallC1HeavyLoad", "--circuit capacitor --r1 0.2 --rload 10 --c1 22",
+     At(CapacitorFilter, {{&P::R1, 2}, {&P::R2, 10}, {&P::CF, 8}}), 3, 2.5},
+    {"CapacitorSmallC1AtCrest", "--circuit capacitor --r1 0.2 --rload 1000 --c1 22 --phase 90",
+     At(CapacitorFilter, {{&P::R1, 2}, {&P::R2, 1000}, {&P::CF, 8}, {&P::Fi0, 90}}), 3, 2.5},
+    {"ChokeLargeR1SmallL1", "--circuit choke --r1 50 --rload 100 --c1 22",
+     At(ChokeFilter, {{&P::R1, 500}, {&P::R2, 100}, {&P::CF, 8}}), 3, 2.5},
+    {"ChokeL1C1Ringing", "--circuit choke --r1 0.2 --c1 22", At(ChokeFilter, {{&P::R1, 2}, {&P::CF, 8}}), 3, 2.5},
     // Long runs from the crest of the mains.
-    {"PontelLongAtCrest", "--circuit capacitor --r1 2 --rload 100 --c1 2200 --phase 90 --half-periods 20",
-     At(Pontel, {{&P::R1, 20}, {&P::R2, 100}, {&P::CF, 2}, {&P::Fi0, 90}}), 20, 2.5},
-    {"DravikLongAtCrestNoRp",
+    {"CapacitorLongAtCrest", "--circuit capacitor --r1 2 --rload 100 --c1 2200 --phase 90 --half-periods 20",
+     At(CapacitorFilter, {{&P::R1, 20}, {&P::R2, 100}, {&P::CF, 2}, {&P::Fi0, 90}}), 20, 2.5},
+    {"ChokeLongAtCrestNoRp",
      "--circuit choke --r1 1 --rp 0 --l1 10 --c1 1000 --rload 50 --phase 90 --half-periods 20",
-     At(Dravik, {{&P::R1, 10}, {&P::R3, 0}, {&P::L1, 100}, {&P::CF, 3}, {&P::R2, 50}, {&P::Fi0, 90}}), 20, 2.5},
+     At(ChokeFilter, {{&P::R1, 10}, {&P::R3, 0}, {&P::L1, 100}, {&P::CF, 3}, {&P::R2, 50}, {&P::Fi0, 90}}), 20, 2.5},
 };
 
 // ngspice's solution at the time points it chose, taken as linear between them. Before
@@ -184,17 +184,17 @@ struct Differences {
     double iin, uin, uout;
 };
 
-// Pontel reports Iin as the mean bridge current over its step [t, t + dt] and Uout after
-// the step, at t + dt; Dravik reports both at the step's start t. Uin is the source at t.
-Differences Compare(const std::vector<std::vector<double>>& trace, const Solution& spice, bool pontel, double dt)
+// The capacitor filter's model reports Iin as the mean bridge current over its step
+// [t, t + dt] and Uout after the step, at t + dt; the choke filter's both at the step's start t. Uin is the source at t.
+Differences Compare(const std::vector<std::vector<double>>& trace, const Solution& spice, bool capacitor, double dt)
 {
     double sums[3] = {}, peaks[3] = {};
     for (std::size_t k = 0; k < trace.size(); ++k) {
         const double t = static_cast<double>(k) * dt;
         const double ref[3] = {
-            pontel ? spice.MeanIin(t, t + dt) : spice.Iin(t),
+            capacitor ? spice.MeanIin(t, t + dt) : spice.Iin(t),
             spice.Uin(t),
-            spice.Uout(pontel ? t + dt : t),
+            spice.Uout(capacitor ? t + dt : t),
         };
         for (int q = 0; q < 3; ++q) {
             sums[q] += std::pow(trace[k][q + 1] - ref[q], 2);
@@ -212,8 +212,8 @@ TEST_P(CrossCheck, ModelFollowsNgspice)
     if (NgspiceMissing())
         GTEST_SKIP() << "ngspice is not installed; tools/install-deps.sh installs it";
     const Setting& s = GetParam();
-    const bool pontel = std::string(s.args).find("capacitor") != std::string::npos;
-    const double dt = pontel ? tCRect().dt : tLCRect().dt;
+    const bool capacitor = std::string(s.args).find("capacitor") != std::string::npos;
+    const double dt = capacitor ? tCRect().dt : tLCRect().dt;
 
     const std::string netlist = LibraryNetlist(s.positions, s.halfPeriods, s.args);
     const auto [run, spice] = RunNgspice(netlist, s.name);
@@ -229,7 +229,7 @@ TEST_P(CrossCheck, ModelFollowsNgspice)
     // An aborted transient ends early.
     ASSERT_NEAR(spice.End(), static_cast<double>(rows.size()) * dt, dt / 2) << run.out;
 
-    const Differences f = Compare(rows, spice, pontel, dt);
+    const Differences f = Compare(rows, spice, capacitor, dt);
     std::cout << s.name << ": RMS difference, % of the ngspice peak: Iin " << f.iin << ", Uout " << f.uout
               << ", Uin " << f.uin << "\n";
     EXPECT_LE(f.iin, s.bound);
@@ -255,16 +255,16 @@ void PrintTo(const MeasureSetting& s, std::ostream* out)
 }
 
 const MeasureSetting MeasureSettings[] = {
-    {"PontelDefaults", "--circuit capacitor", At(Pontel)},
-    {"DravikDefaults", "--circuit choke", At(Dravik)},
-    {"PontelHeavyLoad", "--circuit capacitor --rload 10 --c1 2200", At(Pontel, {{&P::R2, 10}, {&P::CF, 2}})},
+    {"CapacitorDefaults", "--circuit capacitor", At(CapacitorFilter)},
+    {"ChokeDefaults", "--circuit choke", At(ChokeFilter)},
+    {"CapacitorHeavyLoad", "--circuit capacitor --rload 10 --c1 2200", At(CapacitorFilter, {{&P::R2, 10}, {&P::CF, 2}})},
     // Switched on at the crest into 22 uF: over 1.5 kA that decays within a few microseconds.
-    {"PontelSmallC1AtCrest", "--circuit capacitor --r1 0.2 --c1 22 --phase 90",
-     At(Pontel, {{&P::R1, 2}, {&P::CF, 8}, {&P::Fi0, 90}})},
+    {"CapacitorSmallC1AtCrest", "--circuit capacitor --r1 0.2 --c1 22 --phase 90",
+     At(CapacitorFilter, {{&P::R1, 2}, {&P::CF, 8}, {&P::Fi0, 90}})},
     // C1 charges through R1 over several periods.
-    {"PontelSlowCharge", "--circuit capacitor --r1 10 --c1 2200 --rload 100",
-     At(Pontel, {{&P::R1, 100}, {&P::CF, 2}, {&P::R2, 100}})},
-    {"DravikLargeL1", "--circuit choke --l1 10 --c1 1000", At(Dravik, {{&P::L1, 100}, {&P::CF, 3}})},
+    {"CapacitorSlowCharge", "--circuit capacitor --r1 10 --c1 2200 --rload 100",
+     At(CapacitorFilter, {{&P::R1, 100}, {&P::CF, 2}, {&P::R2, 100}})},
+    {"ChokeLargeL1", "--circuit choke --l1 10 --c1 1000", At(ChokeFilter, {{&P::L1, 100}, {&P::CF, 3}})},
 };
 
 // How far a figure may lie from ngspice's: a share of ngspice's value plus an amount in the
@@ -432,8 +432,8 @@ struct DependenceSetting {
 };
 
 const DependenceSetting DependenceSettings[] = {
-    {"PontelR1", "--circuit capacitor --rload 150", At(Pontel, {{&P::R2, 150}}), "r1"},
-    {"DravikL1", "--circuit choke", At(Dravik), "l1"},
+    {"CapacitorR1", "--circuit capacitor --rload 150", At(CapacitorFilter, {{&P::R2, 150}}), "r1"},
+    {"ChokeL1", "--circuit choke", At(ChokeFilter), "l1"},
 };
 
 void PrintTo(const DependenceSetting& s, std::ostream* out)

@@ -74,7 +74,7 @@ TEST(Texts, LanguageFromABrowserAndALink)
         {"lang=en", Lang::En, false},
         {"#lang=en", Lang::En, false},
         {"pontel.html#r1=2.5&lang=en&phase=30", Lang::En, false},
-        {"https://example.org/lab/dravik.html#lang=ru", Lang::Ru, false},
+        {"https://example.org/lab/pontel.html#lang=ru", Lang::Ru, false},
         {"#r1=2.5", Lang::Ru, false},  // no lang: the fallback, nothing said
         {"--lang", Lang::Ru, false},
         {"#lang=qaa", Lang::Ru, true},

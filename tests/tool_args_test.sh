@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The picture probe and the snapshot tool given what they must refuse, and a few things they
 # must take; the programs' and the trace tool's --help and --version.
-# usage: tool_args_test.sh x-probe X_PROBE | window-snapshot WINDOW_SNAPSHOT |
+# usage: tool_args_test.sh x-probe X_PROBE | window-snapshot WINDOW_SNAPSHOT PROGRAM... |
 #        program PROGRAM VERSION | rectifier-trace RECTIFIER_TRACE VERSION
 set -euo pipefail
 tool=$1 binary=$2 version=${3:-}
@@ -86,21 +86,31 @@ window-snapshot)
         [[ "$out" == usage:* ]] || fail "$help printed no usage: $out"
         [ ! -e "$help" ] || fail "$help made a folder named $help"
     done
-    expect 0 "" "$binary" --geometry pontel --help
+    programs=("${@:3}")
+    expect 0 "" "$binary" --geometry "${programs[0]}" --help
     [[ "$out" == usage:* ]] || fail "--help after other arguments printed no usage"
 
-    expect 0 "" "$binary" --geometry pontel Label1 R1track
-    [[ "$out" =~ ^[0-9]+\ [0-9]+\ [0-9]+\ [0-9]+$'\n'[0-9]+\ [0-9]+\ [0-9]+\ [0-9]+$ ]] ||
-        fail "--geometry printed '$out', not two boxes"
-    expect 0 "" "$binary" --geometry dravik R3track
-    expect 2 "NoSuchControl" "$binary" --geometry pontel NoSuchControl
-    [ -z "$out" ] || fail "--geometry with an unknown control printed '$out'"
-    expect 2 "NoSuchControl" "$binary" --geometry dravik Label1 NoSuchControl R1track
-    [ -z "$out" ] || fail "--geometry with an unknown control among known ones printed '$out'"
-    # R3track is Dravik's only.
-    expect 2 "R3track" "$binary" --geometry pontel R3track
+    with=0 without=0
+    for program in "${programs[@]}"; do
+        expect 0 "" "$binary" --geometry "$program" Label1 R1track
+        [[ "$out" =~ ^[0-9]+\ [0-9]+\ [0-9]+\ [0-9]+$'\n'[0-9]+\ [0-9]+\ [0-9]+\ [0-9]+$ ]] ||
+            fail "--geometry $program printed '$out', not two boxes"
+        expect 2 "NoSuchControl" "$binary" --geometry "$program" NoSuchControl
+        [ -z "$out" ] || fail "--geometry $program with an unknown control printed '$out'"
+        expect 2 "NoSuchControl" "$binary" --geometry "$program" Label1 NoSuchControl R1track
+        [ -z "$out" ] || fail "--geometry $program with an unknown control among known ones printed '$out'"
+        # R3track is the choke filter's only: taken where the program has it, else refused by name.
+        run "$binary" --geometry "$program" R3track
+        if [ "$status" -eq 0 ]; then
+            with=$((with + 1))
+        else
+            [ "$status" -eq 2 ] && [[ "$err" == *R3track* ]] || fail "--geometry $program R3track exited $status: $err"
+            without=$((without + 1))
+        fi
+    done
+    [ "$with" -gt 0 ] && [ "$without" -gt 0 ] || fail "R3track was taken by $with programs and refused by $without"
     expect 2 "notaprogram" "$binary" --geometry notaprogram Label1
-    expect 2 "--geometry" "$binary" --geometry pontel
+    expect 2 "--geometry" "$binary" --geometry "${programs[0]}"
     expect 2 "--geometry" "$binary" --geometry
 
     expect 2 "--bogus" "$binary" --bogus
@@ -140,7 +150,7 @@ rectifier-trace)
     [ "$out" = "rectifier-trace $version" ] || fail "--version after other options printed '$out'"
     ;;
 *)
-    echo "usage: $0 x-probe X_PROBE | window-snapshot WINDOW_SNAPSHOT | program PROGRAM VERSION |" \
+    echo "usage: $0 x-probe X_PROBE | window-snapshot WINDOW_SNAPSHOT PROGRAM... | program PROGRAM VERSION |" \
          "rectifier-trace RECTIFIER_TRACE VERSION" >&2
     exit 2
     ;;

@@ -6,12 +6,19 @@
 #include <QTest>
 
 #include <memory>
+#include <vector>
 
-#include "programs/catalogue.h"
+#include "programs/windows.h"
 
 inline std::unique_ptr<TForm1> MakeForm(const QString& program, Lang lang = Lang::Ru)
 {
     return OpenProgram(program.toStdString(), lang);
+}
+
+// The window of the circuit's first program, for a test of what is the circuit's.
+inline std::unique_ptr<TForm1> MakeForm(Circuit circuit, Lang lang = Lang::Ru)
+{
+    return OpenProgram(ProgramOf(circuit)->name, lang);
 }
 
 template <class T>
@@ -31,9 +38,30 @@ inline bool Activate(QWidget* window)
     return QTest::qWaitForWindowActive(window);
 }
 
+// The circuit's first program by name, for rows of what is the circuit's.
+inline QString NameOf(Circuit circuit)
+{
+    return QString::fromLatin1(ProgramOf(circuit)->name);
+}
+
+inline Circuit CircuitOf(const QString& program)
+{
+    return ProgramNamed(program.toStdString())->circuit;
+}
+
+// Every program's name, for rows that say more than the program.
+inline std::vector<const char*> ProgramNames()
+{
+    std::vector<const char*> names;
+    for (const ProgramEntry& p : Programs)
+        names.push_back(p.name);
+    return names;
+}
+
+// A row per program of the registry, so that a program added to it is tested, not skipped.
 inline void AddProgramRows()
 {
     QTest::addColumn<QString>("program");
-    QTest::newRow("pontel") << "pontel";
-    QTest::newRow("dravik") << "dravik";
+    for (const ProgramEntry& p : Programs)
+        QTest::newRow(p.name) << QString::fromLatin1(p.name);
 }

@@ -19,7 +19,7 @@
 #include <map>
 #include <memory>
 
-#include "programs/catalogue.h"
+#include "programs/windows.h"
 #include "tests/widget_helpers.h"
 #include "window/chart.h"
 #include "window/radio_group.h"
@@ -77,12 +77,20 @@ private slots:
         QTest::addColumn<int>("samples");
         QTest::addColumn<double>("lastMs");
         QTest::addColumn<QStringList>("captions");
-        QTest::newRow("pontel") << "pontel" << 1500 << 29.98
-                                << QStringList{"Label1", "R1 0,5", "Label2", "C1 470 мк", "Label3", "Rн 300", "Label4",
-                                               "Начальная фаза 0 град."};
-        QTest::newRow("dravik") << "dravik" << 3000 << 29.99
-                                << QStringList{"Label1", "R1 0,5", "Label2", "C1 470 мк", "Label3", "Rн 300", "Label4",
-                                               "Начальная фаза 0 град.", "Label5", "Rп 0,01", "Label6", "L1 0,1 мГн"};
+        struct Designed {
+            int samples;
+            double lastMs;
+            QStringList captions;
+        };
+        const QStringList shared{"Label1", "R1 0,5", "Label2", "C1 470 мк", "Label3", "Rн 300", "Label4", "Начальная фаза 0 град."};
+        const std::map<Circuit, Designed> designed = {
+            {Circuit::Capacitor, {1500, 29.98, shared}},
+            {Circuit::Choke, {3000, 29.99, shared + QStringList{"Label5", "Rп 0,01", "Label6", "L1 0,1 мГн"}}},
+        };
+        for (const ProgramEntry& p : Programs) {
+            const Designed& d = designed.at(p.circuit);
+            QTest::newRow(p.name) << QString::fromLatin1(p.name) << d.samples << d.lastMs << d.captions;
+        }
     }
     void startUp()
     {
@@ -120,7 +128,7 @@ private slots:
         QCOMPARE(Child<RadioGroup>(*form, "CFGroup")->item(2)->text(), QStringLiteral("2200"));
         QCOMPARE(Child<RadioGroup>(*form, "CFGroup")->item(3)->text(), QStringLiteral("1000"));
         QCOMPARE(Child<QSlider>(*form, "R2track")->value(), 300);
-        QCOMPARE(form->findChild<QSlider*>("L1track") != nullptr, program == "dravik");
+        QCOMPARE(form->findChild<QSlider*>("L1track") != nullptr, CircuitOf(program) == Circuit::Choke);
     }
 
     // Every entry of the chart's menu is ticked as its row says; a handler table short of a
@@ -162,7 +170,7 @@ private slots:
         QTest::addColumn<int>("position");
         QTest::addColumn<QString>("label");
         QTest::addColumn<QString>("caption");
-        for (const char* program : {"pontel", "dravik"}) {
+        for (const char* program : ProgramNames()) {
             const auto row = [program](const char* name) -> QTestData& { return QTest::addRow("%s %s", program, name); };
             row("R1 right") << program << "R1track" << int(Qt::Key_Right) << 6 << "Label1" << "R1 0,6";
             row("R1 page up") << program << "R1track" << int(Qt::Key_PageUp) << 7 << "Label1" << "R1 0,7";
@@ -174,12 +182,12 @@ private slots:
                             << "Начальная фаза -180 град.";
             row("Fi0 right") << program << "Fi0track" << int(Qt::Key_Right) << 1 << "Label4" << "Начальная фаза 1 град.";
         }
-        QTest::newRow("dravik L1 home snaps") << "dravik" << "L1track" << int(Qt::Key_Home) << 1 << "Label6" << "L1 0,1 мГн";
-        QTest::newRow("dravik L1 page down") << "dravik" << "L1track" << int(Qt::Key_PageDown) << 1 << "Label6"
+        QTest::newRow("choke L1 home snaps") << NameOf(Circuit::Choke) << "L1track" << int(Qt::Key_Home) << 1 << "Label6" << "L1 0,1 мГн";
+        QTest::newRow("choke L1 page down") << NameOf(Circuit::Choke) << "L1track" << int(Qt::Key_PageDown) << 1 << "Label6"
                                              << "L1 0,1 мГн";
-        QTest::newRow("dravik L1 end") << "dravik" << "L1track" << int(Qt::Key_End) << 100 << "Label6" << "L1 10,0 мГн";
-        QTest::newRow("dravik R3 home") << "dravik" << "R3track" << int(Qt::Key_Home) << 0 << "Label5" << "Rп 0,00";
-        QTest::newRow("dravik R3 right") << "dravik" << "R3track" << int(Qt::Key_Right) << 2 << "Label5" << "Rп 0,02";
+        QTest::newRow("choke L1 end") << NameOf(Circuit::Choke) << "L1track" << int(Qt::Key_End) << 100 << "Label6" << "L1 10,0 мГн";
+        QTest::newRow("choke R3 home") << NameOf(Circuit::Choke) << "R3track" << int(Qt::Key_Home) << 0 << "Label5" << "Rп 0,00";
+        QTest::newRow("choke R3 right") << NameOf(Circuit::Choke) << "R3track" << int(Qt::Key_Right) << 2 << "Label5" << "Rп 0,02";
     }
     void sliderKeys()
     {
@@ -250,7 +258,7 @@ private slots:
         QFETCH(QPalette, palette);
         const QPalette saved = QApplication::palette();
         QApplication::setPalette(palette);
-        const auto form = MakeForm("dravik");
+        const auto form = MakeForm(Circuit::Choke);
         QVERIFY(Activate(form.get()));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QSlider* slider = Child<QSlider>(*form, "R1track");
@@ -277,7 +285,7 @@ private slots:
     // A press on the track beside the thumb moves it by two.
     void sliderTrackClick()
     {
-        const auto form = MakeForm("pontel");
+        const auto form = MakeForm(Circuit::Capacitor);
         QSlider* s = Child<QSlider>(*form, "R2track");
         QTest::mouseClick(s, Qt::LeftButton, {}, QPoint(s->width() - TrackBarStyle::ChannelInset - 5, s->height() / 3));
         QCOMPARE(s->value(), 302);
@@ -289,10 +297,10 @@ private slots:
         QTest::addColumn<QString>("program");
         QTest::addColumn<int>("item");
         QTest::addColumn<QString>("caption");
-        QTest::newRow("pontel 22") << "pontel" << 8 << "C1 22 мк";
-        QTest::newRow("pontel 10000") << "pontel" << 0 << "C1 10000 мк";
-        QTest::newRow("dravik 22") << "dravik" << 8 << "C1 22 мк";
-        QTest::newRow("dravik 1000") << "dravik" << 3 << "C1 1000 мк";
+        QTest::newRow("capacitor 22") << NameOf(Circuit::Capacitor) << 8 << "C1 22 мк";
+        QTest::newRow("capacitor 10000") << NameOf(Circuit::Capacitor) << 0 << "C1 10000 мк";
+        QTest::newRow("choke 22") << NameOf(Circuit::Choke) << 8 << "C1 22 мк";
+        QTest::newRow("choke 1000") << NameOf(Circuit::Choke) << 3 << "C1 1000 мк";
     }
     void capacitanceItems()
     {
@@ -339,8 +347,10 @@ private slots:
     {
         QTest::addColumn<QString>("program");
         QTest::addColumn<int>("stepsPerHalfPeriod");
-        QTest::newRow("pontel") << "pontel" << 500;
-        QTest::newRow("dravik") << "dravik" << 1000;
+        // The models' steps, 20 and 10 us; a circuit missing here fails rather than goes untested.
+        const std::map<Circuit, int> stepsOf = {{Circuit::Capacitor, 500}, {Circuit::Choke, 1000}};
+        for (const ProgramEntry& p : Programs)
+            QTest::newRow(p.name) << QString::fromLatin1(p.name) << stepsOf.at(p.circuit);
     }
     void sweepBounds()
     {
@@ -392,7 +402,7 @@ private slots:
         QFETCH(QString, rp);
         QFETCH(QString, axis);
         QLocale::setDefault(QLocale(locale));
-        const auto form = MakeForm("dravik", lang);
+        const auto form = MakeForm(Circuit::Choke, lang);
         QCOMPARE(Text(*form, "Label1"), r1);
         QCOMPARE(Text(*form, "Label5"), rp);
         QCOMPARE(AxisLabel(QLocale(locale), 0.5), axis);
@@ -419,9 +429,12 @@ private slots:
     {
         QTest::addColumn<QString>("program");
         QTest::addColumn<QStringList>("order");
-        QTest::newRow("pontel") << "pontel" << QStringList{"R1track", "Fi0track", "R2track", "470", "Chart1", "800"};
-        QTest::newRow("dravik") << "dravik"
-                                << QStringList{"R1track", "Fi0track", "R2track", "470", "R3track", "L1track", "Chart1", "800"};
+        const std::map<Circuit, QStringList> orders = {
+            {Circuit::Capacitor, {"R1track", "Fi0track", "R2track", "470", "Chart1", "800"}},
+            {Circuit::Choke, {"R1track", "Fi0track", "R2track", "470", "R3track", "L1track", "Chart1", "800"}},
+        };
+        for (const ProgramEntry& p : Programs)
+            QTest::newRow(p.name) << QString::fromLatin1(p.name) << orders.at(p.circuit);
     }
     void tabOrder()
     {
@@ -443,10 +456,10 @@ private slots:
     // The readout text for a reported sample, in the program's own name.
     void readoutText()
     {
-        const auto form = MakeForm("pontel");
+        const auto form = MakeForm(Circuit::Capacitor);
         Messages shown(*form);
         form->Chart1ClickSeries(1, 50);
-        QCOMPARE(shown.titles, QStringList{"Pontel"});
+        QCOMPARE(shown.titles, QStringList{ProgramOf(Circuit::Capacitor)->title});
         QCOMPARE(shown.texts, QStringList{"t=1,0 мc,  Iвх=44,1 A,  Uвх=96,1 В,  Uн=74,6 В"});
     }
 
@@ -533,8 +546,8 @@ private slots:
     {
         QTest::addColumn<QString>("program");
         QTest::addColumn<QString>("title");
-        QTest::newRow("pontel") << "pontel" << "Pontel";
-        QTest::newRow("dravik") << "dravik" << "Dravik";
+        for (const ProgramEntry& p : Programs)
+            QTest::newRow(p.name) << QString::fromLatin1(p.name) << QString::fromLatin1(p.title);
     }
     void pressOnCurves()
     {
@@ -654,12 +667,12 @@ private slots:
         QTest::addColumn<double>("greatest");
         QTest::addColumn<double>("typed");
         QTest::addColumn<int>("position");
-        QTest::newRow("R1") << "pontel" << "R1track" << 0.5 << 0.2 << 50.0 << 0.7 << 7;
-        QTest::newRow("Rн") << "pontel" << "R2track" << 300.0 << 10.0 << 1000.0 << 12.0 << 12;
-        QTest::newRow("phase") << "pontel" << "Fi0track" << 0.0 << -180.0 << 180.0 << -30.0 << -30;
-        QTest::newRow("Rп") << "dravik" << "R3track" << 0.01 << 0.0 << 1.0 << 0.05 << 5;
-        QTest::newRow("L1") << "dravik" << "L1track" << 0.1 << 0.1 << 10.0 << 2.5 << 25;
-        QTest::newRow("below the limit") << "dravik" << "L1track" << 0.1 << 0.1 << 10.0 << 0.0 << 1;
+        QTest::newRow("R1") << NameOf(Circuit::Capacitor) << "R1track" << 0.5 << 0.2 << 50.0 << 0.7 << 7;
+        QTest::newRow("Rн") << NameOf(Circuit::Capacitor) << "R2track" << 300.0 << 10.0 << 1000.0 << 12.0 << 12;
+        QTest::newRow("phase") << NameOf(Circuit::Capacitor) << "Fi0track" << 0.0 << -180.0 << 180.0 << -30.0 << -30;
+        QTest::newRow("Rп") << NameOf(Circuit::Choke) << "R3track" << 0.01 << 0.0 << 1.0 << 0.05 << 5;
+        QTest::newRow("L1") << NameOf(Circuit::Choke) << "L1track" << 0.1 << 0.1 << 10.0 << 2.5 << 25;
+        QTest::newRow("below the limit") << NameOf(Circuit::Choke) << "L1track" << 0.1 << 0.1 << 10.0 << 0.0 << 1;
     }
     void slidersReadTheElement()
     {
@@ -686,7 +699,7 @@ private slots:
     // (The focus event itself goes out only to a screen reader; the end-to-end test hears it.)
     void cursorMovesAreSpoken()
     {
-        const auto form = MakeForm("pontel");
+        const auto form = MakeForm(Circuit::Capacitor);
         QVERIFY(Activate(form.get()));
         auto* chart = form->findChild<Chart*>();
         chart->setFocus();
@@ -717,7 +730,7 @@ private slots:
     // and nothing else changes; nothing plays unasked.
     void audioTraceKeys()
     {
-        const auto form = MakeForm("pontel");
+        const auto form = MakeForm(Circuit::Capacitor);
         QStringList errors;
         form->setErrorSink([&](QWidget*, const QString&, const QString& text) { errors << text; });
         QVERIFY(Activate(form.get()));
@@ -760,7 +773,7 @@ private slots:
     // The default readout: a modal box with the text, one OK button and no icon.
     void messageBox()
     {
-        const auto form = MakeForm("dravik");
+        const auto form = MakeForm(Circuit::Choke);
         QString title, text;
         int buttons = -1;
         bool closedByReturn = false;
@@ -782,7 +795,7 @@ private slots:
             }
         });
         form->Chart1ClickSeries(2, 0);
-        QCOMPARE(title, QStringLiteral("Dravik"));
+        QCOMPARE(title, QString::fromLatin1(ProgramOf(Circuit::Choke)->title));
         QCOMPARE(text, QStringLiteral("t=0,0 мc,  Iвх=0,0 A,  Uвх=0,0 В,  Uн=0,0 В"));
         QCOMPARE(icon, QMessageBox::NoIcon);
         QCOMPARE(buttons, 1);

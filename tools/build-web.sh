@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the browser edition into build-web/: pontel.html and dravik.html, each one
-# self-contained file that works opened from disk, and index.html linking both.
+# Builds the browser edition into build-web/: a page <program>.html for each program, each one
+# self-contained file that works opened from disk, and index.html linking them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

@@ -1,17 +1,18 @@
-// The browser pages as the README shows them, in Russian number formats: Pontel at a
-// desktop's width (web-desktop.png) and Dravik at a phone's (web-phone.png), written into
-// the folder given.
-// usage: node tools/page-pictures.mjs BUILD_WEB_FOLDER OUTPUT_FOLDER
+// The browser pages as the README shows them, in Russian number formats: one program's at a
+// desktop's width (web-desktop.png) and one's at a phone's (web-phone.png), written into the
+// folder given.
+// usage: node tools/page-pictures.mjs BUILD_WEB_FOLDER OUTPUT_FOLDER DESKTOP_PROGRAM PHONE_PROGRAM
 import { join, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
 
 import { launchChromium } from '../tests/web/chromium.mjs';
 
-const [folder, out] = process.argv.slice(2).map((p) => resolve(p));
+const [folder, out] = process.argv.slice(2, 4).map((p) => resolve(p));
+const [desktopProgram, phoneProgram] = process.argv.slice(4);
 const { browser, close } = await launchChromium();
 try {
-    for (const [program, picture, width, height] of [['pontel', 'web-desktop', 800, 560],
-                                                     ['dravik', 'web-phone', 360, 740]]) {
+    for (const [program, picture, width, height] of [[desktopProgram, 'web-desktop', 800, 560],
+                                                     [phoneProgram, 'web-phone', 360, 740]]) {
         const page = await browser.newPage();
         await (await page.createCDPSession()).send('Emulation.setLocaleOverride', { locale: 'ru-RU' });
         await page.setViewport({ width, height, deviceScaleFactor: 1 });

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "programs/layouts.h"
 #include "run/csv.h"
 #include "run/decimal.h"
 #include "run/format.h"
@@ -52,6 +53,21 @@ std::string Metavar(const SliderParam& s)
     return unit;
 }
 
+// The circuit as --circuit names it.
+std::string_view CircuitOption(Circuit circuit)
+{
+    return circuit == Circuit::Choke ? "choke" : "capacitor";
+}
+
+// The programs' pages as a link names them, the last after "or".
+std::string PageList()
+{
+    std::string list;
+    for (std::size_t i = 0; i < std::size(Programs); ++i)
+        list.append(i == 0 ? "" : i + 1 == std::size(Programs) ? " or " : ", ").append(Programs[i].name).append(".html#…");
+    return list;
+}
+
 // A threshold as the help states it.
 std::string Whole(double value)
 {
@@ -86,8 +102,11 @@ std::string Usage()
     };
     option("--circuit", "capacitor (bridge, R1, C1 across the load) or choke (bridge, R1,");
     option("", "freewheeling diode, L1, C1 with Rp, across the load)");
+    std::string pages;
+    for (const ProgramEntry& p : Programs)
+        pages.append(pages.empty() ? "" : ", ").append(p.name).append(" ").append(CircuitOption(p.circuit));
     option("--link LINK", "the setting of a teacher's link (pontel.html#r1=2.5&c1=1000), its");
-    option("", "circuit from the page's file name (pontel capacitor, dravik choke) or");
+    option("", "circuit from the page's file name (" + pages + ") or");
     option("", "--circuit; it takes no slider option, --c1 or --half-periods, and");
     option("", "imax, lang, hide, tol, sweep and task in it change nothing here");
     for (const SliderParam& s : Sliders) {
@@ -238,7 +257,7 @@ Request Parse(const std::vector<std::string_view>& args)
     if (circuit && *circuit != "capacitor" && *circuit != "choke")
         throw UsageError{"--circuit accepts capacitor or choke" + Got(*circuit)};
     if (circuit)
-        named = *circuit == "choke" ? Circuit::Choke : Circuit::Capacitor;
+        named = *circuit == CircuitOption(Circuit::Choke) ? Circuit::Choke : Circuit::Capacitor;
     std::optional<Link> link;
     if (const auto l = given("--link"); l != values.end()) {
         for (const auto& [flag, _] : values)
@@ -249,7 +268,7 @@ Request Parse(const std::vector<std::string_view>& args)
         if (named && fromFile && named != fromFile)
             throw UsageError{"--circuit " + std::string(*circuit) + " and the link's page name different circuits"};
         if (!named && !fromFile)
-            throw UsageError{"--link names no program (pontel.html#… or dravik.html#…); give --circuit"};
+            throw UsageError{"--link names no program (" + PageList() + "); give --circuit"};
         named = named ? named : fromFile;
         auto parsed = ParseLink(l->second, *named);
         if (const LinkFault* fault = std::get_if<LinkFault>(&parsed))

@@ -1,27 +1,29 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and starts one program: pontel (the default) or dravik.
+# Installs what is missing, builds, and starts one program: the first of RECTIFIER_PROGRAMS in
+# the top CMakeLists.txt by default, or the one named.
 # Without a display it runs the program under a virtual X server, saves a screenshot of the
 # window after start-up, says where, and ends.
 # "web" builds the browser edition instead and says where its pages are; without a display
 # it saves a headless browser's screenshot of each.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-program=${1:-pontel}
-case "$program" in
-    pontel|dravik|web) ;;
-    *) echo "usage: tools/run.sh [pontel|dravik|web]" >&2; exit 2 ;;
-esac
+read -ra programs < <(sed -n 's/^set(RECTIFIER_PROGRAMS \(.*\))$/\1/p' CMakeLists.txt)
+program=${1:-${programs[0]}}
+if [[ " ${programs[*]} web " != *" $program "* ]]; then
+    echo "usage: tools/run.sh [$(IFS='|'; echo "${programs[*]}")|web]" >&2
+    exit 2
+fi
 
 tools/install-deps.sh
 if [ "$program" = web ]; then
     tools/build-web.sh
     echo "The browser edition, each page one file that works opened from disk:"
-    for page in index pontel dravik; do echo "  $(pwd)/build-web/$page.html"; done
+    for page in index "${programs[@]}"; do echo "  $(pwd)/build-web/$page.html"; done
     if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
         mkdir -p build-web/screenshots
         profile=$(mktemp -d)
         trap 'rm -rf "$profile"' EXIT
-        for page in pontel dravik; do
+        for page in "${programs[@]}"; do
             # The module starts after the page loads; the budget lets it draw first.
             chromium --headless --no-sandbox --disable-gpu --disable-quic --no-first-run \
                 --disable-background-networking --disable-component-update --disable-sync \

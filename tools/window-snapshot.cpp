@@ -23,7 +23,7 @@
 #include <string_view>
 #include <vector>
 
-#include "programs/catalogue.h"
+#include "programs/windows.h"
 #include "window/radio_group.h"
 #include "window/dependence_panel.h"
 #include "window/tform1.h"
@@ -33,7 +33,7 @@ namespace {
 // A state a window is put in, knowing which program it is.
 struct State {
     const char* name;
-    std::function<void(TForm1&, std::string_view program)> apply;
+    std::function<void(TForm1&, const ProgramEntry& program)> apply;
 };
 
 void Click(QAbstractButton* b, int times = 1)
@@ -43,11 +43,9 @@ void Click(QAbstractButton* b, int times = 1)
 }
 
 // The program's peak beyond the scale.
-void OffScale(TForm1& f, std::string_view program)
+void OffScale(TForm1& f, const ProgramEntry& program)
 {
-    for (const OffScaleSetting& s : OffScaleSettings)
-        if (s.program == program)
-            ApplyOffScale(f, s);
+    ApplyOffScale(f, program.offScale);
 }
 
 void ContrastLines(TForm1& f)
@@ -56,15 +54,15 @@ void ContrastLines(TForm1& f)
 }
 
 const State States[] = {
-    {"startup", [](TForm1&, std::string_view) {}},
-    {"20-half-periods", [](TForm1& f, std::string_view) { Click(f.findChild<QToolButton*>("GrowButton"), 17); }},
-    {"16A-scale", [](TForm1& f, std::string_view) { Click(f.findChild<RadioGroup*>("ImaxGroup")->item(5)); }},
-    {"phase-90", [](TForm1& f, std::string_view) { f.findChild<QSlider*>("Fi0track")->setValue(90); }},
-    {"22uF", [](TForm1& f, std::string_view) { Click(f.findChild<RadioGroup*>("CFGroup")->item(8)); }},
+    {"startup", [](TForm1&, const ProgramEntry&) {}},
+    {"20-half-periods", [](TForm1& f, const ProgramEntry&) { Click(f.findChild<QToolButton*>("GrowButton"), 17); }},
+    {"16A-scale", [](TForm1& f, const ProgramEntry&) { Click(f.findChild<RadioGroup*>("ImaxGroup")->item(5)); }},
+    {"phase-90", [](TForm1& f, const ProgramEntry&) { f.findChild<QSlider*>("Fi0track")->setValue(90); }},
+    {"22uF", [](TForm1& f, const ProgramEntry&) { Click(f.findChild<RadioGroup*>("CFGroup")->item(8)); }},
     {"off-scale", OffScale},
-    {"contrast-lines", [](TForm1& f, std::string_view p) { OffScale(f, p), ContrastLines(f); }},
-    {"zoom-150", [](TForm1& f, std::string_view) { f.SetZoom(150); }},
-    {"off-scale-zoom-200", [](TForm1& f, std::string_view p) { OffScale(f, p), f.SetZoom(200); }},
+    {"contrast-lines", [](TForm1& f, const ProgramEntry& p) { OffScale(f, p), ContrastLines(f); }},
+    {"zoom-150", [](TForm1& f, const ProgramEntry&) { f.SetZoom(150); }},
+    {"off-scale-zoom-200", [](TForm1& f, const ProgramEntry& p) { OffScale(f, p), f.SetZoom(200); }},
 };
 
 // Saves the picture as DIR/NAME.png and names the file.
@@ -174,7 +172,7 @@ bool SaveCompare(const ProgramEntry& program, Lang lang, const QString& dir, con
 // L1 at a low load for the choke filter; its cursor on the keyboard.
 bool SaveDependence(const ProgramEntry& program, Lang lang, const QString& dir, const char* state)
 {
-    const bool capacitor = std::string_view(program.name) == "pontel";
+    const bool capacitor = program.circuit == Circuit::Capacitor;
     const auto form = OpenProgram(program.name, lang);
     if (!form->OpenLink(capacitor ? "#rload=1000&sweep=c1,uout_ripple_pp_V" : "#rload=50&sweep=l1,ripple_factor"))
         return false;
@@ -196,7 +194,7 @@ bool SaveDependence(const ProgramEntry& program, Lang lang, const QString& dir, 
     return !panel->busy() && Save(SideBySide({form.get(), panel}), dir, QStringLiteral("%1-%2").arg(program.name, state));
 }
 
-// The program names, as the usage lists them: "pontel|dravik".
+// The program names, as the usage lists them, between bars.
 std::string ProgramNames()
 {
     std::string names;
@@ -303,7 +301,7 @@ int main(int argc, char** argv)
     for (const ProgramEntry& program : Programs) {
         for (const State& state : States) {
             const auto form = OpenProgram(program.name, lang);
-            state.apply(*form, program.name);
+            state.apply(*form, program);
             if (!Save(*form, dir, program.name, state.name))
                 return 1;
         }
@@ -312,7 +310,7 @@ int main(int argc, char** argv)
         const auto form = OpenProgram(program.name, lang);
         const Run& run = form->run();
         const std::string text = ReadoutText(run, run.Series2(), run.Series2().Count() / 30);
-        const auto box = TForm1::MakeMessageBox(form.get(), QString::fromStdString(program.layout(lang).programName), QString::fromStdString(text));
+        const auto box = TForm1::MakeMessageBox(form.get(), QString::fromUtf8(program.title), QString::fromStdString(text));
         box->show();
         if (!Save(*box, dir, program.name, "readout"))
             return 1;

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "programs/layouts.h"
 #include "run/decimal.h"
 #include "run/measure.h"
 #include "run/run.h"
@@ -11,17 +12,6 @@
 #include "view/layout.h"
 
 namespace {
-
-// Each circuit's program: the page file a link names, and the program's name.
-struct ProgramFile {
-    Circuit circuit;
-    std::string_view file;
-    std::string_view name;
-};
-constexpr ProgramFile ProgramFiles[] = {
-    {Circuit::Capacitor, "pontel", "Pontel"},
-    {Circuit::Choke, "dravik", "Dravik"},
-};
 
 // A slider's key is its trace option without the dashes.
 std::string_view KeyOf(const SliderParam& s)
@@ -122,25 +112,23 @@ std::optional<Circuit> CircuitNamed(std::string_view text)
     text = text.substr(0, text.find('#'));
     text = text.substr(0, text.find('?'));
     const std::string_view file = text.substr(text.rfind('/') + 1);  // npos + 1 is the whole
-    for (const ProgramFile& p : ProgramFiles)
-        if (file == p.file || file == std::string(p.file) + ".html")
+    for (const ProgramEntry& p : Programs)
+        if (file == p.name || file == std::string(p.name) + ".html")
             return p.circuit;
     return std::nullopt;
 }
 
 std::string_view ProgramFileOf(Circuit circuit)
 {
-    // std::find_if, as the page's older standard library has no ranges::find.
-    return std::find_if(std::begin(ProgramFiles), std::end(ProgramFiles),
-                        [circuit](const ProgramFile& p) { return p.circuit == circuit; })->file;
+    return ProgramOf(circuit)->name;
 }
 
 std::variant<Link, LinkFault> ParseLink(std::string_view text, Circuit circuit)
 {
     if (const auto named = CircuitNamed(text); named && *named != circuit)
-        for (const ProgramFile& p : ProgramFiles)
+        for (const ProgramEntry& p : Programs)
             if (p.circuit == *named)
-                return LinkFault{Msg::LinkOtherProgram, {std::string(p.name)}};
+                return LinkFault{Msg::LinkOtherProgram, {std::string(p.title)}};
     const std::string_view fragment = Fragment(text);
     if (fragment.size() > FragmentLimit)
         return LinkFault{Msg::LinkTooLong, {std::to_string(FragmentLimit)}};

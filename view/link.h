@@ -56,7 +56,8 @@ inline constexpr std::size_t TaskLimit = 500;
 // The program a link's address names by its file ("…/pontel.html#…"), if any.
 std::optional<Circuit> CircuitNamed(std::string_view text);
 
-// A circuit's program as its page's file names it without ".html": also its command ("pontel").
+// The program of a circuit (the first the registry lists with it) as its page's file names it
+// without ".html": also its command ("pontel").
 std::string_view ProgramFileOf(Circuit circuit);
 
 // "The link was not opened: …" in a language, its numbers with the decimal sign of the window

@@ -1,13 +1,15 @@
 // Writes each program's page as one self-contained file: the template with the style, the
 // compiled module, its WebAssembly gzipped, and the page's script put in place; and the index
-// linking both. The texts the HTML holds itself come from the catalogue (tools/catalogue.py).
-// usage: node assemble.mjs MODULE.js MODULE.wasm CATALOGUE.json OUTPUT_FOLDER
+// linking them. The texts the HTML holds itself come from the catalogue (tools/catalogue.py).
+// usage: node assemble.mjs MODULE.js MODULE.wasm CATALOGUE.json OUTPUT_FOLDER NAME=TITLE...
+// with a NAME=TITLE for each program (RECTIFIER_PROGRAMS in the top CMakeLists.txt).
 import { readFileSync, writeFileSync, renameSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { constants, gzipSync } from 'node:zlib';
 
-const [modulePath, wasmPath, cataloguePath, out] = process.argv.slice(2);
+const [modulePath, wasmPath, cataloguePath, out, ...programArgs] = process.argv.slice(2);
+const programs = programArgs.map((arg) => arg.split('='));
 const here = dirname(fileURLToPath(import.meta.url));
 const read = (name) => readFileSync(join(here, name), 'utf8');
 // "</script" inside a script would end it early.
@@ -111,14 +113,23 @@ const module = inline(readFileSync(modulePath, 'utf8'));
 const wasm = gzipSync(readFileSync(wasmPath), { level: constants.Z_BEST_COMPRESSION }).toString('base64');
 const script = inline(bundle('page/boot.mjs'));
 const style = read('page.css');
-for (const [program, title] of [['pontel', 'Pontel'], ['dravik', 'Dravik']]) {
+for (const [program, title] of programs) {
     const values = { LANG: sourceLang, PROGRAM: program, TITLE: title, STYLE: style, MODULE: module, WASM: wasm, SCRIPT: script };
     write(program + '.html', fillIn(template, values));
 }
 
 // The index carries the texts it shows (its elements' data-text) in every language, for its
 // script to choose from: a few lines, where the pages have the whole catalogue in their module.
-const index = read('index.html');
+// Each program's line: its summary is the catalogue's <Title>Summary, which a program new to
+// the catalogue goes without until it has one.
+const programLines = programs.map(([program, title]) => {
+    const summary = `${title}Summary`;
+    if (!(summary in catalogue[sourceLang]))
+        console.warn(`assemble.mjs: the catalogue has no ${summary}; the index lists ${program} without one`);
+    return `<li><a href="${program}.html">${title}</a>` +
+        (summary in catalogue[sourceLang] ? `: <span data-text="${summary}">{{text:${summary}}}</span>` : '') + '</li>';
+});
+const index = read('index.html').replace('{{PROGRAMS}}', programLines.join('\n'));
 const indexKeys = [...new Set([...index.matchAll(/data-text="(\w+)"/g)].map((m) => m[1]))];
 const indexTexts = Object.fromEntries(Object.entries(catalogue).map(([lang, texts]) =>
     [lang, Object.fromEntries(indexKeys.map((key) => [key, texts[key]]))]));

@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "view/link.h"
+#include "programs/program.h"
 #include "window/chart_accessible.h"
 #include "window/slider_accessible.h"
 #include "window/tform1.h"
@@ -76,7 +76,7 @@ void UseQtTranslations(Lang lang)
     }
 }
 
-int RunProgram(int argc, char** argv, const ProgramLayout& (*layout)(Lang))
+int RunProgram(int argc, char** argv, const ProgramEntry& program)
 {
     Lang lang = LangFromEnvironment([](const char* name) -> const char* { return std::getenv(name); });
     bool help = false, version = false;
@@ -91,7 +91,7 @@ int RunProgram(int argc, char** argv, const ProgramLayout& (*layout)(Lang))
     }
     // Answered as any command answers them, before Qt starts, so that they need no display.
     if (help || version) {
-        const std::string command(ProgramFileOf(layout(lang).circuit));
+        const std::string command(program.name);
         const std::string out = help ? Text(lang, Msg::ProgramUsage, {command}) : command + " " + RECTIFIER_VERSION + "\n";
         return std::fputs(out.c_str(), stdout) >= 0 && std::fflush(stdout) == 0 ? 0 : 1;
     }
@@ -99,7 +99,7 @@ int RunProgram(int argc, char** argv, const ProgramLayout& (*layout)(Lang))
     QApplication app(argc, argv);
     SetUpApplication();
     UseQtTranslations(lang);
-    TForm1 form(layout(lang));
+    TForm1 form(program.layout(lang));
     form.show();
     // A teacher's link as the argument: its setting once the window stands, or its refusal.
     for (int i = 1; i < argc; ++i)

@@ -3,6 +3,7 @@
 #include "run/texts.h"
 
 class QStyle;
+struct ProgramEntry;
 struct ProgramLayout;
 
 // The windows' style, its controls drawn `zoom` times their designed size; the caller owns it.
@@ -20,4 +21,4 @@ void UseQtTranslations(Lang lang);
 // link (a whole address, "pontel.html#…", "#…" or "lang=en"), whose setting the window opens;
 // the window's language is the one it names, else the user's. --help (-h) and --version print
 // the usage in that language or the version, and end without a window.
-int RunProgram(int argc, char** argv, const ProgramLayout& (*layout)(Lang));
+int RunProgram(int argc, char** argv, const ProgramEntry& program);

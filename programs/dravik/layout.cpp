@@ -1,4 +1,4 @@
-#include "programs/dravik/dravik.h"
+#include "programs/layouts.h"
 
 namespace {
 
@@ -8,11 +8,11 @@ ProgramLayout Layout(Lang lang)
     return {
         .lang = lang,
         .inLanguage = DravikLayout,
-        .programName = "Dravik",
-        .circuit = Circuit::Choke,
+        .programName = DravikProgram.title,
+        .circuit = DravikCircuit,
         .chart = {4, 0, 505, 250},
         .imaxGroup = {4, 256, 269, 41},
-        .imaxTitle = text(Msg::ImaxTitleDravik),
+        .imaxTitle = text(Msg::ImaxTitleScale),
         .groupBox1 = {416, 256, 73, 41},
         .shrinkButton = {8, 16, 23, 22},
         .growButton = {40, 16, 23, 22},

@@ -1,7 +1,7 @@
-#include "programs/dravik/dravik.h"
+#include "programs/layouts.h"
 #include "window/application.h"
 
 int main(int argc, char** argv)
 {
-    return RunProgram(argc, argv, DravikLayout);
+    return RunProgram(argc, argv, DravikProgram);
 }

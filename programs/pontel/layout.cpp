@@ -1,4 +1,4 @@
-#include "programs/pontel/pontel.h"
+#include "programs/layouts.h"
 
 namespace {
 
@@ -8,11 +8,11 @@ ProgramLayout Layout(Lang lang)
     return {
         .lang = lang,
         .inLanguage = PontelLayout,
-        .programName = "Pontel",
-        .circuit = Circuit::Capacitor,
+        .programName = PontelProgram.title,
+        .circuit = PontelCircuit,
         .chart = {4, 0, 505, 250},
         .imaxGroup = {4, 256, 401, 41},
-        .imaxTitle = text(Msg::ImaxTitlePontel),
+        .imaxTitle = text(Msg::ImaxTitleLimit),
         .groupBox1 = {400, 256, 73, 41},
         .shrinkButton = {8, 16, 23, 22},
         .growButton = {40, 16, 23, 22},

@@ -1,7 +1,7 @@
-#include "programs/pontel/pontel.h"
+#include "programs/layouts.h"
 #include "window/application.h"
 
 int main(int argc, char** argv)
 {
-    return RunProgram(argc, argv, PontelLayout);
+    return RunProgram(argc, argv, PontelProgram);
 }

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Both browser pages in headless Chromium against the native C++: builds the pages
+# The browser pages in headless Chromium against the native C++: builds the pages
 # (incrementally), installs the pinned Node modules where they are missing or stale, then
 # runs page_test.mjs. Skips only where Chromium is missing and cannot be installed.
-# usage: page_test.sh BUILD_WEB_DIR PAGE_REFERENCE RECTIFIER_TRACE SCREENSHOT_DIR
+# usage: page_test.sh BUILD_WEB_DIR PAGE_REFERENCE RECTIFIER_TRACE SCREENSHOT_DIR PROGRAM...
 set -euo pipefail
-[ $# -eq 4 ] || { echo "usage: page_test.sh BUILD_WEB_DIR PAGE_REFERENCE RECTIFIER_TRACE SCREENSHOT_DIR" >&2; exit 2; }
+[ $# -ge 5 ] || { echo "usage: page_test.sh BUILD_WEB_DIR PAGE_REFERENCE RECTIFIER_TRACE SCREENSHOT_DIR PROGRAM..." >&2; exit 2; }
+programs=("${@:5}")
 # Absolute, since the test runs from beside this script.
 build_web=$(realpath -m "$1") reference=$(realpath -m "$2") trace=$(realpath -m "$3") shots=$(realpath -m "$4")
 here=$(cd "$(dirname "$0")" && pwd)
@@ -19,7 +20,7 @@ if [ -z "$chromium" ]; then
 fi
 
 "$root/tools/build-web.sh"
-for page in pontel dravik; do
+for page in "${programs[@]}"; do
     [ -s "$build_web/$page.html" ] || { echo "tools/build-web.sh made no $build_web/$page.html" >&2; exit 1; }
 done
 
