@@ -4,19 +4,26 @@
 // CMakeLists.txt) holds of each program. Standard library only.
 
 #include <span>
+#include <string>
 #include <utility>
 
 #include "view/layout.h"
 
 // A switch-on peak beyond the scale, as a teacher shows it, for the tools and tests that look
 // at the marks: sliders by name and position, the capacitance item, the curve that leaves the
-// chart and its mark's text.
+// chart and the extreme its mark gives, in amperes or volts as the curve's unit.
 struct OffScaleSetting {
     std::span<const std::pair<const char*, int>> sliders;
     int cfItem;
     int series;
-    const char* text;
+    int extreme;
 };
+
+// The mark's text for that setting in a language, as the chart writes it ("1549 А").
+inline std::string OffScaleText(const OffScaleSetting& s, Lang lang)
+{
+    return std::to_string(s.extreme) + " " + std::string(Text(lang, s.series == 0 ? Msg::UnitA : Msg::UnitV));
+}
 
 struct ProgramEntry {
     const char* name;   // its executable and its page's file without ".html"

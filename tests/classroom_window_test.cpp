@@ -106,7 +106,7 @@ private slots:
         QCOMPARE(m.series, s.series);
         QVERIFY(m.above);
         QCOMPARE(std::size_t(peak - y.begin()), m.index);
-        QCOMPARE(QString::fromStdString(m.text), QString::fromUtf8(s.text));
+        QCOMPARE(QString::fromStdString(m.text), QString::fromStdString(OffScaleText(s, Lang::Ru)));
         const char* unit = s.series == 0 ? " А" : " В";
         QCOMPARE(m.text, FormatFixed(*peak, 0, run.decimalSeparator()) + unit);
         const AxisMap& axis = s.series == 0 ? chart->leftAxis() : chart->rightAxis();

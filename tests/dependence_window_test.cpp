@@ -85,7 +85,7 @@ private slots:
     // the panel open, the chart is measured again over the new range at once.
     void wideRangesRedrawAtOnce()
     {
-        const auto form = MakeForm("pontel");
+        const auto form = MakeForm(Circuit::Capacitor);
         QVERIFY(form->OpenLink("#sweep=rload,uout_avg_V"));
         DependencePanel* panel = form->dependencePanel();
         QTRY_VERIFY(!panel->busy());
@@ -134,7 +134,7 @@ private slots:
     void theLinkCarriesTheView()
     {
         const auto form = MakeForm(Circuit::Choke);
-        QVERIFY(form->OpenLink("dravik.html#rload=50&sweep=l1,ripple_factor"));
+        QVERIFY(form->OpenLink(std::string(ProgramOf(Circuit::Choke)->name) + ".html#rload=50&sweep=l1,ripple_factor"));
         DependencePanel* panel = form->dependencePanel();
         QVERIFY(panel && panel->isVisible());
         QCOMPARE(panel->parameter(), "l1");

@@ -25,7 +25,7 @@ TEST(JsonWriter, NestingSeparatorsAndEscapes)
 
 TEST(Page, ControlsKeepTheirLimitsAndRefuseWhatTheyAreNot)
 {
-    Page page(*LayoutOf("dravik", Lang::Ru), Russian);
+    Page page(ProgramOf(Circuit::Choke)->layout(Lang::Ru), Russian);
     const struct {
         const char* control;
         int position;
@@ -44,14 +44,15 @@ TEST(Page, ControlsKeepTheirLimitsAndRefuseWhatTheyAreNot)
         EXPECT_EQ(page.SetControl(c.control, c.position), c.accepted) << c.control << " " << c.position;
         EXPECT_NE(page.StateJson().find(c.stateHas), std::string::npos) << c.control << " " << c.position;
     }
-    Page pontel(*LayoutOf("pontel", Lang::Ru), Russian);
-    EXPECT_FALSE(pontel.SetControl("L1track", 5));  // only the choke program has a choke
-    EXPECT_NE(pontel.StateJson().find(R"("Label1":"R1 0,5")"), std::string::npos);
+    Page capacitor(ProgramOf(Circuit::Capacitor)->layout(Lang::Ru), Russian);
+    EXPECT_FALSE(capacitor.SetControl("L1track", 5));  // only the choke filter has a choke
+    EXPECT_NE(capacitor.StateJson().find(R"("Label1":"R1 0,5")"), std::string::npos);
 }
 
 TEST(Page, SweepStopsAtItsBoundsAndAPressOpensTheDesktopsReadout)
 {
-    Page page(*LayoutOf("pontel", Lang::Ru), Russian);
+    const ProgramEntry& program = *ProgramOf(Circuit::Capacitor);
+    Page page(program.layout(Lang::Ru), Russian);
     for (int i = 0; i < 30; ++i)
         page.Sweep(+1);
     EXPECT_NE(page.StateJson().find(R"("halfPeriods":20,"shrinkEnabled":true,"growEnabled":false)"), std::string::npos);
@@ -73,7 +74,7 @@ TEST(Page, SweepStopsAtItsBoundsAndAPressOpensTheDesktopsReadout)
     JsonWriter expected;
     expected.String(ReadoutText(run, run.Series3(), last));
     EXPECT_NE(reply.find(R"("series":2,"index":)" + std::to_string(last)), std::string::npos) << reply;
-    EXPECT_NE(reply.find(R"("title":"Pontel","text":)" + expected.Text()), std::string::npos) << reply;
+    EXPECT_NE(reply.find(R"("title":")" + std::string(program.title) + R"(","text":)" + expected.Text()), std::string::npos) << reply;
     EXPECT_FALSE(page.Curve(0).empty());
     EXPECT_FALSE(page.Curve(2).empty());
 }

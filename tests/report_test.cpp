@@ -52,18 +52,18 @@ TEST(ReportDiagram, ThePictureWithItsOwnCaptionsAndSymbols)
 // shrunk and little of it left empty, and where it has not, the chart and diagram shrunk alike.
 TEST(ReportPage, ChartDiagramAndTableInTurnOnThePage)
 {
-    const Rect pontel = DiagramOf(PontelLayout(Lang::Ru), SampleCaptions, FixedMetrics()).box;
-    const Rect dravik = DiagramOf(DravikLayout(Lang::Ru), SampleCaptions, FixedMetrics()).box;
+    const Rect capacitor = DiagramOf(ProgramOf(Circuit::Capacitor)->layout(Lang::Ru), SampleCaptions, FixedMetrics()).box;
+    const Rect choke = DiagramOf(ProgramOf(Circuit::Choke)->layout(Lang::Ru), SampleCaptions, FixedMetrics()).box;
     const struct {
         const char* what;
         double top, table;
         Rect diagram;
         bool roomy;
     } cases[] = {
-        {"Pontel", 30, 63, pontel, true},
-        {"Dravik, a rule wrapped", 36, 76, dravik, true},
-        {"a long task", 90, 110, dravik, false},
-        {"hardly any room", 130, 120, pontel, false},
+        {"the capacitor filter", 30, 63, capacitor, true},
+        {"the choke filter, a rule wrapped", 36, 76, choke, true},
+        {"a long task", 90, 110, choke, false},
+        {"hardly any room", 130, 120, capacitor, false},
     };
     constexpr double Width = 180, Height = 267, Eps = 1e-9;
     const Size shape{505, 250};

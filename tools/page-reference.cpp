@@ -95,11 +95,18 @@ void WriteSeries(JsonWriter& j, const Page& page)
     j.EndArray();
 }
 
-std::string Reference(const ProgramLayout& layout, const NumberSymbols& symbols)
+std::string Reference(const ProgramEntry& program, const ProgramLayout& layout, const NumberSymbols& symbols)
 {
     JsonWriter j;
     j.BeginObject();
     j.Key("program").String(layout.programName);
+    // The program's switch-on peak beyond the scale, and its mark's text in this language.
+    const OffScaleSetting& peak = program.offScale;
+    j.Key("offScale").BeginObject().Key("sliders").BeginObject();
+    for (const auto& [name, position] : peak.sliders)
+        j.Key(name).Int(position);
+    j.EndObject().Key("cf").Int(peak.cfItem).Key("series").Int(peak.series);
+    j.Key("text").String(OffScaleText(peak, layout.lang)).EndObject();
 
     const Page fresh(layout, symbols);
     j.Key("default").String(fresh.StateJson());
@@ -252,7 +259,7 @@ int main(int argc, char** argv)
     }
     NumberSymbols symbols;
     symbols.decimal = decimal;
-    const std::string text = Reference(*layout, symbols);
+    const std::string text = Reference(*ProgramNamed(argv[1]), *layout, symbols);
     std::fwrite(text.data(), 1, text.size(), stdout);
     std::fputc('\n', stdout);
     return std::ferror(stdout) ? 1 : 0;

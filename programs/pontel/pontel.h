@@ -9,4 +9,4 @@ Schematic PontelSchematic(Lang lang);
 
 // R1 0.2 ohm, Rн 10 ohm, 4700 uF, 90 degrees: the current at the first instant.
 inline constexpr std::pair<const char*, int> PontelOffScaleSliders[] = {{"R1track", 2}, {"R2track", 10}, {"Fi0track", 90}};
-inline constexpr OffScaleSetting PontelOffScale{PontelOffScaleSliders, 1, 0, "1549 А"};
+inline constexpr OffScaleSetting PontelOffScale{PontelOffScaleSliders, 1, 0, 1549};

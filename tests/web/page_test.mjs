@@ -1,4 +1,4 @@
-// Both browser pages in the system's headless Chromium, held to what the native C++ gives
+// Every program's page in the system's headless Chromium, held to what the native C++ gives
 // (tools/page-reference, and the trace tool for the exports): captions, keyboard steps, a
 // typed value, curves, presses, the sweep, the current scale, the capacitor, the
 // measurements, a pinned run beside the live one, the chart's cursor, the chart's menu and
@@ -10,6 +10,7 @@
 // a page, and checks/ holds the checks by the part of the page's script they try
 // (web/page/<part>.mjs); this runs them all, program by program, then the index's.
 // usage: node page_test.mjs BUILD_WEB_DIR PAGE_REFERENCE RECTIFIER_TRACE [SCREENSHOT_DIR]
+// RECTIFIER_PROGRAMS names the programs, space-separated, as the build's list has them;
 // SCREENSHOT_DIR may also come from RECTIFIER_SCREENSHOTS; CHROMIUM names the browser;
 // RECTIFIER_CHECK, a regular expression, runs only the checks whose "program: name" it finds.
 import { execFileSync } from 'node:child_process';
@@ -49,10 +50,13 @@ async function testProgram(program) {
         await checks(program, { refs, ref, start, sliders });
 }
 
+const programs = (process.env.RECTIFIER_PROGRAMS ?? '').split(' ').filter(Boolean);
 try {
-    for (const program of ['pontel', 'dravik'])
+    if (programs.length === 0)
+        noteFailure('RECTIFIER_PROGRAMS names no program');
+    for (const program of programs)
         await testProgram(program);
-    await testIndex();
+    await testIndex(programs);
 } finally {
     await closeBrowser();
 }

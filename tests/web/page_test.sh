@@ -33,4 +33,4 @@ fi
 
 mkdir -p "$shots"
 rm -f "$shots"/*.png
-CHROMIUM=$chromium node page_test.mjs "$build_web" "$reference" "$trace" "$shots"
+RECTIFIER_PROGRAMS="${programs[*]}" CHROMIUM=$chromium node page_test.mjs "$build_web" "$reference" "$trace" "$shots"

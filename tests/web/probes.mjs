@@ -8,15 +8,8 @@ import { Colours, DialogTimeout, DownloadTimeout, Tolerance } from './harness.mj
 
 const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 
-// Switch-on peaks beyond the scale, as a teacher shows them: slider positions, the
-// capacitance item, the curve that leaves the chart and its mark's text.
-export const OffScale = {
-    pontel: { sliders: { R1track: 2, R2track: 10, Fi0track: 90 }, cf: 1, series: 0, text: '1549 А', english: '1549 A' },
-    dravik: { sliders: { R1track: 2, R3track: 0, L1track: 10, R2track: 1000, Fi0track: -90 }, cf: 8, series: 2,
-              text: '603 В', english: '603 V' },
-};
-
-// The sliders and the capacitance of such a setting, moved as a user would.
+// The sliders and the capacitance of a program's switch-on peak beyond the scale (the native
+// reference's offScale, from the program's folder), moved as a user would.
 export const setOffScale = (tab, { sliders, cf }) => tab.evaluate(({ sliders, cf }) => {
     for (const [id, value] of Object.entries(sliders)) {
         const input = document.getElementById(id);

@@ -4,13 +4,13 @@
 import { catalogue, check, Colours, Decimal, DialogTimeout } from '../harness.mjs';
 import {
     capturePinned, chartDescription, chartFocused, chartPixels, chooseCommand, closeReadout, columnShare, commandItem,
-    ComparisonColumns, expectPanel, expectState, OffScale, panelShown, pinAndChange, pinnedLook, press, readoutOpened,
+    ComparisonColumns, expectPanel, expectState, panelShown, pinAndChange, pinnedLook, press, readoutOpened,
     setOffScale, stateText, topSample
 } from '../probes.mjs';
 
 export async function chartChecks(program, { ref, sliders }) {
     await check(program, 'a peak beyond the scale marked with its value', async (open, fail) => {
-        const setting = OffScale[program];
+        const setting = ref.offScale;
         for (const ratio of [1, 2]) {
             const tab = await open({ ratio });
             if ((await tab.evaluate(() => JSON.parse(rectifier.page.frame()).marks)).length > 0)

@@ -8,13 +8,22 @@ import { join } from 'node:path';
 import { check, DialogTimeout, trace } from '../harness.mjs';
 import { compareCsv, downloaded, press } from '../probes.mjs';
 
-export async function dependenceChecks(program) {
+// What each circuit's dependence offers: a figure to plot against a parameter of its own, and
+// whether the circuit has a rule of the ripple's span (drawn beside the figure).
+const ByCircuit = {
+    capacitor: { parameter: 'c1', figure: 'uout_ripple_pp_V', rippleRule: true },
+    choke: { parameter: 'l1', figure: 'ripple_factor', rippleRule: false },
+};
+// A circuit without a row fails here rather than skipping what only its row says.
+const factsOf = (circuit) => ByCircuit[circuit] ?? (() => { throw new Error(`no dependence facts for the ${circuit} circuit`); })();
+
+export async function dependenceChecks(program, { ref }) {
+    const circuit = ref.trace.circuit, facts = factsOf(circuit);
     // A figure against a parameter through the page's scripting interface: the trace tool's
     // numbers, the rule of thumb beside them where the circuit has one, and a bad name refused.
     await check(program, 'window.rectifier.sweep gives the trace tool\'s sweep', async (open, fail) => {
         const tab = await open({ fragment: '#rload=150' });
-        const circuit = program === 'pontel' ? 'capacitor' : 'choke';
-        const [parameter, figure] = program === 'pontel' ? ['c1', 'uout_ripple_pp_V'] : ['l1', 'ripple_factor'];
+        const { parameter, figure } = facts;
         const points = await tab.evaluate((p, f) => rectifier.sweep(p, f), parameter, figure);
         const lines = execFileSync(trace, [`--circuit=${circuit}`, '--rload=150', '--sweep', parameter], { encoding: 'utf8' })
             .trim().split('\n').map((line) => line.split(','));
@@ -37,7 +46,6 @@ export async function dependenceChecks(program) {
     // trace tool's sweep, its cursor on the keys as the chart's description, the address
     // carrying it while open, and its CSV the tool's.
     await check(program, 'the dependence panel', async (open, fail) => {
-        const circuit = program === 'pontel' ? 'capacitor' : 'choke';
         const tab = await open({ fragment: '#rload=150&sweep=c1,uout_ripple_pp_V' });
         const spoken = () => tab.evaluate(() => document.getElementById('DependenceCursor').textContent);
         await tab.waitForFunction(() => document.getElementById('DependenceCursor').textContent !== '', { timeout: DialogTimeout * 4 });
@@ -76,7 +84,7 @@ export async function dependenceChecks(program) {
                 return { error: doc.querySelector('parsererror') !== null, lines: doc.querySelectorAll('polyline').length };
             }, (await save('svg', 'DependenceSaveSvg')).toString('utf8'));
             // The choke filter has no rule for the ripple's span.
-            if (svg.error || svg.lines !== (program === 'pontel' ? 2 : 1))
+            if (svg.error || svg.lines !== (facts.rippleRule ? 2 : 1))
                 fail(`the panel's SVG: ${JSON.stringify(svg)}`);
             const png = await save('png', 'DependenceSavePng');
             if (png.subarray(1, 4).toString() !== 'PNG')
@@ -111,13 +119,13 @@ export async function dependenceChecks(program) {
         const after = await offered();
         // Only the capacitor filter has a rule of the ripple, and so whether it applies.
         if (!after.options.includes('uout_ripple_pp_V') || !after.header.includes('uout_ripple_pp_V') ||
-            after.header.includes('applies_uout_ripple_pp_V') !== (program === 'pontel'))
+            after.header.includes('applies_uout_ripple_pp_V') !== facts.rippleRule)
             fail(`revealed, the panel offers ${JSON.stringify(after.options)}`);
     });
 
     // The dependence chart's labels in the program's number format, as the desktop writes them:
     // in English, whose browser groups thousands, C1's 10000 reads 10000; and a figure of a
-    // narrow span (Dravik's ripple factor against L1 at a light load) has no label twice.
+    // narrow span (the choke filter's ripple factor against L1 at a light load) has no label twice.
     await check(program, "the dependence chart's labels, ungrouped and each its own", async (open, fail) => {
         const tab = await open({ languages: 'en-US', fragment: '#lang=en&rload=1000&sweep=c1,uout_ripple_pp_V' });
         const labels = async (parameter, figure) => {
@@ -136,10 +144,10 @@ export async function dependenceChecks(program) {
         const c1 = await labels('c1', 'uout_ripple_pp_V');
         if (!c1.x.includes('10000') || c1.x.some((t) => /[^0-9.-]/.test(t)))
             fail(`C1's labels read ${JSON.stringify(c1.x)}`);
-        if (program === 'dravik') {
-            const l1 = await labels('l1', 'ripple_factor');
-            if (l1.y.length < 2 || new Set(l1.y).size !== l1.y.length)
-                fail(`the ripple factor's labels against L1 read ${JSON.stringify(l1.y)}`);
+        if (facts.parameter !== 'c1') {
+            const own = await labels(facts.parameter, facts.figure);
+            if (own.y.length < 2 || new Set(own.y).size !== own.y.length)
+                fail(`the labels of ${facts.figure} against ${facts.parameter} read ${JSON.stringify(own.y)}`);
         }
     });
 }

@@ -3,7 +3,7 @@
 
 import { check, DialogTimeout, pageReady, warningsOf } from '../harness.mjs';
 import {
-    canvasLook, chooseCommand, chooseLanguage, closeReadout, cyrillicShown, expectState, keptByLanguage, OffScale,
+    canvasLook, chooseCommand, chooseLanguage, closeReadout, cyrillicShown, expectState, keptByLanguage,
     pageTexts, pinAndChange, press, readoutOpened, setOffScale
 } from '../probes.mjs';
 
@@ -87,10 +87,10 @@ export async function languageChecks(program, { refs, ref }) {
             await closeReadout(tab);
 
         await press(tab, 'F3');
-        await setOffScale(tab, OffScale[program]);
+        await setOffScale(tab, refs.en.offScale);
         const marks = await tab.evaluate(() => JSON.parse(rectifier.page.frame()).marks.map((m) => m.text));
-        if (!marks.includes(OffScale[program].english))
-            fail(`the marks beyond the scale say ${JSON.stringify(marks)}, expected ${OffScale[program].english} among them`);
+        if (!marks.includes(refs.en.offScale.text))
+            fail(`the marks beyond the scale say ${JSON.stringify(marks)}, expected ${refs.en.offScale.text} among them`);
         await tab.focus('#Chart1');
         for (const key of ['Shift+ArrowRight', 'Shift+Enter', 'Shift+ArrowRight'])
             await press(tab, key);

@@ -7,7 +7,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { check } from '../harness.mjs';
 
-export async function reportChecks(program) {
+export async function reportChecks(program, { ref }) {
     // A teacher's task above the window; figures held back everywhere on the page until the
     // student has predicted them and pressed Reveal, and again once the setting changes; the
     // report prints on one A4 page with the figures as text.
@@ -74,7 +74,7 @@ export async function reportChecks(program) {
         const text = spawnSync('pdftotext', [pdf, '-'], { encoding: 'utf8' }).stdout.replace(/\s+/g, ' ');
         if (!/Pages:\s+1\n/.test(info) || !/A4/.test(info))
             fail(`the printed report: ${info}`);
-        for (const words of [`${program === 'pontel' ? 'Pontel' : 'Dravik'}: отчёт о лабораторной работе`, 'Задание: <b>Why</b> so?',
+        for (const words of [`${ref.program}: отчёт о лабораторной работе`, 'Задание: <b>Why</b> so?',
                              'Студент:', revealed.average, revealed.ripple, 'Прогнозы: допуск ±2 %, в допуске 0 из 2'])
             if (!text.includes(words))
                 fail(`the printed report lacks ${JSON.stringify(words)}: ${text}`);

@@ -3,7 +3,7 @@
 import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { catalogue, check, Desktop, Phone, shots } from '../harness.mjs';
-import { chooseCommand, OffScale, pinAndChange, press, setOffScale } from '../probes.mjs';
+import { chooseCommand, pinAndChange, press, setOffScale } from '../probes.mjs';
 
 export async function screenshotChecks(program, { ref }) {
     if (shots) {
@@ -36,7 +36,7 @@ export async function screenshotChecks(program, { ref }) {
                     }
                     // The switch-on peak beyond the scale, plain and with contrast lines.
                     const peak = await open({ ...options, dark });
-                    await setOffScale(peak, OffScale[program]);
+                    await setOffScale(peak, ref.offScale);
                     await peak.screenshot({ path: join(shots, `${program}-off-scale-${size}-${scheme}.png`), fullPage: true });
                     await chooseCommand(peak, 'ContrastLines');
                     await peak.screenshot({ path: join(shots, `${program}-contrast-lines-${size}-${scheme}.png`), fullPage: true });
