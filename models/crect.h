@@ -11,6 +11,7 @@ public:
     // Sub-steps per step for the present element values; 1 wherever one step follows the circuit.
     int SubSteps() const;
 
+    static constexpr int States = 1;           // the capacitor voltage
     static constexpr double BridgeDrop = 1.4;  // two conducting diodes, V
     static constexpr int MaxSubSteps = 64;     // bounds the cost of values no control can reach
 

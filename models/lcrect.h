@@ -13,6 +13,7 @@ public:
     // Sub-steps per step for the present element values; 1 wherever one step follows the circuit.
     int SubSteps() const;
 
+    static constexpr int States = 2;                 // the capacitor voltage, the choke current
     static constexpr double ExtraInductance = 1e-6;  // always added, H
 
 private:

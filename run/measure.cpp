@@ -8,6 +8,7 @@
 
 #include "models/crect.h"
 #include "models/lcrect.h"
+#include "run/circuits.h"
 #include "run/format.h"
 #include "run/run.h"
 
@@ -32,7 +33,7 @@ constexpr int FineSpan = 3;  // steps the finer integration goes on past a sampl
 
 int StateSize(Circuit circuit)
 {
-    return circuit == Circuit::Choke ? 2 : 1;
+    return CircuitOf(circuit).stateSize;
 }
 
 double Sign(double v)
