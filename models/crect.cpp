@@ -13,6 +13,28 @@ tCRect::tCRect() : tModel(2e-5)
     SetR(2, 75.0);
 }
 
+double tCRect::BridgeCurrent(double a, double uc) const
+{
+    return std::max(0.0, (a - uc - BridgeDrop) / R[1]);
+}
+
+void tCRect::Derivative(std::span<const double> x, const MainsInstant& mains, std::span<double> dx) const
+{
+    dx[0] = (BridgeCurrent(std::fabs(mains.u[0]), x[0]) - x[0] / R[2]) / C[1];
+}
+
+double tCRect::LineCurrent(std::span<const double> x, const MainsInstant& mains) const
+{
+    const double i = BridgeCurrent(std::fabs(mains.u[0]), x[0]);
+    return mains.u[0] < 0 ? -i : i;
+}
+
+// While the bridge conducts, C1 follows the source through R1 in parallel with the load.
+double tCRect::FastestTime() const
+{
+    return C[1] / (1 / R[1] + 1 / R[2]);
+}
+
 int tCRect::SubSteps() const
 {
     // While the bridge conducts, one Euler step moves the capacitor by x = dt (1/R1 + 1/Rн) / C1

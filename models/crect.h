@@ -7,6 +7,10 @@ class tCRect final : public tModel {
 public:
     tCRect();
     void Step(double u) override;
+    int StateSize() const override { return States; }
+    void Derivative(std::span<const double> x, const MainsInstant& mains, std::span<double> dx) const override;
+    double LineCurrent(std::span<const double> x, const MainsInstant& mains) const override;
+    double FastestTime() const override;
 
     // Sub-steps per step for the present element values; 1 wherever one step follows the circuit.
     int SubSteps() const;
@@ -16,6 +20,8 @@ public:
     static constexpr int MaxSubSteps = 64;     // bounds the cost of values no control can reach
 
 private:
+    // The bridge current while the source stands at magnitude a and the capacitor at uc.
+    double BridgeCurrent(double a, double uc) const;
     double MeanCurrentOverSubSteps(double a, int n);
 
     // SubSteps() for the element values it was last worked out for: they change only between

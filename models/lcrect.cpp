@@ -1,5 +1,6 @@
 #include "models/lcrect.h"
 
+#include <algorithm>
 #include <cmath>
 
 tLCRect::tLCRect() : tModel(1e-5)
@@ -45,9 +46,43 @@ double tLCRect::NodeB(double uc, double il, double share) const
     return share * (uc + il * R[3]);
 }
 
+void tLCRect::Derivative(std::span<const double> x, const MainsInstant& mains, std::span<double> dx) const
+{
+    const double a = std::fabs(mains.u[0]);
+    const double il = std::max(x[1], 0.0);
+    const double nodeA = BridgeConducts(a, il) ? a - il * R[1] : 0.0;
+    const double nodeB = NodeB(x[0], il, Share());
+    double dil = (nodeA - nodeB) / (L[1] + ExtraInductance);
+    if (x[1] <= 0 && dil < 0)
+        dil = 0;  // the bridge cannot carry reverse current
+    dx[0] = (il - nodeB / R[2]) / C[1];
+    dx[1] = dil;
+}
+
+// The bridge carries the choke current while it conducts; the freewheeling diode takes what the
+// source cannot drive through R1.
+double tLCRect::LineCurrent(std::span<const double> x, const MainsInstant& mains) const
+{
+    const double i = std::min(std::max(x[1], 0.0), std::fabs(mains.u[0]) / R[1]);
+    return mains.u[0] < 0 ? -i : i;
+}
+
+void tLCRect::Confine(std::span<double> x) const
+{
+    if (x[1] < 0)
+        x[1] = 0;
+}
+
+// The choke against the resistances it drives, and the L1-C1 ringing.
+double tLCRect::FastestTime() const
+{
+    const double inductance = L[1] + ExtraInductance;
+    return std::min(inductance / (R[1] + Share() * R[3]), std::sqrt(inductance * C[1]));
+}
+
 void tLCRect::WorkOutStepConstants()
 {
-    derived = {R[1], R[2], R[3], L[1], C[1], SubSteps(), R[2] / (R[2] + R[3])};
+    derived = {R[1], R[2], R[3], L[1], C[1], SubSteps(), Share()};
 }
 
 void tLCRect::Step(double u)

@@ -9,6 +9,12 @@ class tLCRect final : public tModel {
 public:
     tLCRect();
     void Step(double u) override;
+    int StateSize() const override { return States; }
+    void Derivative(std::span<const double> x, const MainsInstant& mains, std::span<double> dx) const override;
+    double LineCurrent(std::span<const double> x, const MainsInstant& mains) const override;
+    double FastestTime() const override;
+    void Confine(std::span<double> x) const override;
+    double VoltsPer(int state) const override { return state == 1 ? R[2] : 1.0; }
 
     // Sub-steps per step for the present element values; 1 wherever one step follows the circuit.
     int SubSteps() const;
@@ -18,6 +24,7 @@ public:
 
 private:
     bool BridgeConducts(double a, double il) const;
+    double Share() const { return R[2] / (R[2] + R[3]); }
     // Node B for the load's share Rн / (Rн + Rп) of Uc + iL Rп.
     double NodeB(double uc, double il, double share) const;
     void HalfSteps(double a, double share);

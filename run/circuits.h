@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "models/crect.h"
@@ -16,6 +17,7 @@ struct CircuitRow {
     std::unique_ptr<tModel> (*make)();  // its model, at rest with the designed element values
     int stateSize;                      // the model's integrator state that a period carries over
     const char* netlistName;            // the netlist's first line names the circuit by it
+    std::optional<int> chokeState = std::nullopt;  // the state that is the choke current, where there is a choke
     // The list of programs adds here, or in a table beside this one, which program shows the
     // circuit and its page file.
 };
@@ -24,7 +26,8 @@ inline constexpr CircuitRow CircuitRows[] = {
     {.circuit = Circuit::Capacitor, .name = "capacitor", .make = []() -> std::unique_ptr<tModel> { return std::make_unique<tCRect>(); },
      .stateSize = tCRect::States, .netlistName = "Pontel"},
     {.circuit = Circuit::Choke, .name = "choke", .make = []() -> std::unique_ptr<tModel> { return std::make_unique<tLCRect>(); },
-     .stateSize = tLCRect::States, .netlistName = "Dravik"},
+     .stateSize = tLCRect::States, .netlistName = "Dravik",
+     .chokeState = 1},
 };
 
 // The row of a circuit; every Circuit has one.

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <complex>
 #include <numbers>
+#include <optional>
+#include <span>
 
 #include "models/crect.h"
 #include "models/lcrect.h"
@@ -31,11 +33,6 @@ constexpr int MaxHarmonic = 40;
 constexpr double ConductionThreshold = 0.001;  // of the current's peak
 constexpr int FineSpan = 3;  // steps the finer integration goes on past a sample's peak
 
-int StateSize(Circuit circuit)
-{
-    return CircuitOf(circuit).stateSize;
-}
-
 double Sign(double v)
 {
     return v < 0 ? -1.0 : 1.0;
@@ -54,91 +51,68 @@ struct Mains {
     const double dFi;
 };
 
-// The circuit equations of either model, integrated by RK4 in steps much shorter than the
-// model's, with the source evaluated at every stage: what the circuit's current really
-// reaches, which a step's sample can miss by a lot at a current front.
+// A state of the circuit's equations, of the model's StateSize() values.
+using CircuitState = std::array<double, tModel::MaxStates>;
+
+// The model's own equations, integrated by RK4 in steps much shorter than the model's, with
+// the source evaluated at every stage: what the circuit's current really reaches, which a
+// step's sample can miss by a lot at a current front.
 class FineCircuit {
 public:
-    FineCircuit(const tModel& m, Circuit circuit) : m_(m), choke_(circuit == Circuit::Choke)
+    explicit FineCircuit(const tModel& m)
+        : m_(m), n_(static_cast<std::size_t>(m.StateSize())), h_(std::min(m.dt / 4, m.FastestTime() / 8))
     {
-        const double r1 = m.R[1], r2 = m.R[2], c1 = m.C[1];
-        double shortest = 0;
-        if (choke_) {
-            const double share = r2 / (r2 + m.R[3]);
-            inductance_ = m.L[1] + tLCRect::ExtraInductance;
-            shortest = std::min(inductance_ / (r1 + share * m.R[3]), std::sqrt(inductance_ * c1));
-        } else {
-            shortest = c1 / (1 / r1 + 1 / r2);
-        }
-        h_ = std::min(m.dt / 4, shortest / 8);
     }
 
-    // The largest bridge current over `span` seconds from `state`, with the mains at `phase`.
-    double Peak(std::array<double, 2> x, double phase, double span) const
+    // The largest line current over `span` seconds from `state`, with the mains at `phase`.
+    double Peak(CircuitState x, double phase, double span) const
     {
         const int steps = static_cast<int>(std::ceil(span / h_));
-        double peak = Current(x, phase);
+        const std::span<double> state(x.data(), n_);
+        MainsInstant at = source_.At(phase);
+        double peak = Current(state, at);
+        CircuitState k1{}, k2{}, k3{}, k4{}, y{};
+        const std::span<double> d1(k1.data(), n_), d2(k2.data(), n_), d3(k3.data(), n_), d4(k4.data(), n_), moved(y.data(), n_);
+        const auto add = [&](std::span<const double> d, double h) {
+            for (std::size_t j = 0; j < n_; ++j)
+                moved[j] = state[j] + h * d[j];
+            return std::span<const double>(moved);
+        };
         for (int k = 0; k < steps; ++k) {
             const double fi = phase + Omega * h_ * k, half = Omega * h_ / 2;
-            const auto k1 = Slope(x, fi);
-            const auto k2 = Slope(Add(x, k1, h_ / 2), fi + half);
-            const auto k3 = Slope(Add(x, k2, h_ / 2), fi + half);
-            const auto k4 = Slope(Add(x, k3, h_), fi + 2 * half);
-            for (int j = 0; j < 2; ++j)
-                x[j] += h_ / 6 * (k1[j] + 2 * k2[j] + 2 * k3[j] + k4[j]);
-            if (choke_ && x[1] < 0)
-                x[1] = 0;  // the bridge cannot carry reverse current
-            peak = std::max(peak, Current(x, fi + 2 * half));
+            const MainsInstant mid = source_.At(fi + half), end = source_.At(fi + 2 * half);
+            m_.Derivative(state, k == 0 ? at : source_.At(fi), d1);
+            m_.Derivative(add(d1, h_ / 2), mid, d2);
+            m_.Derivative(add(d2, h_ / 2), mid, d3);
+            m_.Derivative(add(d3, h_), end, d4);
+            for (std::size_t j = 0; j < n_; ++j)
+                state[j] += h_ / 6 * (d1[j] + 2 * d2[j] + 2 * d3[j] + d4[j]);
+            m_.Confine(state);
+            peak = std::max(peak, Current(state, end));
         }
         return peak;
     }
 
 private:
-    static std::array<double, 2> Add(std::array<double, 2> x, const std::array<double, 2>& d, double h)
-    {
-        x[0] += h * d[0];
-        x[1] += h * d[1];
-        return x;
-    }
-
-    double Current(const std::array<double, 2>& x, double fi) const
-    {
-        const double a = std::fabs(std::sin(fi)) * Umax;
-        if (choke_)
-            return std::min(std::max(x[1], 0.0), a / m_.R[1]);
-        return std::max(0.0, (a - x[0] - tCRect::BridgeDrop) / m_.R[1]);
-    }
-
-    std::array<double, 2> Slope(const std::array<double, 2>& x, double fi) const
-    {
-        const double a = std::fabs(std::sin(fi)) * Umax;
-        const double r1 = m_.R[1], r2 = m_.R[2], c1 = m_.C[1];
-        if (!choke_)
-            return {(Current(x, fi) - x[0] / r2) / c1, 0.0};
-        const double il = std::max(x[1], 0.0);
-        const double nodeA = a > il * r1 ? a - il * r1 : 0.0;
-        const double nodeB = r2 / (r2 + m_.R[3]) * (x[0] + il * m_.R[3]);
-        double dil = (nodeA - nodeB) / inductance_;
-        if (x[1] <= 0 && dil < 0)
-            dil = 0;
-        return {(il - nodeB / r2) / c1, dil};
-    }
+    double Current(std::span<const double> x, const MainsInstant& at) const { return std::fabs(m_.LineCurrent(x, at)); }
 
     const tModel& m_;
-    const bool choke_;
-    double inductance_ = 0;
-    double h_ = 0;
+    const std::size_t n_;
+    const double h_;
+    const MainsSource source_{Umax};
 };
 
-std::array<double, 2> StateOf(const tModel& m, Circuit circuit)
+CircuitState StateOf(const tModel& m)
 {
-    return {m.State[0], circuit == Circuit::Choke ? m.State[1] : 0.0};
+    CircuitState x{};
+    std::copy_n(m.State.begin(), m.StateSize(), x.begin());
+    return x;
 }
 
 // The model's steps over a stretch: the state before each, its bridge current, and its
 // samples as the chart has them.
 struct Stretch {
-    std::vector<std::array<double, 2>> states;
+    std::vector<CircuitState> states;
     std::vector<double> currents;
     Period samples;
     double phase = 0;  // of the mains at the first step
@@ -146,11 +120,12 @@ struct Stretch {
     double leastChoke = INFINITY;
 };
 
-Stretch Record(tModel& m, Circuit circuit, const std::array<double, 2>& from, double phase, int steps)
+Stretch Record(tModel& m, Circuit circuit, const CircuitState& from, double phase, int steps)
 {
     Stretch s;
     s.phase = phase;
-    std::copy_n(from.begin(), StateSize(circuit), m.State.begin());
+    std::copy_n(from.begin(), m.StateSize(), m.State.begin());
+    const std::optional<int> choke = CircuitOf(circuit).chokeState;
     Mains mains(m, phase);
     s.dFi = mains.dFi;
     s.samples.dt = m.dt;
@@ -159,15 +134,15 @@ Stretch Record(tModel& m, Circuit circuit, const std::array<double, 2>& from, do
     for (std::vector<double>* v : {&s.currents, &s.samples.source, &s.samples.line, &s.samples.load})
         v->reserve(count);
     for (int k = 0; k < steps; ++k) {
-        s.states.push_back(StateOf(m, circuit));
+        s.states.push_back(StateOf(m));
         const double u = mains.Next();
         m.Step(u);
         s.currents.push_back(m.Iin);
         s.samples.source.push_back(u);
         s.samples.line.push_back(Sign(u) * m.Iin);
         s.samples.load.push_back(m.Uout);
-        if (circuit == Circuit::Choke)
-            s.leastChoke = std::min(s.leastChoke, m.State[1]);
+        if (choke)
+            s.leastChoke = std::min(s.leastChoke, m.State[*choke]);
     }
     return s;
 }
@@ -219,20 +194,18 @@ double StepHalfPeriod(tModel& model, double phase)
 
 double StateDistance(const tModel& model, const std::vector<double>& a, const std::vector<double>& reference)
 {
-    // The choke current counts as the voltage it makes across the load.
-    const double rload = model.R[2];
     double distance = 0, size = 0;
     for (std::size_t j = 0; j < reference.size(); ++j) {
-        const double scale = j == 0 ? 1.0 : rload;
+        const double scale = model.VoltsPer(static_cast<int>(j));
         distance = std::max(distance, std::fabs(a[j] - reference[j]) * scale);
         size = std::max(size, std::fabs(reference[j]) * scale);
     }
     return distance / std::max(size, 1e-9);
 }
 
-SteadyState FindSteadyState(tModel& model, Circuit circuit, double phase, const std::vector<double>& guess)
+SteadyState FindSteadyState(tModel& model, double phase, const std::vector<double>& guess)
 {
-    const int n = StateSize(circuit);
+    const int n = model.StateSize();
     SteadyState result;
     std::vector<double> x(guess.begin(), guess.begin() + n);
     // The state after one half-period from `from`, and whether the bridge carried any current.
@@ -414,7 +387,7 @@ Measurement Measure(const Positions& p, const std::vector<double>& steadyGuess, 
     const std::unique_ptr<tModel> model = MakeModel(p.circuit);
     tModel& m = *model;
     const double phase = SetElements(m, p);
-    const FineCircuit fine(m, p.circuit);
+    const FineCircuit fine(m);
     const int perHalf = StepsPerHalfPeriod(m);
 
     // Switch-on: the mean load voltage of every half-period and the state and phase it
@@ -423,11 +396,11 @@ Measurement Measure(const Positions& p, const std::vector<double>& steadyGuess, 
     m.Reset();
     Mains mains(m, phase);
     std::vector<double> means;
-    std::vector<std::pair<std::array<double, 2>, double>> starts;
+    std::vector<std::pair<CircuitState, double>> starts;
     int step = 0, inrushStep = 0;
     double sampleInrush = -1;
     const auto halfPeriod = [&] {
-        starts.emplace_back(StateOf(m, p.circuit), mains.fi);
+        starts.emplace_back(StateOf(m), mains.fi);
         double sum = 0;
         for (int k = 0; k < perHalf; ++k, ++step) {
             m.Step(mains.Next());
@@ -443,12 +416,13 @@ Measurement Measure(const Positions& p, const std::vector<double>& steadyGuess, 
     halfPeriod();
 
     const std::vector<double> switchedOn = m.State;
-    const SteadyState steady = FindSteadyState(m, p.circuit, phase, steadyGuess.empty() ? switchedOn : steadyGuess);
+    const SteadyState steady = FindSteadyState(m, phase, steadyGuess.empty() ? switchedOn : steadyGuess);
     result.steadyState = steady.state;
 
     // One mains period of the steady state; its current's peak is looked for in the second
     // half-period, so that the pulse before it may begin in the first.
-    const std::array<double, 2> steadyStart{steady.state[0], steady.state.size() > 1 ? steady.state[1] : 0.0};
+    CircuitState steadyStart{};
+    std::copy(steady.state.begin(), steady.state.end(), steadyStart.begin());
     const Stretch period = Record(m, p.circuit, steadyStart, phase, 2 * perHalf);
     const auto second = period.currents.begin() + perHalf;
     const auto peak = static_cast<std::size_t>(std::max_element(second, period.currents.end()) - period.currents.begin());
@@ -470,8 +444,8 @@ Measurement Measure(const Positions& p, const std::vector<double>& steadyGuess, 
             settled = SettledFrom(means, ud);
             break;
         }
-        // Only where C1 alone holds the state: the choke filter's means swing through ud.
-        if (settling == Settling::Early && p.circuit == Circuit::Capacitor && NeverWithinTheCap(means, ud)) {
+        // Only where C1 alone holds the state: with a choke beside it the means swing through ud.
+        if (settling == Settling::Early && m.StateSize() == 1 && NeverWithinTheCap(means, ud)) {
             settled = -1;
             break;
         }
@@ -486,7 +460,7 @@ Measurement Measure(const Positions& p, const std::vector<double>& steadyGuess, 
     const Stretch inrush = Record(m, p.circuit, starts[from].first, starts[from].second, (half - from + 1) * perHalf);
     result.exact.inrushPeakA =
         std::max({FinePeak(fine, inrush, static_cast<std::size_t>(inrushStep - from * perHalf), m.dt),
-                  fine.Peak({0.0, 0.0}, phase, FineSpan * m.dt), result.exact.ilinePeak});
+                  fine.Peak({}, phase, FineSpan * m.dt), result.exact.ilinePeak});
     result.exact.settlingMs = settled < 0 ? INFINITY : settled * 1000.0 / HalfPeriodsPerSecond;
 
     const double r1 = m.R[1], rload = m.R[2], c1 = m.C[1];

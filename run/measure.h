@@ -225,7 +225,7 @@ struct SteadyState {
     double residual = 0;  // |P(x) - x| over the state's size
     int iterations = 0;   // half-periods evaluated
 };
-SteadyState FindSteadyState(tModel& model, Circuit circuit, double phase, const std::vector<double>& guess);
+SteadyState FindSteadyState(tModel& model, double phase, const std::vector<double>& guess);
 
 // How far apart two states are, relative to the size of `reference` (voltages, and the choke
 // current times the load).
