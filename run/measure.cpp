@@ -179,6 +179,38 @@ double Percent(double part, double whole)
     return 100 * part / whole;
 }
 
+// Solves a·s = b for s in place of b, a square and row by row, by Gaussian elimination with
+// partial pivoting; false where a is singular.
+bool Solve(std::vector<double>& a, std::vector<double>& b)
+{
+    const std::size_t n = b.size();
+    for (std::size_t col = 0; col < n; ++col) {
+        std::size_t pivot = col;
+        for (std::size_t row = col + 1; row < n; ++row)
+            if (std::fabs(a[row * n + col]) > std::fabs(a[pivot * n + col]))
+                pivot = row;
+        if (a[pivot * n + col] == 0)
+            return false;
+        if (pivot != col) {
+            std::swap_ranges(a.begin() + static_cast<std::ptrdiff_t>(col * n), a.begin() + static_cast<std::ptrdiff_t>((col + 1) * n),
+                             a.begin() + static_cast<std::ptrdiff_t>(pivot * n));
+            std::swap(b[col], b[pivot]);
+        }
+        for (std::size_t row = col + 1; row < n; ++row) {
+            const double factor = a[row * n + col] / a[col * n + col];
+            for (std::size_t k = col; k < n; ++k)
+                a[row * n + k] -= factor * a[col * n + k];
+            b[row] -= factor * b[col];
+        }
+    }
+    for (std::size_t col = n; col-- > 0;) {
+        for (std::size_t k = col + 1; k < n; ++k)
+            b[col] -= a[col * n + k] * b[k];
+        b[col] /= a[col * n + col];
+    }
+    return true;
+}
+
 }  // namespace
 
 double StepHalfPeriod(tModel& model, double phase)
@@ -251,30 +283,23 @@ SteadyState FindSteadyState(tModel& model, double phase, const std::vector<doubl
             restart();
             continue;
         }
-        // Newton on F(x) = P(x) - x with a forward-difference Jacobian.
-        double jacobian[2][2] = {};
+        // Newton on F(x) = P(x) - x with a forward-difference Jacobian, each state shifted by a
+        // step of its own size in volts; where the Jacobian is singular, a plain repetition.
+        std::vector<double> jacobian(static_cast<std::size_t>(n * n)), step(static_cast<std::size_t>(n));
         for (int j = 0; j < n; ++j) {
             std::vector<double> shifted = x;
-            const double delta = 1e-7 * (j == 0 ? std::max(std::fabs(x[0]), Umax) : std::max(std::fabs(x[1]), Umax / model.R[2]));
+            const double delta = 1e-7 * std::max(std::fabs(x[j]), Umax / model.VoltsPer(j));
             shifted[j] += delta;
             const std::vector<double> ys = after(shifted);
             for (int i = 0; i < n; ++i)
-                jacobian[i][j] = (ys[i] - y[i]) / delta - (i == j ? 1.0 : 0.0);
+                jacobian[i * n + j] = (ys[i] - y[i]) / delta - (i == j ? 1.0 : 0.0);
         }
-        double step[2] = {};
-        const double f[2] = {y[0] - x[0], n > 1 ? y[1] - x[1] : 0.0};
-        if (n == 1) {
-            step[0] = jacobian[0][0] != 0 ? -f[0] / jacobian[0][0] : f[0];
-        } else {
-            const double det = jacobian[0][0] * jacobian[1][1] - jacobian[0][1] * jacobian[1][0];
-            if (det != 0) {
-                step[0] = -(jacobian[1][1] * f[0] - jacobian[0][1] * f[1]) / det;
-                step[1] = -(jacobian[0][0] * f[1] - jacobian[1][0] * f[0]) / det;
-            } else {
-                step[0] = f[0];
-                step[1] = f[1];
-            }
-        }
+        for (int i = 0; i < n; ++i)
+            step[i] = -(y[i] - x[i]);
+        if (!Solve(jacobian, step))
+            for (int i = 0; i < n; ++i)
+                step[i] = y[i] - x[i];
+        // Today's states, a capacitor's voltage and a choke's current, are never negative.
         for (int j = 0; j < n; ++j)
             x[j] = std::max(0.0, x[j] + step[j]);
     }
