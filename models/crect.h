@@ -11,6 +11,11 @@ public:
     void Derivative(std::span<const double> x, const MainsInstant& mains, std::span<double> dx) const override;
     double LineCurrent(std::span<const double> x, const MainsInstant& mains) const override;
     double FastestTime() const override;
+    void FineStep(std::span<double> x, double h, const MainsInstant& start, const MainsInstant& mid,
+                  const MainsInstant& end) const override
+    {
+        Rk4Step(*this, x, h, start, mid, end);
+    }
 
     // Sub-steps per step for the present element values; 1 wherever one step follows the circuit.
     int SubSteps() const;

@@ -13,6 +13,11 @@ public:
     void Derivative(std::span<const double> x, const MainsInstant& mains, std::span<double> dx) const override;
     double LineCurrent(std::span<const double> x, const MainsInstant& mains) const override;
     double FastestTime() const override;
+    void FineStep(std::span<double> x, double h, const MainsInstant& start, const MainsInstant& mid,
+                  const MainsInstant& end) const override
+    {
+        Rk4Step(*this, x, h, start, mid, end);
+    }
     void Confine(std::span<double> x) const override;
     double VoltsPer(int state) const override { return state == 1 ? R[2] : 1.0; }
 

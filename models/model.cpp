@@ -1,8 +1,6 @@
 #include "models/model.h"
 
 #include <algorithm>
-#include <cmath>
-#include <numbers>
 
 void tModel::Reset()
 {
@@ -16,16 +14,13 @@ void tModel::Derivative(std::span<const double>, const MainsInstant&, std::span<
     std::fill(dx.begin(), dx.end(), 0.0);
 }
 
+void tModel::FineStep(std::span<double> x, double h, const MainsInstant& start, const MainsInstant& mid,
+                      const MainsInstant& end) const
+{
+    Rk4Step(*this, x, h, start, mid, end);
+}
+
 double tModel::LineCurrent(std::span<const double>, const MainsInstant&) const
 {
     return 0.0;
-}
-
-MainsInstant MainsSource::At(double angle) const
-{
-    MainsInstant m;
-    m.phases = phases;
-    for (int k = 0; k < phases; ++k)
-        m.u[k] = std::sin(angle - k * (2 * std::numbers::pi / 3)) * umax;
-    return m;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <cmath>
+#include <numbers>
 #include <span>
 #include <vector>
 
@@ -17,8 +19,25 @@ struct MainsInstant {
 struct MainsSource {
     double umax = 0;
     int phases = 1;
-    MainsInstant At(double angle) const;
+    // The angle of phase k when the first stands at `angle`.
+    static double PhaseAngle(double angle, int k) { return angle - k * (2 * std::numbers::pi / 3); }
+    MainsInstant At(double angle) const
+    {
+        MainsInstant m;
+        m.phases = phases;
+        for (int k = 0; k < phases; ++k)
+            m.u[k] = std::sin(PhaseAngle(angle, k)) * umax;
+        return m;
+    }
 };
+
+class tModel;
+
+// One RK4 step of a model's own equations, then its state confined, on a state of at most
+// tModel::MaxStates values; Model names the (final) model class, so that its derivative inlines.
+template <class Model>
+void Rk4Step(const Model& m, std::span<double> x, double h, const MainsInstant& start, const MainsInstant& mid,
+             const MainsInstant& end);
 
 // Base of the rectifier circuit models. Element arrays are one-based (slot 0 is
 // never used) so element numbers match the schematic; the state vector is zero-based.
@@ -61,9 +80,32 @@ public:
     virtual void Derivative(std::span<const double> x, const MainsInstant& mains, std::span<double> dx) const;
     virtual double LineCurrent(std::span<const double> x, const MainsInstant& mains) const;
     virtual void Confine(std::span<double>) const {}
+    // One RK4 step of h seconds of these equations, the mains at its start, middle and end.
+    virtual void FineStep(std::span<double> x, double h, const MainsInstant& start, const MainsInstant& mid,
+                          const MainsInstant& end) const;
     // The shortest time constant of the equations at the present element values, s.
     virtual double FastestTime() const { return dt; }
     // What a state's unit counts for in volts (a current by the voltage it makes across the load),
     // so that states of both kinds compare.
     virtual double VoltsPer(int) const { return 1.0; }
 };
+
+template <class Model>
+void Rk4Step(const Model& m, std::span<double> x, double h, const MainsInstant& start, const MainsInstant& mid,
+             const MainsInstant& end)
+{
+    const std::size_t n = x.size();
+    std::array<double, tModel::MaxStates> k1{}, k2{}, k3{}, k4{}, y{};
+    const auto moved = [&](const std::array<double, tModel::MaxStates>& d, double step) {
+        for (std::size_t j = 0; j < n; ++j)
+            y[j] = x[j] + step * d[j];
+        return std::span<const double>(y.data(), n);
+    };
+    m.Derivative(x, start, std::span<double>(k1.data(), n));
+    m.Derivative(moved(k1, h / 2), mid, std::span<double>(k2.data(), n));
+    m.Derivative(moved(k2, h / 2), mid, std::span<double>(k3.data(), n));
+    m.Derivative(moved(k3, h), end, std::span<double>(k4.data(), n));
+    for (std::size_t j = 0; j < n; ++j)
+        x[j] += h / 6 * (k1[j] + 2 * k2[j] + 2 * k3[j] + k4[j]);
+    m.Confine(x);
+}

@@ -1,6 +1,7 @@
 #include "run/steady_state.h"
 
 #include <algorithm>
+#include <complex>
 #include <optional>
 #include <span>
 
@@ -48,32 +49,64 @@ bool Solve(std::vector<double>& a, std::vector<double>& b)
     return true;
 }
 
+// The mains at evenly spaced angles, from `angle` on by `step`: each phase's phasor turned by a
+// product where a sine would cost as much as a fine step, and set afresh from the angle every
+// 64 turns, so that the turns' rounding stays some 1e-14 of the peak.
+class MainsWalk {
+public:
+    MainsWalk(const MainsSource& source, double angle, double step)
+        : source_(source), angle_(angle), step_(step), turn_(std::polar(1.0, step))
+    {
+        Anchor();
+    }
+    MainsInstant Now() const
+    {
+        MainsInstant m;
+        m.phases = source_.phases;
+        for (int k = 0; k < source_.phases; ++k)
+            m.u[k] = phasors_[k].imag() * source_.umax;
+        return m;
+    }
+    void Turn()
+    {
+        if (++turns_ % 64 == 0)
+            Anchor();
+        else
+            for (int k = 0; k < source_.phases; ++k)
+                phasors_[k] *= turn_;
+    }
+
+private:
+    void Anchor()
+    {
+        for (int k = 0; k < source_.phases; ++k)
+            phasors_[k] = std::polar(1.0, MainsSource::PhaseAngle(angle_ + turns_ * step_, k));
+    }
+    const MainsSource& source_;
+    const double angle_, step_;
+    const std::complex<double> turn_;
+    std::array<std::complex<double>, MainsInstant::MaxPhases> phasors_{};
+    long long turns_ = 0;
+};
+
 }  // namespace
 
 double FineCircuit::Peak(CircuitState x, double phase, double span) const
 {
     const int steps = static_cast<int>(std::ceil(span / h_));
     const std::span<double> state(x.data(), n_);
-    const MainsInstant at = source_.At(phase);
+    const double half = MainsOmega * h_ / 2;
+    MainsWalk mains(source_, phase, half);
+    MainsInstant at = mains.Now();
     double peak = Current(state, at);
-    CircuitState k1{}, k2{}, k3{}, k4{}, y{};
-    const std::span<double> d1(k1.data(), n_), d2(k2.data(), n_), d3(k3.data(), n_), d4(k4.data(), n_), moved(y.data(), n_);
-    const auto add = [&](std::span<const double> d, double h) {
-        for (std::size_t j = 0; j < n_; ++j)
-            moved[j] = state[j] + h * d[j];
-        return std::span<const double>(moved);
-    };
     for (int k = 0; k < steps; ++k) {
-        const double fi = phase + MainsOmega * h_ * k, half = MainsOmega * h_ / 2;
-        const MainsInstant mid = source_.At(fi + half), end = source_.At(fi + 2 * half);
-        m_.Derivative(state, k == 0 ? at : source_.At(fi), d1);
-        m_.Derivative(add(d1, h_ / 2), mid, d2);
-        m_.Derivative(add(d2, h_ / 2), mid, d3);
-        m_.Derivative(add(d3, h_), end, d4);
-        for (std::size_t j = 0; j < n_; ++j)
-            state[j] += h_ / 6 * (d1[j] + 2 * d2[j] + 2 * d3[j] + d4[j]);
-        m_.Confine(state);
+        mains.Turn();
+        const MainsInstant mid = mains.Now();
+        mains.Turn();
+        const MainsInstant end = mains.Now();
+        m_.FineStep(state, h_, at, mid, end);
         peak = std::max(peak, Current(state, end));
+        at = end;
     }
     return peak;
 }
@@ -82,6 +115,13 @@ CircuitState StateOf(const tModel& m)
 {
     CircuitState x{};
     std::copy_n(m.State.begin(), m.StateSize(), x.begin());
+    return x;
+}
+
+CircuitState Stretch::StateBefore(std::size_t step) const
+{
+    CircuitState x{};
+    std::copy_n(states.begin() + static_cast<std::ptrdiff_t>(step * stateSize), stateSize, x.begin());
     return x;
 }
 
@@ -95,11 +135,13 @@ Stretch Record(tModel& m, Circuit circuit, const CircuitState& from, double phas
     s.dFi = mains.dFi;
     s.samples.dt = m.dt;
     const auto count = static_cast<std::size_t>(std::max(steps, 0));
-    s.states.reserve(count);
+    s.stateSize = static_cast<std::size_t>(m.StateSize());
+    s.states.reserve(count * s.stateSize);
     for (std::vector<double>* v : {&s.currents, &s.samples.source, &s.samples.line, &s.samples.load})
         v->reserve(count);
     for (int k = 0; k < steps; ++k) {
-        s.states.push_back(StateOf(m));
+        for (std::size_t j = 0; j < s.stateSize; ++j)
+            s.states.push_back(m.State[j]);
         const double u = mains.Next();
         m.Step(u);
         s.currents.push_back(m.Iin);
@@ -125,7 +167,7 @@ double FinePeak(const FineCircuit& fine, const Stretch& s, std::size_t peak, dou
     if (start > 0)
         --start;
     const double phase = s.phase + static_cast<double>(start) * s.dFi;
-    return fine.Peak(s.states[start], phase, static_cast<double>(peak - start + FineSpan) * dt);
+    return fine.Peak(s.StateBefore(start), phase, static_cast<double>(peak - start + FineSpan) * dt);
 }
 
 double StepHalfPeriod(tModel& model, double phase)

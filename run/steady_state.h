@@ -68,7 +68,9 @@ CircuitState StateOf(const tModel& m);
 // The model's steps over a stretch: the state before each, its bridge current, and its
 // samples as the chart has them.
 struct Stretch {
-    std::vector<CircuitState> states;
+    std::size_t stateSize = 0;
+    std::vector<double> states;  // stateSize values a step, flat: a step costs less to keep
+    CircuitState StateBefore(std::size_t step) const;
     std::vector<double> currents;
     Period samples;
     double phase = 0;  // of the mains at the first step
