@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "run/circuits.h"
 #include "run/run.h"
 #include "run/steady_state.h"
 
@@ -136,7 +137,7 @@ Measurement Measure(const Positions& p, const std::vector<double>& steadyGuess, 
     result.c1UF = m.C[1] * 1e6;
     result.r1Ohm = m.R[1];
     result.rloadOhm = m.R[2];
-    if (p.circuit == Circuit::Choke)
+    if (CircuitOf(p.circuit).chokeState)
         result.l1MH = m.L[1] * 1000;
     result.approx = EstimatesAt(p.circuit, m);
     return result;

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "run/circuits.h"
 #include "run/format.h"
 #include "run/measure.h"
 
@@ -90,7 +91,7 @@ std::vector<PanelRow> PanelRows(const Measurement& m, const Measurement* referen
         }
         rows.push_back(std::move(row));
     }
-    if (m.circuit == Circuit::Choke) {
+    if (CircuitOf(m.circuit).chokeState) {
         const double critical = m.approx.l1CriticalMH;
         const bool predicted = m.l1MH > critical;
         const auto kind = [lang](bool continuous) {
