@@ -13,16 +13,6 @@ tCRect::tCRect() : tModel(2e-5)
     SetR(2, 75.0);
 }
 
-double tCRect::BridgeCurrent(double a, double uc) const
-{
-    return std::max(0.0, (a - uc - BridgeDrop) / R[1]);
-}
-
-void tCRect::Derivative(std::span<const double> x, const MainsInstant& mains, std::span<double> dx) const
-{
-    dx[0] = (BridgeCurrent(std::fabs(mains.u[0]), x[0]) - x[0] / R[2]) / C[1];
-}
-
 double tCRect::LineCurrent(std::span<const double> x, const MainsInstant& mains) const
 {
     const double i = BridgeCurrent(std::fabs(mains.u[0]), x[0]);

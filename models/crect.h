@@ -1,5 +1,8 @@
 #pragma once
 
+#include <algorithm>
+#include <cmath>
+
 #include "models/model.h"
 
 // Capacitor-filter rectifier: bridge, series resistance R[1], capacitor C[1] across the load R[2].
@@ -41,3 +44,14 @@ private:
     double subStepsR1 = 0, subStepsR2 = 0, subStepsC1 = 0;
     int subSteps = 0;
 };
+
+// Inline, so that the fine reference's RK4 step shares its work across the four stages.
+inline double tCRect::BridgeCurrent(double a, double uc) const
+{
+    return std::max(0.0, (a - uc - BridgeDrop) / R[1]);
+}
+
+inline void tCRect::Derivative(std::span<const double> x, const MainsInstant& mains, std::span<double> dx) const
+{
+    dx[0] = (BridgeCurrent(std::fabs(mains.u[0]), x[0]) - x[0] / R[2]) / C[1];
+}

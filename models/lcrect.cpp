@@ -31,34 +31,6 @@ int tLCRect::SubSteps() const
     return s <= 1.0 && q <= 0.05 ? 1 : 2;
 }
 
-// The bridge conducts while it would hold node A above the return rail, that is while the
-// source exceeds the drop the choke current makes across R[1]; below that the freewheeling
-// diode carries the choke current and clamps node A at 0 V.
-bool tLCRect::BridgeConducts(double a, double il) const
-{
-    return a > il * R[1];
-}
-
-// Node B from the current balance: the choke current splits between the load and the
-// capacitor branch, (g - Uc) / R[3] + g / R[2] = iL.
-double tLCRect::NodeB(double uc, double il, double share) const
-{
-    return share * (uc + il * R[3]);
-}
-
-void tLCRect::Derivative(std::span<const double> x, const MainsInstant& mains, std::span<double> dx) const
-{
-    const double a = std::fabs(mains.u[0]);
-    const double il = std::max(x[1], 0.0);
-    const double nodeA = BridgeConducts(a, il) ? a - il * R[1] : 0.0;
-    const double nodeB = NodeB(x[0], il, Share());
-    double dil = (nodeA - nodeB) / (L[1] + ExtraInductance);
-    if (x[1] <= 0 && dil < 0)
-        dil = 0;  // the bridge cannot carry reverse current
-    dx[0] = (il - nodeB / R[2]) / C[1];
-    dx[1] = dil;
-}
-
 // The bridge carries the choke current while it conducts; the freewheeling diode takes what the
 // source cannot drive through R1.
 double tLCRect::LineCurrent(std::span<const double> x, const MainsInstant& mains) const
