@@ -13,6 +13,18 @@ tCRect::tCRect() : tModel(2e-5)
     SetR(2, 75.0);
 }
 
+double tCRect::LineCurrent(std::span<const double> x, const MainsInstant& mains) const
+{
+    const double i = BridgeCurrent(std::fabs(mains.u[0]), x[0]);
+    return mains.u[0] < 0 ? -i : i;
+}
+
+// While the bridge conducts, C1 follows the source through R1 in parallel with the load.
+double tCRect::FastestTime() const
+{
+    return C[1] / (1 / R[1] + 1 / R[2]);
+}
+
 int tCRect::SubSteps() const
 {
     // While the bridge conducts, one Euler step moves the capacitor by x = dt (1/R1 + 1/Rн) / C1

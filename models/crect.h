@@ -1,5 +1,8 @@
 #pragma once
 
+#include <algorithm>
+#include <cmath>
+
 #include "models/model.h"
 
 // Capacitor-filter rectifier: bridge, series resistance R[1], capacitor C[1] across the load R[2].
@@ -7,14 +10,26 @@ class tCRect final : public tModel {
 public:
     tCRect();
     void Step(double u) override;
+    int StateSize() const override { return States; }
+    void Derivative(std::span<const double> x, const MainsInstant& mains, std::span<double> dx) const override;
+    double LineCurrent(std::span<const double> x, const MainsInstant& mains) const override;
+    double FastestTime() const override;
+    void FineStep(std::span<double> x, double h, const MainsInstant& start, const MainsInstant& mid,
+                  const MainsInstant& end) const override
+    {
+        Rk4Step(*this, x, h, start, mid, end);
+    }
 
     // Sub-steps per step for the present element values; 1 wherever one step follows the circuit.
     int SubSteps() const;
 
+    static constexpr int States = 1;           // the capacitor voltage
     static constexpr double BridgeDrop = 1.4;  // two conducting diodes, V
     static constexpr int MaxSubSteps = 64;     // bounds the cost of values no control can reach
 
 private:
+    // The bridge current while the source stands at magnitude a and the capacitor at uc.
+    double BridgeCurrent(double a, double uc) const;
     double MeanCurrentOverSubSteps(double a, int n);
 
     // SubSteps() for the element values it was last worked out for: they change only between
@@ -29,3 +44,14 @@ private:
     double subStepsR1 = 0, subStepsR2 = 0, subStepsC1 = 0;
     int subSteps = 0;
 };
+
+// Inline, so that the fine reference's RK4 step shares its work across the four stages.
+inline double tCRect::BridgeCurrent(double a, double uc) const
+{
+    return std::max(0.0, (a - uc - BridgeDrop) / R[1]);
+}
+
+inline void tCRect::Derivative(std::span<const double> x, const MainsInstant& mains, std::span<double> dx) const
+{
+    dx[0] = (BridgeCurrent(std::fabs(mains.u[0]), x[0]) - x[0] / R[2]) / C[1];
+}

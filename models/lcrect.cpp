@@ -1,5 +1,6 @@
 #include "models/lcrect.h"
 
+#include <algorithm>
 #include <cmath>
 
 tLCRect::tLCRect() : tModel(1e-5)
@@ -30,24 +31,30 @@ int tLCRect::SubSteps() const
     return s <= 1.0 && q <= 0.05 ? 1 : 2;
 }
 
-// The bridge conducts while it would hold node A above the return rail, that is while the
-// source exceeds the drop the choke current makes across R[1]; below that the freewheeling
-// diode carries the choke current and clamps node A at 0 V.
-bool tLCRect::BridgeConducts(double a, double il) const
+// The bridge carries the choke current while it conducts; the freewheeling diode takes what the
+// source cannot drive through R1.
+double tLCRect::LineCurrent(std::span<const double> x, const MainsInstant& mains) const
 {
-    return a > il * R[1];
+    const double i = std::min(std::max(x[1], 0.0), std::fabs(mains.u[0]) / R[1]);
+    return mains.u[0] < 0 ? -i : i;
 }
 
-// Node B from the current balance: the choke current splits between the load and the
-// capacitor branch, (g - Uc) / R[3] + g / R[2] = iL.
-double tLCRect::NodeB(double uc, double il, double share) const
+void tLCRect::Confine(std::span<double> x) const
 {
-    return share * (uc + il * R[3]);
+    if (x[1] < 0)
+        x[1] = 0;
+}
+
+// The choke against the resistances it drives, and the L1-C1 ringing.
+double tLCRect::FastestTime() const
+{
+    const double inductance = L[1] + ExtraInductance;
+    return std::min(inductance / (R[1] + Share() * R[3]), std::sqrt(inductance * C[1]));
 }
 
 void tLCRect::WorkOutStepConstants()
 {
-    derived = {R[1], R[2], R[3], L[1], C[1], SubSteps(), R[2] / (R[2] + R[3])};
+    derived = {R[1], R[2], R[3], L[1], C[1], SubSteps(), Share()};
 }
 
 void tLCRect::Step(double u)

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <algorithm>
+#include <cmath>
+
 #include "models/model.h"
 
 // Choke-filter rectifier: bridge, series resistance R[1] to node A, freewheeling diode
@@ -9,14 +12,27 @@ class tLCRect final : public tModel {
 public:
     tLCRect();
     void Step(double u) override;
+    int StateSize() const override { return States; }
+    void Derivative(std::span<const double> x, const MainsInstant& mains, std::span<double> dx) const override;
+    double LineCurrent(std::span<const double> x, const MainsInstant& mains) const override;
+    double FastestTime() const override;
+    void FineStep(std::span<double> x, double h, const MainsInstant& start, const MainsInstant& mid,
+                  const MainsInstant& end) const override
+    {
+        Rk4Step(*this, x, h, start, mid, end);
+    }
+    void Confine(std::span<double> x) const override;
+    double VoltsPer(int state) const override { return state == 1 ? R[2] : 1.0; }
 
     // Sub-steps per step for the present element values; 1 wherever one step follows the circuit.
     int SubSteps() const;
 
+    static constexpr int States = 2;                 // the capacitor voltage, the choke current
     static constexpr double ExtraInductance = 1e-6;  // always added, H
 
 private:
     bool BridgeConducts(double a, double il) const;
+    double Share() const { return R[2] / (R[2] + R[3]); }
     // Node B for the load's share Rн / (Rн + Rп) of Uc + iL Rп.
     double NodeB(double uc, double il, double share) const;
     void HalfSteps(double a, double share);
@@ -38,3 +54,33 @@ private:
     void WorkOutStepConstants();
     Derived derived;
 };
+
+// Inline, as the derivative below is.
+// The bridge conducts while it would hold node A above the return rail, that is while the
+// source exceeds the drop the choke current makes across R[1]; below that the freewheeling
+// diode carries the choke current and clamps node A at 0 V.
+inline bool tLCRect::BridgeConducts(double a, double il) const
+{
+    return a > il * R[1];
+}
+
+// Node B from the current balance: the choke current splits between the load and the
+// capacitor branch, (g - Uc) / R[3] + g / R[2] = iL.
+inline double tLCRect::NodeB(double uc, double il, double share) const
+{
+    return share * (uc + il * R[3]);
+}
+
+// Inline, so that the fine reference's RK4 step shares its work across the four stages.
+inline void tLCRect::Derivative(std::span<const double> x, const MainsInstant& mains, std::span<double> dx) const
+{
+    const double a = std::fabs(mains.u[0]);
+    const double il = std::max(x[1], 0.0);
+    const double nodeA = BridgeConducts(a, il) ? a - il * R[1] : 0.0;
+    const double nodeB = NodeB(x[0], il, Share());
+    double dil = (nodeA - nodeB) / (L[1] + ExtraInductance);
+    if (x[1] <= 0 && dil < 0)
+        dil = 0;  // the bridge cannot carry reverse current
+    dx[0] = (il - nodeB / R[2]) / C[1];
+    dx[1] = dil;
+}

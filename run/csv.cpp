@@ -8,6 +8,8 @@
 #include <optional>
 #include <string_view>
 
+#include "run/circuits.h"
+
 namespace {
 
 // snprintf writes and strtod reads the decimal point of the C locale in force, which a Qt
@@ -278,7 +280,7 @@ std::string MeasurementCsv(const Measurement& m)
         if (FigureOf(r))
             row(AppliesKey(r).c_str(), FailingAssumptions(r, m).empty() ? 1 : 0, "");
     }
-    if (m.circuit == Circuit::Choke)
+    if (CircuitOf(m.circuit).chokeState)
         row(ChokeContinuousKey, m.chokeContinuous ? 1 : 0, "");
     return out;
 }

@@ -1,22 +1,17 @@
 #include "run/measure.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
-#include <complex>
-#include <numbers>
+#include <memory>
+#include <utility>
+#include <vector>
 
-#include "models/crect.h"
-#include "models/lcrect.h"
-#include "run/format.h"
+#include "run/circuits.h"
 #include "run/run.h"
+#include "run/steady_state.h"
 
 namespace {
 
-const double Umax = std::sqrt(2.0) * Run::Urms;
-constexpr double Omega = 2 * std::numbers::pi * Run::Freq;
-constexpr int HalfPeriodsPerSecond = static_cast<int>(2 * Run::Freq);
-constexpr int MaxSettlingHalfPeriods = static_cast<int>(MaxSettlingMs / 1000 * HalfPeriodsPerSecond);
 constexpr double SettlingBand = 0.02;
 // Once the start-up run is this close to the steady state, every later half-period is settled.
 constexpr double SettledState = 0.002;
@@ -24,356 +19,6 @@ constexpr double SettledState = 0.002;
 // band only beyond this share of the cap is taken as unsettled, from this many half-periods on.
 constexpr double NeverMargin = 1.5;
 constexpr int NeverFrom = 10;
-constexpr int MaxNewtonIterations = 30;
-constexpr double PolishedTolerance = 1e-12;
-constexpr int MaxHarmonic = 40;
-constexpr double ConductionThreshold = 0.001;  // of the current's peak
-constexpr int FineSpan = 3;  // steps the finer integration goes on past a sample's peak
-
-int StateSize(Circuit circuit)
-{
-    return circuit == Circuit::Choke ? 2 : 1;
-}
-
-double Sign(double v)
-{
-    return v < 0 ? -1.0 : 1.0;
-}
-
-// The mains as the run steps it: the phase grows by one step's angle per step.
-struct Mains {
-    explicit Mains(const tModel& model, double phase) : fi(phase), dFi(Omega * model.dt) {}
-    double Next()
-    {
-        const double u = std::sin(fi) * Umax;
-        fi += dFi;
-        return u;
-    }
-    double fi;
-    const double dFi;
-};
-
-// The circuit equations of either model, integrated by RK4 in steps much shorter than the
-// model's, with the source evaluated at every stage: what the circuit's current really
-// reaches, which a step's sample can miss by a lot at a current front.
-class FineCircuit {
-public:
-    FineCircuit(const tModel& m, Circuit circuit) : m_(m), choke_(circuit == Circuit::Choke)
-    {
-        const double r1 = m.R[1], r2 = m.R[2], c1 = m.C[1];
-        double shortest = 0;
-        if (choke_) {
-            const double share = r2 / (r2 + m.R[3]);
-            inductance_ = m.L[1] + tLCRect::ExtraInductance;
-            shortest = std::min(inductance_ / (r1 + share * m.R[3]), std::sqrt(inductance_ * c1));
-        } else {
-            shortest = c1 / (1 / r1 + 1 / r2);
-        }
-        h_ = std::min(m.dt / 4, shortest / 8);
-    }
-
-    // The largest bridge current over `span` seconds from `state`, with the mains at `phase`.
-    double Peak(std::array<double, 2> x, double phase, double span) const
-    {
-        const int steps = static_cast<int>(std::ceil(span / h_));
-        double peak = Current(x, phase);
-        for (int k = 0; k < steps; ++k) {
-            const double fi = phase + Omega * h_ * k, half = Omega * h_ / 2;
-            const auto k1 = Slope(x, fi);
-            const auto k2 = Slope(Add(x, k1, h_ / 2), fi + half);
-            const auto k3 = Slope(Add(x, k2, h_ / 2), fi + half);
-            const auto k4 = Slope(Add(x, k3, h_), fi + 2 * half);
-            for (int j = 0; j < 2; ++j)
-                x[j] += h_ / 6 * (k1[j] + 2 * k2[j] + 2 * k3[j] + k4[j]);
-            if (choke_ && x[1] < 0)
-                x[1] = 0;  // the bridge cannot carry reverse current
-            peak = std::max(peak, Current(x, fi + 2 * half));
-        }
-        return peak;
-    }
-
-private:
-    static std::array<double, 2> Add(std::array<double, 2> x, const std::array<double, 2>& d, double h)
-    {
-        x[0] += h * d[0];
-        x[1] += h * d[1];
-        return x;
-    }
-
-    double Current(const std::array<double, 2>& x, double fi) const
-    {
-        const double a = std::fabs(std::sin(fi)) * Umax;
-        if (choke_)
-            return std::min(std::max(x[1], 0.0), a / m_.R[1]);
-        return std::max(0.0, (a - x[0] - tCRect::BridgeDrop) / m_.R[1]);
-    }
-
-    std::array<double, 2> Slope(const std::array<double, 2>& x, double fi) const
-    {
-        const double a = std::fabs(std::sin(fi)) * Umax;
-        const double r1 = m_.R[1], r2 = m_.R[2], c1 = m_.C[1];
-        if (!choke_)
-            return {(Current(x, fi) - x[0] / r2) / c1, 0.0};
-        const double il = std::max(x[1], 0.0);
-        const double nodeA = a > il * r1 ? a - il * r1 : 0.0;
-        const double nodeB = r2 / (r2 + m_.R[3]) * (x[0] + il * m_.R[3]);
-        double dil = (nodeA - nodeB) / inductance_;
-        if (x[1] <= 0 && dil < 0)
-            dil = 0;
-        return {(il - nodeB / r2) / c1, dil};
-    }
-
-    const tModel& m_;
-    const bool choke_;
-    double inductance_ = 0;
-    double h_ = 0;
-};
-
-std::array<double, 2> StateOf(const tModel& m, Circuit circuit)
-{
-    return {m.State[0], circuit == Circuit::Choke ? m.State[1] : 0.0};
-}
-
-// The model's steps over a stretch: the state before each, its bridge current, and its
-// samples as the chart has them.
-struct Stretch {
-    std::vector<std::array<double, 2>> states;
-    std::vector<double> currents;
-    Period samples;
-    double phase = 0;  // of the mains at the first step
-    double dFi = 0;
-    double leastChoke = INFINITY;
-};
-
-Stretch Record(tModel& m, Circuit circuit, const std::array<double, 2>& from, double phase, int steps)
-{
-    Stretch s;
-    s.phase = phase;
-    std::copy_n(from.begin(), StateSize(circuit), m.State.begin());
-    Mains mains(m, phase);
-    s.dFi = mains.dFi;
-    s.samples.dt = m.dt;
-    const auto count = static_cast<std::size_t>(std::max(steps, 0));
-    s.states.reserve(count);
-    for (std::vector<double>* v : {&s.currents, &s.samples.source, &s.samples.line, &s.samples.load})
-        v->reserve(count);
-    for (int k = 0; k < steps; ++k) {
-        s.states.push_back(StateOf(m, circuit));
-        const double u = mains.Next();
-        m.Step(u);
-        s.currents.push_back(m.Iin);
-        s.samples.source.push_back(u);
-        s.samples.line.push_back(Sign(u) * m.Iin);
-        s.samples.load.push_back(m.Uout);
-        if (circuit == Circuit::Choke)
-            s.leastChoke = std::min(s.leastChoke, m.State[1]);
-    }
-    return s;
-}
-
-// The circuit's peak over the pulse of the stretch's sample `peak`, integrated finely from
-// the step where the bridge current last stood below the conduction threshold (or the
-// stretch's start) to a few steps past it: over a whole pulse the model's steps differ
-// most from the circuit at its height, so the fine integration starts before they do.
-double FinePeak(const FineCircuit& fine, const Stretch& s, std::size_t peak, double dt)
-{
-    const double threshold = ConductionThreshold * s.currents[peak];
-    std::size_t start = peak;
-    while (start > 0 && s.currents[start - 1] > threshold)
-        --start;
-    if (start > 0)
-        --start;
-    const double phase = s.phase + static_cast<double>(start) * s.dFi;
-    return fine.Peak(s.states[start], phase, static_cast<double>(peak - start + FineSpan) * dt);
-}
-
-// The harmonic h of one period of x, from its two halves: in a waveform whose halves are
-// opposite, as the line current and the source are, only the odd harmonics remain.
-std::complex<double> OddHarmonic(const std::vector<double>& x, int h, const std::vector<std::complex<double>>& turns)
-{
-    const std::size_t n = x.size(), half = n / 2;
-    std::complex<double> sum = 0;
-    for (std::size_t k = 0; k < half; ++k)
-        sum += (x[k] - x[k + half]) * turns[(static_cast<std::size_t>(h) * k) % n];
-    return 2.0 / static_cast<double>(n) * sum;
-}
-
-double Percent(double part, double whole)
-{
-    return 100 * part / whole;
-}
-
-}  // namespace
-
-double StepHalfPeriod(tModel& model, double phase)
-{
-    Mains mains(model, phase);
-    double most = 0;
-    for (int k = StepsPerHalfPeriod(model); k > 0; --k) {
-        model.Step(mains.Next());
-        most = std::max(most, model.Iin);
-    }
-    return most;
-}
-
-double StateDistance(const tModel& model, const std::vector<double>& a, const std::vector<double>& reference)
-{
-    // The choke current counts as the voltage it makes across the load.
-    const double rload = model.R[2];
-    double distance = 0, size = 0;
-    for (std::size_t j = 0; j < reference.size(); ++j) {
-        const double scale = j == 0 ? 1.0 : rload;
-        distance = std::max(distance, std::fabs(a[j] - reference[j]) * scale);
-        size = std::max(size, std::fabs(reference[j]) * scale);
-    }
-    return distance / std::max(size, 1e-9);
-}
-
-SteadyState FindSteadyState(tModel& model, Circuit circuit, double phase, const std::vector<double>& guess)
-{
-    const int n = StateSize(circuit);
-    SteadyState result;
-    std::vector<double> x(guess.begin(), guess.begin() + n);
-    // The state after one half-period from `from`, and whether the bridge carried any current.
-    const auto after = [&](const std::vector<double>& from, bool* carried = nullptr) {
-        std::copy(from.begin(), from.end(), model.State.begin());
-        const bool any = StepHalfPeriod(model, phase) > 0;
-        if (carried)
-            *carried = any;
-        ++result.iterations;
-        return std::vector<double>(model.State.begin(), model.State.begin() + n);
-    };
-    // Below the mains peak with no choke current the bridge conducts, so the Jacobian sees
-    // the charging as well as the discharge.
-    const auto restart = [&] {
-        x.assign(n, 0.0);
-        x[0] = 0.9 * Umax;
-    };
-
-    // Converged, one Newton step more takes the state to the run's rounding, so that every
-    // start (a neighbouring setting's state or the switch-on's) ends at the same state.
-    bool polishing = false;
-    std::vector<double> kept;
-    double keptResidual = 0;
-    for (int iteration = 0; iteration < MaxNewtonIterations; ++iteration) {
-        bool carried = true;
-        const std::vector<double> y = after(x, &carried);
-        result.residual = StateDistance(model, y, x);
-        if (result.residual <= PeriodicTolerance) {
-            if (polishing && keptResidual < result.residual) {
-                result.state = kept;
-                result.residual = keptResidual;
-                return result;
-            }
-            if (polishing || !carried || result.residual <= PolishedTolerance) {
-                result.state = x;
-                return result;
-            }
-            polishing = true;
-            kept = x;
-            keptResidual = result.residual;
-        }
-        if (!carried) {
-            restart();
-            continue;
-        }
-        // Newton on F(x) = P(x) - x with a forward-difference Jacobian.
-        double jacobian[2][2] = {};
-        for (int j = 0; j < n; ++j) {
-            std::vector<double> shifted = x;
-            const double delta = 1e-7 * (j == 0 ? std::max(std::fabs(x[0]), Umax) : std::max(std::fabs(x[1]), Umax / model.R[2]));
-            shifted[j] += delta;
-            const std::vector<double> ys = after(shifted);
-            for (int i = 0; i < n; ++i)
-                jacobian[i][j] = (ys[i] - y[i]) / delta - (i == j ? 1.0 : 0.0);
-        }
-        double step[2] = {};
-        const double f[2] = {y[0] - x[0], n > 1 ? y[1] - x[1] : 0.0};
-        if (n == 1) {
-            step[0] = jacobian[0][0] != 0 ? -f[0] / jacobian[0][0] : f[0];
-        } else {
-            const double det = jacobian[0][0] * jacobian[1][1] - jacobian[0][1] * jacobian[1][0];
-            if (det != 0) {
-                step[0] = -(jacobian[1][1] * f[0] - jacobian[0][1] * f[1]) / det;
-                step[1] = -(jacobian[0][0] * f[1] - jacobian[1][0] * f[0]) / det;
-            } else {
-                step[0] = f[0];
-                step[1] = f[1];
-            }
-        }
-        for (int j = 0; j < n; ++j)
-            x[j] = std::max(0.0, x[j] + step[j]);
-    }
-    // Where Newton keeps jumping between the pieces of a kink, plain repetition still gets there.
-    for (int k = 0; k < 50 * MaxSettlingHalfPeriods && result.residual > PeriodicTolerance; ++k) {
-        const std::vector<double> y = after(x);
-        result.residual = StateDistance(model, y, x);
-        if (result.residual > PeriodicTolerance)
-            x = y;
-    }
-    result.state = x;
-    return result;
-}
-
-Figures PeriodFigures(const Period& period, double rload, double linePeak)
-{
-    Figures f;
-    const std::size_t n = period.load.size();
-    const double count = static_cast<double>(n);
-    double sumU = 0, sumU2 = 0, sumI2 = 0, sumS2 = 0, sumP = 0, samplePeak = 0;
-    f.uoutMin = period.load[0];
-    f.uoutMax = period.load[0];
-    for (std::size_t k = 0; k < n; ++k) {
-        const double u = period.load[k], i = period.line[k], s = period.source[k];
-        sumU += u;
-        sumU2 += u * u;
-        sumI2 += i * i;
-        sumS2 += s * s;
-        sumP += s * i;
-        samplePeak = std::max(samplePeak, std::fabs(i));
-        f.uoutMin = std::min(f.uoutMin, u);
-        f.uoutMax = std::max(f.uoutMax, u);
-    }
-    f.uoutAvg = sumU / count;
-    f.uoutRms = std::sqrt(sumU2 / count);
-    f.uoutRipplePp = f.uoutMax - f.uoutMin;
-    double alternating = 0;
-    for (const double u : period.load)
-        alternating += (u - f.uoutAvg) * (u - f.uoutAvg);
-    f.rippleFactor = std::sqrt(alternating / count) / f.uoutAvg;
-    f.iloadAvg = f.uoutAvg / rload;
-
-    f.ilineRms = std::sqrt(sumI2 / count);
-    f.ilinePeak = std::isnan(linePeak) ? samplePeak : linePeak;
-    f.crestFactor = f.ilinePeak / f.ilineRms;
-    const auto conducting = std::count_if(period.line.begin(), period.line.end(), [&](double i) {
-        return std::fabs(i) > ConductionThreshold * f.ilinePeak;
-    });
-    f.conductionDeg = 180.0 * static_cast<double>(conducting) / count;
-
-    // e^(-2πij/n) for every j, by turning one step at a time.
-    std::vector<std::complex<double>> turns(n);
-    const std::complex<double> turn = std::polar(1.0, -2 * std::numbers::pi / count);
-    turns[0] = 1;
-    for (std::size_t j = 1; j < n; ++j)
-        turns[j] = j % 64 == 0 ? std::polar(1.0, -2 * std::numbers::pi * static_cast<double>(j) / count)
-                               : turns[j - 1] * turn;
-    const std::complex<double> current1 = OddHarmonic(period.line, 1, turns);
-    double higher = 0;
-    for (int h = 3; h <= MaxHarmonic; h += 2)
-        higher += std::norm(OddHarmonic(period.line, h, turns));
-    f.thdPercent = Percent(std::sqrt(higher), std::abs(current1));
-    const std::complex<double> source1 = OddHarmonic(period.source, 1, turns);
-    f.displacementFactor = std::cos(std::arg(current1) - std::arg(source1));
-
-    f.pinW = sumP / count;
-    f.powerFactor = f.pinW / (std::sqrt(sumS2 / count) * f.ilineRms);
-    f.ploadW = sumU2 / count / rload;
-    f.efficiencyPercent = Percent(f.ploadW, f.pinW);
-    return f;
-}
-
-namespace {
 
 // Whether a start-up run that has come this far, the deviation of its half-periods' mean load
 // voltages from ud shrinking steadily and at most at the fastest of its last ratios, would
@@ -413,20 +58,20 @@ Measurement Measure(const Positions& p, const std::vector<double>& steadyGuess, 
     const std::unique_ptr<tModel> model = MakeModel(p.circuit);
     tModel& m = *model;
     const double phase = SetElements(m, p);
-    const FineCircuit fine(m, p.circuit);
+    const FineCircuit fine(m);
     const int perHalf = StepsPerHalfPeriod(m);
 
     // Switch-on: the mean load voltage of every half-period and the state and phase it
     // starts from, and the step of the largest bridge current, until the steady state is
     // known and reached.
     m.Reset();
-    Mains mains(m, phase);
+    SteppedMains mains(m, phase);
     std::vector<double> means;
-    std::vector<std::pair<std::array<double, 2>, double>> starts;
+    std::vector<std::pair<CircuitState, double>> starts;
     int step = 0, inrushStep = 0;
     double sampleInrush = -1;
     const auto halfPeriod = [&] {
-        starts.emplace_back(StateOf(m, p.circuit), mains.fi);
+        starts.emplace_back(StateOf(m), mains.fi);
         double sum = 0;
         for (int k = 0; k < perHalf; ++k, ++step) {
             m.Step(mains.Next());
@@ -442,12 +87,13 @@ Measurement Measure(const Positions& p, const std::vector<double>& steadyGuess, 
     halfPeriod();
 
     const std::vector<double> switchedOn = m.State;
-    const SteadyState steady = FindSteadyState(m, p.circuit, phase, steadyGuess.empty() ? switchedOn : steadyGuess);
+    const SteadyState steady = FindSteadyState(m, phase, steadyGuess.empty() ? switchedOn : steadyGuess);
     result.steadyState = steady.state;
 
     // One mains period of the steady state; its current's peak is looked for in the second
     // half-period, so that the pulse before it may begin in the first.
-    const std::array<double, 2> steadyStart{steady.state[0], steady.state.size() > 1 ? steady.state[1] : 0.0};
+    CircuitState steadyStart{};
+    std::copy(steady.state.begin(), steady.state.end(), steadyStart.begin());
     const Stretch period = Record(m, p.circuit, steadyStart, phase, 2 * perHalf);
     const auto second = period.currents.begin() + perHalf;
     const auto peak = static_cast<std::size_t>(std::max_element(second, period.currents.end()) - period.currents.begin());
@@ -469,8 +115,8 @@ Measurement Measure(const Positions& p, const std::vector<double>& steadyGuess, 
             settled = SettledFrom(means, ud);
             break;
         }
-        // Only where C1 alone holds the state: the choke filter's means swing through ud.
-        if (settling == Settling::Early && p.circuit == Circuit::Capacitor && NeverWithinTheCap(means, ud)) {
+        // Only where C1 alone holds the state: with a choke beside it the means swing through ud.
+        if (settling == Settling::Early && m.StateSize() == 1 && NeverWithinTheCap(means, ud)) {
             settled = -1;
             break;
         }
@@ -485,200 +131,14 @@ Measurement Measure(const Positions& p, const std::vector<double>& steadyGuess, 
     const Stretch inrush = Record(m, p.circuit, starts[from].first, starts[from].second, (half - from + 1) * perHalf);
     result.exact.inrushPeakA =
         std::max({FinePeak(fine, inrush, static_cast<std::size_t>(inrushStep - from * perHalf), m.dt),
-                  fine.Peak({0.0, 0.0}, phase, FineSpan * m.dt), result.exact.ilinePeak});
+                  fine.Peak({}, phase, FineSpan * m.dt), result.exact.ilinePeak});
     result.exact.settlingMs = settled < 0 ? INFINITY : settled * 1000.0 / HalfPeriodsPerSecond;
 
-    const double r1 = m.R[1], rload = m.R[2], c1 = m.C[1];
-    result.c1UF = c1 * 1e6;
-    result.r1Ohm = r1;
-    result.rloadOhm = rload;
-    Estimates& e = result.approx;
-    if (p.circuit == Circuit::Capacitor) {
-        // Ud = Um - drop - ΔU/2 with ΔU = Ud / (2 f C1 Rн), solved for Ud.
-        const double perVolt = 1 / (2 * Run::Freq * c1 * rload);
-        e.uoutAvg = (Umax - tCRect::BridgeDrop) / (1 + perVolt / 2);
-        e.uoutRipplePp = e.uoutAvg * perVolt;
-    } else {
+    result.c1UF = m.C[1] * 1e6;
+    result.r1Ohm = m.R[1];
+    result.rloadOhm = m.R[2];
+    if (CircuitOf(p.circuit).chokeState)
         result.l1MH = m.L[1] * 1000;
-        e.uoutAvg = 2 * Umax / std::numbers::pi * rload / (rload + r1);
-        e.rippleFactor = std::numbers::sqrt2 / (12 * Omega * Omega * m.L[1] * c1);
-        e.l1CriticalMH = rload / (3 * Omega) * 1000;
-    }
+    result.approx = EstimatesAt(p.circuit, m);
     return result;
-}
-
-const FigureRow* FigureOf(const RuleRow& rule)
-{
-    const std::string_view key(rule.key);
-    for (const FigureRow& f : FigureRows)
-        if (key.starts_with("approx_") && key.substr(7) == f.key)
-            return &f;
-    return nullptr;
-}
-
-std::string AppliesKey(const RuleRow& rule)
-{
-    const FigureRow* f = FigureOf(rule);
-    return f ? std::string("applies_") + f->key : std::string();
-}
-
-double LcFactor(const Measurement& m)
-{
-    return 12 * Omega * Omega * (m.l1MH / 1000) * (m.c1UF / 1e6);
-}
-
-bool AssumptionHolds(Assumption a, const Measurement& m)
-{
-    switch (a) {
-    case Assumption::None:
-        return true;
-    case Assumption::SmallRipple:
-        return m.exact.uoutAvg > 0 && m.exact.uoutRipplePp <= SmallRippleShare * m.exact.uoutAvg;
-    case Assumption::SmallR1:
-        return m.r1Ohm <= SmallR1Share * m.rloadOhm;
-    case Assumption::ChokeContinuous:
-        return m.chokeContinuous;
-    case Assumption::LcSuppresses:
-        return LcFactor(m) >= LcSuppressionLeast;
-    }
-    return false;
-}
-
-std::vector<Assumption> FailingAssumptions(const RuleRow& rule, const Measurement& m)
-{
-    std::vector<Assumption> failing;
-    for (const Assumption a : rule.assumes)
-        if (a != Assumption::None && !AssumptionHolds(a, m))
-            failing.push_back(a);
-    return failing;
-}
-
-std::string WithUnit(Lang lang, std::string number, std::optional<Msg> unit)
-{
-    // No space before a degree sign, as print sets "25°".
-    const std::string_view text = unit ? Text(lang, *unit) : "";
-    return text.empty() ? number : number + (text.starts_with("°") ? "" : " ") + std::string(text);
-}
-
-std::string FigureText(Lang lang, double value, const FigureRow& f, std::string_view sep, bool withUnit)
-{
-    if (value == 0 && f.zeroText)
-        return std::string(Text(lang, *f.zeroText));
-    const std::string number = FormatFixed(std::isinf(value) ? MaxSettlingMs : value, f.decimals, sep);
-    std::string text = std::isinf(value) ? Text(lang, Msg::MoreThan, {number}) : number;
-    return withUnit ? WithUnit(lang, std::move(text), f.shownUnit) : text;
-}
-
-namespace {
-
-const AssumptionRow& AssumptionOf(Assumption a)
-{
-    return *std::find_if(std::begin(AssumptionRows), std::end(AssumptionRows),
-                         [a](const AssumptionRow& row) { return row.which == a; });
-}
-
-// What a rule assumes, with the thresholds: its cells' tooltip.
-// A rule's formula, the series resistance written as the circuit's slider names it.
-std::string FormulaText(Lang lang, const RuleRow& rule)
-{
-    return Text(lang, rule.formula, {SymbolOf(lang, SliderOf(Input::R1), rule.circuit)});
-}
-
-std::string RuleTip(const RuleRow& rule, Lang lang, std::string_view sep)
-{
-    std::string conditions;
-    for (const Assumption a : rule.assumes) {
-        if (a == Assumption::None)
-            continue;
-        const AssumptionRow& row = AssumptionOf(a);
-        const std::string threshold =
-            std::isnan(row.threshold) ? std::string() : WithUnit(lang, FormatFixed(row.threshold, 0, sep), row.thresholdUnit);
-        conditions += (conditions.empty() ? "" : "; ") + Text(lang, row.condition, {threshold});
-    }
-    return conditions.empty() ? std::string() : Text(lang, Msg::RuleAssumes, {conditions});
-}
-
-}  // namespace
-
-std::vector<PanelRow> PanelRows(const Measurement& m, const Measurement* reference, Lang lang, std::string_view sep)
-{
-    const auto withUnit = [lang](std::string number, std::optional<Msg> unit) { return WithUnit(lang, std::move(number), unit); };
-    const auto shown = [&](double value, const FigureRow& f) { return FigureText(lang, value, f, sep, true); };
-    std::vector<PanelRow> rows;
-    for (const FigureRow& f : FigureRows) {
-        PanelRow row;
-        row.name = Text(lang, f.name);
-        const double exact = m.exact.*f.exact;
-        row.value = shown(exact, f);
-        if (reference) {
-            const double pinned = reference->exact.*f.exact;
-            row.reference = shown(pinned, f);
-            // "More than 2000 ms" less a figure has no value to show.
-            if (!std::isinf(exact) && !std::isinf(pinned))
-                row.change = withUnit(SignedFixed(exact - pinned, f.decimals, sep), f.shownUnit);
-        }
-        for (const RuleRow& r : RuleRows) {
-            if (r.circuit != m.circuit || std::string_view(r.key) != std::string("approx_") + f.key)
-                continue;
-            const double approx = m.approx.*r.value;
-            if (std::isnan(approx))
-                continue;
-            row.rule = FormulaText(lang, r) + " = " + withUnit(FormatFixed(approx, f.decimals, sep), f.shownUnit);
-            row.difference = SignedFixed(Percent(approx - exact, std::fabs(exact)), 1, sep) + " %";
-            // Always the difference, and beside it each assumption that fails here: a rule far
-            // off where it does not hold, or near where it should not be, is the lesson.
-            std::string failing;
-            for (const Assumption a : FailingAssumptions(r, m))
-                failing += (failing.empty() ? "" : "; ") + std::string(Text(lang, AssumptionOf(a).fails));
-            if (!failing.empty())
-                row.difference = Text(lang, Msg::RuleFails, {row.difference, failing});
-            row.ruleTip = RuleTip(r, lang, sep);
-        }
-        rows.push_back(std::move(row));
-    }
-    if (m.circuit == Circuit::Choke) {
-        const double critical = m.approx.l1CriticalMH;
-        const bool predicted = m.l1MH > critical;
-        const auto kind = [lang](bool continuous) {
-            return std::string(Text(lang, continuous ? Msg::Continuous : Msg::Discontinuous));
-        };
-        const RuleRow& rule = *std::find_if(std::begin(RuleRows), std::end(RuleRows),
-                                            [](const RuleRow& r) { return r.value == &Estimates::l1CriticalMH; });
-        rows.push_back({.name = std::string(Text(lang, Msg::FigureChokeCurrent)),
-                        .value = kind(m.chokeContinuous),
-                        .reference = reference ? kind(reference->chokeContinuous) : "",
-                        .rule = Text(lang, Msg::ChokeRule,
-                                     {FormulaText(lang, rule), FormatFixed(critical, 2, sep),
-                                      Text(lang, predicted ? Msg::Above : Msg::Below), kind(predicted)}),
-                        .difference = std::string(Text(lang, predicted == m.chokeContinuous ? Msg::Agrees : Msg::Disagrees))});
-    }
-    return rows;
-}
-
-std::vector<PanelColumn> ShownColumns(bool withReference, bool withPredictions)
-{
-    std::vector<PanelColumn> columns;
-    for (const PanelColumn& c : PanelColumns)
-        if (c.shownWith == ColumnShown::Always || (withReference && c.shownWith == ColumnShown::WithReference) ||
-            (withPredictions && c.shownWith == ColumnShown::WithPredictions))
-            columns.push_back(c);
-    return columns;
-}
-
-std::string PanelText(Lang lang, const std::vector<PanelRow>& rows, const std::string& setting,
-                      const std::vector<PanelColumn>& columns)
-{
-    std::string text = setting;
-    const auto line = [&](const auto& cell) {
-        text += '\n';
-        for (std::size_t c = 0; c < columns.size(); ++c) {
-            if (c > 0)
-                text += '\t';
-            text += cell(columns[c]);
-        }
-    };
-    line([lang](const PanelColumn& c) { return std::string(Text(lang, c.title)); });
-    for (const PanelRow& r : rows)
-        line([&r](const PanelColumn& c) { return r.*c.text; });
-    return text + '\n';
 }

@@ -176,6 +176,9 @@ inline constexpr RuleRow RuleRows[] = {
      .formula = Msg::RuleL1Critical},
 };
 
+// The rules' estimates at the element values of a circuit's model.
+Estimates EstimatesAt(Circuit circuit, const tModel& m);
+
 // The figure a rule estimates; none for the critical inductance, which is a threshold.
 const FigureRow* FigureOf(const RuleRow& rule);
 
@@ -225,7 +228,7 @@ struct SteadyState {
     double residual = 0;  // |P(x) - x| over the state's size
     int iterations = 0;   // half-periods evaluated
 };
-SteadyState FindSteadyState(tModel& model, Circuit circuit, double phase, const std::vector<double>& guess);
+SteadyState FindSteadyState(tModel& model, double phase, const std::vector<double>& guess);
 
 // How far apart two states are, relative to the size of `reference` (voltages, and the choke
 // current times the load).
@@ -260,6 +263,9 @@ struct PanelRow {
     bool concealed = false;       // hidden with a held figure, its value saying which
     std::string ruleTip{};     // what the rule assumes, with the thresholds, or empty
 };
+// A part of a whole in per cent, as the figures and the rules' differences give it.
+inline double Percent(double part, double whole) { return 100 * part / whole; }
+
 // A number and its unit, as the panel writes them; a ratio has none.
 std::string WithUnit(Lang lang, std::string number, std::optional<Msg> unit);
 

@@ -4,6 +4,7 @@
 
 #include "models/crect.h"
 #include "models/lcrect.h"
+#include "run/circuits.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ std::string Netlist(const Run& run, const Positions& p)
     const double length = run.stepCount() * m.dt;
 
     // The first line names the setting as the window's captions show it.
-    std::string n = std::string("* ") + (choke ? "Dravik" : "Pontel") + ": " + SettingText(c) + ", t 0-" +
+    std::string n = std::string("* ") + CircuitOf(p.circuit).netlistName + ": " + SettingText(c) + ", t 0-" +
                     Number(length, 1e-3) + " " + std::string(Text(run.lang(), Msg::UnitMs)) + "\n";
 
     n += "* Written by rectifier-trace --netlist. Uin is v(l,n), Iin is i(Viin), Uout is v(out).\n"

@@ -12,6 +12,14 @@
 // The two circuits: the capacitor filter (Pontel) and the choke filter (Dravik).
 enum class Circuit { Capacitor, Choke };
 
+// A set of circuits, such as those a slider belongs to.
+struct CircuitSet {
+    unsigned bits = 0;
+    constexpr bool Has(Circuit c) const { return (bits >> static_cast<unsigned>(c) & 1u) != 0; }
+};
+constexpr CircuitSet OnlyIn(Circuit c) { return {1u << static_cast<unsigned>(c)}; }
+inline constexpr CircuitSet EveryCircuit{~0u};
+
 // Texts of the element captions and the phase caption, written by every run.
 // Only the choke-filter circuit has the last two; they stay empty otherwise.
 struct Captions {
@@ -48,7 +56,7 @@ struct SliderParam {
     Input input;
     const char* name;          // the control
     int Positions::*position;  // where a run reads it
-    bool chokeOnly;
+    CircuitSet circuits;  // where the slider stands
     int minimum;
     int maximum;
     int designed;
@@ -110,7 +118,7 @@ struct SliderParam {
     {
         return position < LowerLimit(wide) ? LowerLimit(wide) : position > Maximum(wide) ? Maximum(wide) : position;
     }
-    constexpr bool In(Circuit c) const { return !chokeOnly || c == Circuit::Choke; }
+    constexpr bool In(Circuit c) const { return circuits.Has(c); }
 };
 
 // Position-to-model mappings, written as the circuit quantities are defined.
@@ -128,30 +136,30 @@ inline double Fi0Rad(int position) { return position * std::numbers::pi / 180; }
 
 // Every slider of both programs, in the order a run applies them.
 inline constexpr SliderParam Sliders[] = {
-    {.input = Input::R1, .name = "R1track", .position = &Positions::R1, .chokeOnly = false,
+    {.input = Input::R1, .name = "R1track", .position = &Positions::R1, .circuits = EveryCircuit,
      .minimum = 0, .maximum = 500, .designed = 5, .tickInterval = 50, .lowerLimit = 2,
      .value = R1Ohm, .target = Target::R, .index = 1,
      .caption = &Captions::Label1, .prefix = Msg::CaptionR1, .captionScale = 1, .decimals = 1, .suffix = {},
      .option = "--r1", .optionUnit = "ohm", .keyUnit = "ohm", .optionDecimals = 1, .meaning = "series resistance",
      .chokeSymbol = Msg::SymbolRd},
-    {.input = Input::R3, .name = "R3track", .position = &Positions::R3, .chokeOnly = true,
+    {.input = Input::R3, .name = "R3track", .position = &Positions::R3, .circuits = OnlyIn(Circuit::Choke),
      .minimum = 0, .maximum = 100, .designed = 1, .tickInterval = 10, .lowerLimit = 0,
      .value = R3Ohm, .target = Target::R, .index = 3,
      .caption = &Captions::Label5, .prefix = Msg::CaptionRp, .captionScale = 1, .decimals = 2, .suffix = {},
      .option = "--rp", .optionUnit = "ohm", .keyUnit = "ohm", .optionDecimals = 2, .meaning = "capacitor series resistance"},
-    {.input = Input::L1, .name = "L1track", .position = &Positions::L1, .chokeOnly = true,
+    {.input = Input::L1, .name = "L1track", .position = &Positions::L1, .circuits = OnlyIn(Circuit::Choke),
      .minimum = 0, .maximum = 100, .designed = 1, .tickInterval = 10, .lowerLimit = 1,
      .value = L1Henry, .target = Target::L, .index = 1,
      .caption = &Captions::Label6, .prefix = Msg::CaptionL1, .captionScale = 1000, .decimals = 1, .suffix = Msg::CaptionMilliHenry,
      .option = "--l1", .optionUnit = "mH", .keyUnit = "mH", .optionDecimals = 1, .meaning = "choke",
      .wideMaximum = L1CoarseFrom + 90, .coarseFrom = L1CoarseFrom, .coarseStep = L1CoarseStep},
-    {.input = Input::Fi0, .name = "Fi0track", .position = &Positions::Fi0, .chokeOnly = false,
+    {.input = Input::Fi0, .name = "Fi0track", .position = &Positions::Fi0, .circuits = EveryCircuit,
      .minimum = -180, .maximum = 180, .designed = 0, .tickInterval = 30, .lowerLimit = -180,
      .value = Fi0Rad, .target = Target::Phase, .index = 0,
      .caption = &Captions::Label4, .prefix = Msg::CaptionPhase, .captionScale = 180 / std::numbers::pi,
      .decimals = 0, .suffix = Msg::CaptionDegrees,
      .option = "--phase", .optionUnit = "degrees", .keyUnit = "deg", .optionDecimals = 0, .meaning = "initial mains phase"},
-    {.input = Input::R2, .name = "R2track", .position = &Positions::R2, .chokeOnly = false,
+    {.input = Input::R2, .name = "R2track", .position = &Positions::R2, .circuits = EveryCircuit,
      .minimum = 0, .maximum = 1000, .designed = 300, .tickInterval = 50, .lowerLimit = 10,
      .value = R2Ohm, .target = Target::R, .index = 2,
      .caption = &Captions::Label3, .prefix = Msg::CaptionRload, .captionScale = 1, .decimals = 0, .suffix = {},

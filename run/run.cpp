@@ -4,8 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "models/crect.h"
-#include "models/lcrect.h"
+#include "run/circuits.h"
 #include "run/format.h"
 
 Run::Run(tModel& model, Lang lang, std::string decimalSeparator)
@@ -122,9 +121,7 @@ void Run::WriteCaptions(const Positions& p)
 
 std::unique_ptr<tModel> MakeModel(Circuit circuit)
 {
-    if (circuit == Circuit::Choke)
-        return std::make_unique<tLCRect>();
-    return std::make_unique<tCRect>();
+    return CircuitOf(circuit).make();
 }
 
 double SetElements(tModel& model, const Positions& p)

@@ -1,11 +1,14 @@
-// The two circuits, stepped by hand from rest with the mains at phase 0.
+// The two circuits, stepped by hand from rest with the mains at phase 0, and their equations.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 #include <numbers>
 
 #include "models/crect.h"
 #include "models/lcrect.h"
+#include "run/circuits.h"
 
 namespace {
 
@@ -160,6 +163,62 @@ TEST(LCRect, ChokeCurrentIsClampedAtZero)
     m.State[0] = 300.0;  // charged capacitor, source at zero: the choke would reverse
     m.Step(0.0);
     EXPECT_EQ(m.State[1], 0.0);
+}
+
+// A model's equations are its steps' own: where one step needs no sub-steps, the step is the
+// Euler step of the derivative, and its current the line current's size, with the mains' sign.
+TEST(Model, OneStepFollowsTheModelsOwnEquations)
+{
+    struct Case {
+        bool choke;
+        std::vector<double> state;
+        double u;
+    };
+    const Case cases[] = {
+        {false, {0.0}, 100.0},      // charging from rest
+        {false, {300.0}, -100.0},   // bridge blocked: the load discharges C1
+        {false, {200.0}, -311.0},   // charging on the negative half-wave
+        {true, {0.0, 0.0}, 100.0},  // from rest
+        {true, {300.0, 2.0}, 50.0},  // the bridge carries the choke current
+        {true, {300.0, 2.0}, -0.5},  // VD2 freewheels: the bridge carries what the source drives through R1
+        {true, {300.0, 0.0}, -10.0},  // the choke current would reverse and stays at 0
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.choke ? "choke " : "capacitor ") << c.state[0] << " u " << c.u);
+        tCRect capacitor;
+        tLCRect choke;
+        tModel& m = c.choke ? static_cast<tModel&>(choke) : capacitor;
+        SetDefaults(m);
+        ASSERT_EQ(c.choke ? choke.SubSteps() : capacitor.SubSteps(), 1);
+        ASSERT_EQ(m.StateSize(), static_cast<int>(c.state.size()));
+        std::vector<double> x = c.state, dx(c.state.size());
+        const MainsInstant mains{.u = {c.u}};
+        m.Derivative(x, mains, dx);
+        const double line = m.LineCurrent(x, mains);
+        for (std::size_t j = 0; j < x.size(); ++j)
+            x[j] += m.dt * dx[j];
+        m.Confine(x);
+        std::copy(c.state.begin(), c.state.end(), m.State.begin());
+        m.Step(c.u);
+        for (std::size_t j = 0; j < x.size(); ++j)
+            EXPECT_NEAR(m.State[j], x[j], 1e-12 * std::max(1.0, std::fabs(x[j]))) << "state " << j;
+        EXPECT_DOUBLE_EQ(line, c.u < 0 ? -m.Iin : m.Iin);
+    }
+}
+
+// Each circuit's row names the model it makes, and the state that model carries over a period.
+TEST(Model, EachCircuitsRowMatchesItsModel)
+{
+    for (const CircuitRow& row : CircuitRows) {
+        SCOPED_TRACE(row.name);
+        const std::unique_ptr<tModel> m = row.make();
+        EXPECT_EQ(m->StateSize(), row.stateSize);
+        EXPECT_GE(static_cast<int>(m->State.size()), row.stateSize);
+        EXPECT_LE(row.stateSize, tModel::MaxStates);
+        EXPECT_EQ(&CircuitOf(row.circuit), &row);
+        EXPECT_EQ(CircuitRowNamed(row.name), &row);
+        EXPECT_LT(row.chokeState.value_or(0), row.stateSize);
+    }
 }
 
 TEST(Model, ResetClearsOnlyTheState)

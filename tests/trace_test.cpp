@@ -123,9 +123,9 @@ TEST(Trace, HelpStatesTheRangesTheToolTakes)
                             text(1) + " (default " + text(s.designed) + ")"),
                   std::string::npos)
             << line;
-        EXPECT_EQ(line.find("choke only") != std::string::npos, s.chokeOnly) << line;
+        EXPECT_EQ(line.find("choke only") != std::string::npos, !s.In(Circuit::Capacitor)) << line;
 
-        const std::string run = std::string(s.chokeOnly ? "--circuit choke" : "--circuit capacitor") + " --netlist";
+        const std::string run = std::string("--circuit ") + (s.In(Circuit::Capacitor) ? "capacitor" : "choke") + " --netlist";
         const auto with = [&](long long position) { return Trace(run + " " + s.option + " " + text(position)); };
         EXPECT_EQ(with(s.lowerLimit).exitCode, 0);
         EXPECT_EQ(with(s.maximum).exitCode, 0);
@@ -373,7 +373,7 @@ TEST(Trace, ARefusalPointsToTheWiderRangesOnlyWhereTheyWiden)
 {
     for (const SliderParam& s : Sliders) {
         SCOPED_TRACE(s.option);
-        const std::string run = std::string(s.chokeOnly ? "--circuit choke" : "--circuit capacitor") + " --netlist ";
+        const std::string run = std::string("--circuit ") + (s.In(Circuit::Capacitor) ? "capacitor" : "choke") + " --netlist ";
         const std::string beyond[] = {std::string(s.option) + " " + OptionText(s, s.lowerLimit - 1),
                                       std::string(s.option) + " " + OptionText(s, s.maximum + 1)};
         const bool widens = std::ranges::any_of(beyond, [&](const std::string& value) {

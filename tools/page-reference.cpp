@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "programs/layouts.h"
+#include "run/circuits.h"
 #include "run/compare.h"
 #include "run/params.h"
 #include "run/run.h"
@@ -165,7 +166,7 @@ std::string Reference(const ProgramEntry& program, const ProgramLayout& layout, 
     // The trace tool's options for the page's setting: the circuit, each slider's option on
     // its grid, the capacitances.
     j.Key("trace").BeginObject();
-    j.Key("circuit").String(layout.circuit == Circuit::Choke ? "choke" : "capacitor");
+    j.Key("circuit").String(CircuitOf(layout.circuit).name);
     j.Key("options").BeginObject();
     for (const SliderPlace& place : layout.sliders) {
         const SliderParam& p = SliderOf(place.input);

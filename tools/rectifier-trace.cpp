@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "programs/layouts.h"
+#include "run/circuits.h"
 #include "run/csv.h"
 #include "run/decimal.h"
 #include "run/format.h"
@@ -44,6 +45,23 @@ std::string Accepts(const SliderParam& s, bool wide)
     return std::string(s.option) + " accepts " + Range(s, wide);
 }
 
+// The names of the circuits of a set, as --circuit takes them, joined by `separator`.
+std::string CircuitNames(std::string_view separator, CircuitSet set = EveryCircuit)
+{
+    std::string names;
+    for (const CircuitRow& row : CircuitRows)
+        if (set.Has(row.circuit))
+            names.append(names.empty() ? "" : separator).append(row.name);
+    return names;
+}
+
+// ", choke only, " where a slider stands in some circuits only, else ", ".
+std::string WhereItStands(const SliderParam& s)
+{
+    const bool everywhere = std::ranges::all_of(CircuitRows, [&](const CircuitRow& row) { return s.In(row.circuit); });
+    return everywhere ? ", " : ", " + CircuitNames(" or ", s.circuits) + " only, ";
+}
+
 // An option's value as the help names it: its unit in capitals.
 std::string Metavar(const SliderParam& s)
 {
@@ -51,12 +69,6 @@ std::string Metavar(const SliderParam& s)
     for (char& c : unit)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return unit;
-}
-
-// The circuit as --circuit names it.
-std::string_view CircuitOption(Circuit circuit)
-{
-    return circuit == Circuit::Choke ? "choke" : "capacitor";
 }
 
 // The programs' pages as a link names them, the last after "or".
@@ -78,7 +90,7 @@ std::string Whole(double value)
 // that the help cannot promise what the tool refuses.
 std::string Usage()
 {
-    std::vector<std::string> synopsis = {"--circuit capacitor|choke | --link LINK"};
+    std::vector<std::string> synopsis = {"--circuit " + CircuitNames("|") + " | --link LINK"};
     for (const SliderParam& s : Sliders)
         synopsis.push_back(std::string("[") + s.option + " " + Metavar(s) + "]");
     synopsis.insert(synopsis.end(), {"[--c1 UF]", "[--half-periods N]", "[--wide-ranges]",
@@ -104,7 +116,7 @@ std::string Usage()
     option("", "freewheeling diode, L1, C1 with Rp, across the load)");
     std::string pages;
     for (const ProgramEntry& p : Programs)
-        pages.append(pages.empty() ? "" : ", ").append(p.name).append(" ").append(CircuitOption(p.circuit));
+        pages.append(pages.empty() ? "" : ", ").append(p.name).append(" ").append(CircuitOf(p.circuit).name);
     option("--link LINK", "the setting of a teacher's link (pontel.html#r1=2.5&c1=1000), its");
     option("", "circuit from the page's file name (" + pages + ") or");
     option("", "--circuit; it takes no slider option, --c1 or --half-periods, and");
@@ -112,7 +124,7 @@ std::string Usage()
     for (const SliderParam& s : Sliders) {
         option(std::string(s.option).append(" ").append(Metavar(s)),
                std::string(s.meaning)
-                   .append(s.chokeOnly ? ", choke only, " : ", ")
+                   .append(WhereItStands(s))
                    .append(Range(s))
                    .append(" (default ")
                    .append(OptionText(s, s.designed))
@@ -254,10 +266,12 @@ Request Parse(const std::vector<std::string_view>& args)
         return std::ranges::find(values, flag, &std::pair<std::string_view, std::string_view>::first);
     };
     std::optional<Circuit> named;
-    if (circuit && *circuit != "capacitor" && *circuit != "choke")
-        throw UsageError{"--circuit accepts capacitor or choke" + Got(*circuit)};
-    if (circuit)
-        named = *circuit == CircuitOption(Circuit::Choke) ? Circuit::Choke : Circuit::Capacitor;
+    if (circuit) {
+        const CircuitRow* row = CircuitRowNamed(*circuit);
+        if (!row)
+            throw UsageError{"--circuit accepts " + CircuitNames(" or ") + Got(*circuit)};
+        named = row->circuit;
+    }
     std::optional<Link> link;
     if (const auto l = given("--link"); l != values.end()) {
         for (const auto& [flag, _] : values)
@@ -276,7 +290,7 @@ Request Parse(const std::vector<std::string_view>& args)
         link = std::get<Link>(parsed);
     }
     if (!named)
-        throw UsageError{"--circuit is required: capacitor or choke"};
+        throw UsageError{"--circuit is required: " + CircuitNames(" or ")};
 
     Request r;
     r.positions = link ? link->positions : DesignedPositions(*named);
@@ -302,7 +316,7 @@ Request Parse(const std::vector<std::string_view>& args)
                 if (s.option != flag)
                     continue;
                 if (!s.In(r.positions.circuit))
-                    throw UsageError{std::string(flag) + " applies only to --circuit choke"};
+                    throw UsageError{std::string(flag) + " applies only to --circuit " + CircuitNames(" or ", s.circuits)};
                 r.positions.*s.position = GridPosition(s, value, r.positions.wide);
             }
         }
