@@ -9,7 +9,7 @@
 
 #include "run/texts.h"
 
-// The two circuits: the capacitor filter (Pontel) and the choke filter (Dravik).
+// The circuits: the capacitor filter and the choke filter (run/circuits.h holds a row of each).
 enum class Circuit { Capacitor, Choke };
 
 // A set of circuits, such as those a slider belongs to.
@@ -83,7 +83,7 @@ struct SliderParam {
     int coarseFrom = 0;
     int coarseStep = 1;
     // The choke circuit's own symbol for the slider, where its diagram's caption keeps another:
-    // Dravik's slider, panel, formulas and netlist say Rд, its diagram R1.
+    // the choke filter's slider, panel, formulas and netlist say Rд, its diagram R1.
     std::optional<Msg> chokeSymbol = std::nullopt;
 
     constexpr int Maximum(bool wide) const { return wide && wideMaximum ? *wideMaximum : maximum; }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <memory>
@@ -13,6 +14,8 @@
 
 #include "models/crect.h"
 #include "models/lcrect.h"
+#include "programs/layouts.h"
+#include "run/circuits.h"
 #include "run/csv.h"
 #include "run/measure.h"
 #include "run/run.h"
@@ -21,6 +24,22 @@
 #include "run/decimal.h"
 
 namespace {
+
+// A case's text with its program's names filled in by circuit, so that the tables name no
+// program: "{capacitor}" and "{choke}" its page's file name, "{Capacitor}" and "{Choke}" the
+// netlist's name of the circuit.
+std::string ByCircuit(std::string text)
+{
+    for (const CircuitRow& row : CircuitRows) {
+        std::string page = "{" + std::string(row.name) + "}", netlist = page;
+        netlist[1] = static_cast<char>(std::toupper(static_cast<unsigned char>(netlist[1])));
+        for (const auto& [token, name] : {std::pair{page, std::string(ProgramOf(row.circuit)->name)},
+                                          std::pair{netlist, std::string(row.netlistName)}})
+            for (std::size_t at; (at = text.find(token)) != std::string::npos;)
+                text.replace(at, token.size(), name);
+    }
+    return text;
+}
 
 // Every printed number reads back to the double the library computed.
 void ExpectSameAsLibrary(const Result& r, const Positions& p, int halfPeriods)
@@ -81,14 +100,14 @@ TEST(Trace, NetlistNamesTheSettingAsTheWindowShowsIt)
         const char* args;
         const char* firstLine;
     } cases[] = {
-        {"--circuit capacitor", "* Pontel: R1 0.5, C1 470 мк, Rн 300, Начальная фаза 0 град., t 0-30 мс"},
+        {"--circuit capacitor", "* {Capacitor}: R1 0.5, C1 470 мк, Rн 300, Начальная фаза 0 град., t 0-30 мс"},
         {"--circuit choke --r1 2 --rp 0 --l1 2.5 --c1 22 --rload 50 --phase -90 --half-periods 20",
-         "* Dravik: Rд 2.0, Rп 0.00, L1 2.5 мГн, C1 22 мк, Rн 50, Начальная фаза -90 град., t 0-200 мс"},
+         "* {Choke}: Rд 2.0, Rп 0.00, L1 2.5 мГн, C1 22 мк, Rн 50, Начальная фаза -90 град., t 0-200 мс"},
     };
     for (const auto& c : cases) {
         const Result r = Trace(std::string(c.args) + " --netlist");
         ASSERT_EQ(r.exitCode, 0) << r.err;
-        EXPECT_EQ(Lines(r.out).at(0), c.firstLine);
+        EXPECT_EQ(Lines(r.out).at(0), ByCircuit(c.firstLine));
     }
 }
 
@@ -230,7 +249,7 @@ TEST(Trace, MeasurePrintsTheLibrarysFigures)
 // stderr that names `names`.
 Result TraceRefused(const std::string& args, const std::string& names)
 {
-    const Result r = Trace(args);
+    const Result r = Trace(ByCircuit(args));
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_EQ(r.out, "");
     const std::vector<std::string> lines = Lines(r.err);
@@ -274,12 +293,12 @@ TEST(Trace, SweepPrintsTheLibrarysRows)
     } cases[] = {
         {"--circuit choke --rload 50 --sweep l1 --points 3", "l1",
          {.circuit = Circuit::Choke, .R1 = 5, .R3 = 1, .L1 = 1, .Fi0 = 0, .R2 = 50, .CF = CFDesignedItem}, 3},
-        {"--link pontel.html#rload=150 --sweep=c1", "c1",
+        {"--link {capacitor}.html#rload=150 --sweep=c1", "c1",
          {.circuit = Circuit::Capacitor, .R1 = 5, .Fi0 = 0, .R2 = 150, .CF = CFDesignedItem}, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args);
-        const Result r = Trace(c.args);
+        const Result r = Trace(ByCircuit(c.args));
         ASSERT_EQ(r.exitCode, 0) << r.err;
         const DependenceAxis axis = *DependenceAxisOf(c.parameter, c.base, c.points);
         EXPECT_EQ(r.out, DependenceCsv(axis, MeasureDependence(axis)));
@@ -336,7 +355,7 @@ TEST(Trace, BadInputsExitTwoWithOneLine)
         {"--circuit choke --wide-ranges --l1 10.5", "--l1"},
         {"--circuit choke --wide-ranges --rload 1", "--rload"},
         {"--circuit choke --wide-ranges=1", "--wide-ranges"},
-        {"--link dravik.html#l1=2 --wide-ranges", "--wide-ranges"},
+        {"--link {choke}.html#l1=2 --wide-ranges", "--wide-ranges"},
         {"--circuit capacitor --rp 0.1", "--rp"},
         {"--circuit capacitor --l1 1", "--l1"},
         {"--circuit capacitor --c1 471", "--c1"},
@@ -456,9 +475,9 @@ TEST(Trace, ALinkRunsItsSetting)
         const char* options;
         const char* sweep;
     } same[] = {
-        {"'pontel.html#r1=2.5&c1=1000&rload=150&phase=30&task=Why%3F&imax=40&lang=en&hide=all'",
+        {"'{capacitor}.html#r1=2.5&c1=1000&rload=150&phase=30&task=Why%3F&imax=40&lang=en&hide=all'",
          "--circuit capacitor --r1 2.5 --c1 1000 --rload 150 --phase 30", ""},
-        {"'https://example.org/lab/dravik.html#half-periods=5&l1=2.5&rp=0.05'", "--circuit choke --l1 2.5 --rp 0.05",
+        {"'https://example.org/lab/{choke}.html#half-periods=5&l1=2.5&rp=0.05'", "--circuit choke --l1 2.5 --rp 0.05",
          " --half-periods 5"},
         {"'#rload=50' --circuit choke", "--circuit choke --rload 50", ""},
     };
@@ -467,7 +486,7 @@ TEST(Trace, ALinkRunsItsSetting)
         for (const std::string output : {"", " --netlist", " --measure", " --sweep rload --points 2"}) {
             const bool measures = output == " --measure" || output.starts_with(" --sweep");
             const std::string options = std::string(c.options) + (measures ? "" : c.sweep);
-            const Result fromLink = Trace("--link " + std::string(c.link) + output), explicitly = Trace(options + output);
+            const Result fromLink = Trace("--link " + ByCircuit(c.link) + output), explicitly = Trace(options + output);
             ASSERT_EQ(fromLink.exitCode, 0) << fromLink.err;
             EXPECT_TRUE(fromLink.out == explicitly.out) << output;
         }
@@ -477,12 +496,12 @@ TEST(Trace, ALinkRunsItsSetting)
         const char* names;
     } refused[] = {
         {"--link '#r1=2'", "--circuit"},
-        {"--link 'pontel.html#r1=0.25'", "r1=0.25"},
-        {"--link 'pontel.html#colour=red'", "colour"},
-        {"--link 'pontel.html#l1=2'", "l1"},
-        {"--link 'pontel.html#r1=2' --r1 3", "--r1"},
-        {"--link 'pontel.html#r1=2' --half-periods 3", "--half-periods"},
-        {"--link 'pontel.html#r1=2' --circuit choke", "--circuit"},
+        {"--link '{capacitor}.html#r1=0.25'", "r1=0.25"},
+        {"--link '{capacitor}.html#colour=red'", "colour"},
+        {"--link '{capacitor}.html#l1=2'", "l1"},
+        {"--link '{capacitor}.html#r1=2' --r1 3", "--r1"},
+        {"--link '{capacitor}.html#r1=2' --half-periods 3", "--half-periods"},
+        {"--link '{capacitor}.html#r1=2' --circuit choke", "--circuit"},
         {"--link", "--link"},
     };
     for (const auto& c : refused) {
