@@ -16,9 +16,10 @@ namespace {
 // The page of the choke filter's program, for links that need its keys.
 const std::string ChokePage = std::string(ProgramOf(Circuit::Choke)->name) + ".html";
 
-Link Parsed(std::string_view text, Circuit circuit)
+// The link for the (first) program of `circuit`, or for the program named `program`.
+Link Parsed(std::string_view text, Circuit circuit, std::string_view program = {})
 {
-    auto result = ParseLink(text, circuit);
+    auto result = ParseLink(text, program.empty() ? std::string_view(ProgramOf(circuit)->name) : program);
     if (const LinkFault* fault = std::get_if<LinkFault>(&result))
         ADD_FAILURE() << text << ": " << LinkFaultText(Lang::En, *fault, ".");
     return std::holds_alternative<Link>(result) ? std::get<Link>(result) : DesignedLink(circuit);
@@ -63,7 +64,8 @@ TEST(Links, TheIssuesExampleAndEveryForm)
 // values of every key.
 TEST(Links, WrittenAsRead)
 {
-    for (const Circuit circuit : {Circuit::Capacitor, Circuit::Choke}) {
+    for (const ProgramEntry& program : Programs) {
+        const Circuit circuit = program.circuit;
         std::vector<Link> links{DesignedLink(circuit)};
         Link longest = DesignedLink(circuit);
         for (const SliderParam& s : Sliders)
@@ -75,16 +77,16 @@ TEST(Links, WrittenAsRead)
         longest.lang = Lang::Ru;
         longest.tolerance = 12.5;
         links.push_back(longest);
-        EXPECT_LE(LinkText(longest).size(), 200u) << LinkText(longest);
+        EXPECT_LE(LinkText(longest, program.name).size(), 200u) << LinkText(longest, program.name);
         Link task = longest;
         task.hide = {"uout_ripple_pp_V", "thd_percent"};
         task.task = "What is the ripple at <b>C1 = 100 µF</b>? 50% & more\nSecond line";
         task.dependence = LinkDependence{circuit == Circuit::Choke ? "l1" : "c1", "uout_ripple_pp_V"};
         links.push_back(task);
         for (const Link& link : links) {
-            const std::string text = LinkText(link);
-            EXPECT_EQ(CircuitNamed(text), circuit) << text;
-            EXPECT_TRUE(SameSetting(Parsed(text, circuit), link)) << text;
+            const std::string text = LinkText(link, program.name);
+            EXPECT_EQ(ProgramIn(text), &program) << text;
+            EXPECT_TRUE(SameSetting(Parsed(text, circuit, program.name), link)) << text;
             // Nothing in it that an address or an HTML attribute would take for its own.
             EXPECT_EQ(text.find_first_of(" <>\"'\n"), std::string::npos) << text;
         }
@@ -100,20 +102,20 @@ TEST(Links, WiderRanges)
         EXPECT_TRUE(link.positions.wide) << text;
         EXPECT_EQ(link.positions.L1, 115) << text;
         EXPECT_EQ(link.positions.R2, 2) << text;
-        EXPECT_NE(LinkText(link).find("&wide=1"), std::string::npos);
-        EXPECT_TRUE(SameSetting(Parsed(LinkText(link), Circuit::Choke), link));
+        EXPECT_NE(LinkText(link, ProgramOf(Circuit::Choke)->name).find("&wide=1"), std::string::npos);
+        EXPECT_TRUE(SameSetting(Parsed(LinkText(link, ProgramOf(Circuit::Choke)->name), Circuit::Choke), link));
     }
-    EXPECT_EQ(LinkText(DesignedLink(Circuit::Choke)).find("wide"), std::string::npos);
+    EXPECT_EQ(LinkText(DesignedLink(Circuit::Choke), ProgramOf(Circuit::Choke)->name).find("wide"), std::string::npos);
     for (const auto& [text, says] : {std::pair{"#l1=25", "0.1 to 10 in steps of 0.1"},
                                      std::pair{"#wide=1&l1=10.5", "0.1 to 100 in steps of 0.1, of 1 above 10"},
                                      std::pair{"#wide=2", "wide=2: it takes one of 1"}}) {
-        const auto parsed = ParseLink(text, Circuit::Choke);
+        const auto parsed = ParseLink(text, ProgramOf(Circuit::Choke)->name);
         ASSERT_TRUE(std::holds_alternative<LinkFault>(parsed)) << text;
         EXPECT_NE(LinkFaultText(Lang::En, std::get<LinkFault>(parsed), ".").find(says), std::string::npos)
             << LinkFaultText(Lang::En, std::get<LinkFault>(parsed), ".");
     }
     // A window's message writes the range with its decimal sign, the link's value as written.
-    const auto coarse = ParseLink("#wide=1&l1=10.5", Circuit::Choke);
+    const auto coarse = ParseLink("#wide=1&l1=10.5", ProgramOf(Circuit::Choke)->name);
     EXPECT_EQ(LinkFaultText(Lang::Ru, std::get<LinkFault>(coarse), ","),
               "Ссылка не открыта: l1=10.5: допустимо от 0,1 до 100 с шагом 0,1, 1 выше 10.");
 }
@@ -153,7 +155,7 @@ TEST(Links, RefusedWholeWithTheFirstBadPart)
         {"#task=" + std::string(100000, 'x'), Msg::LinkTooLong, "4096"},
     };
     for (const Case& c : cases) {
-        const auto result = ParseLink(c.text, Circuit::Capacitor);
+        const auto result = ParseLink(c.text, ProgramOf(Circuit::Capacitor)->name);
         const LinkFault* fault = std::get_if<LinkFault>(&result);
         ASSERT_NE(fault, nullptr) << c.text.substr(0, 80);
         EXPECT_EQ(fault->why, c.why) << c.text.substr(0, 80);
@@ -169,10 +171,10 @@ TEST(Links, TheProgramFromTheFileName)
 {
     for (const ProgramEntry& p : Programs) {
         const std::string name = p.name;
-        EXPECT_EQ(CircuitNamed(name + ".html#r1=1"), p.circuit);
-        EXPECT_EQ(CircuitNamed("file:///home/t/lab/" + name + ".html#r1=1"), p.circuit);
-        EXPECT_EQ(CircuitNamed("https://example.org/" + name + ".html?x=1#r1=1"), p.circuit);
-        EXPECT_EQ(CircuitNamed("https://example.org/lab.html#" + name), std::nullopt);
+        EXPECT_EQ(ProgramIn(name + ".html#r1=1"), &p);
+        EXPECT_EQ(ProgramIn("file:///home/t/lab/" + name + ".html#r1=1"), &p);
+        EXPECT_EQ(ProgramIn("https://example.org/" + name + ".html?x=1#r1=1"), &p);
+        EXPECT_EQ(ProgramIn("https://example.org/lab.html#" + name), nullptr);
     }
-    EXPECT_EQ(CircuitNamed("#r1=1"), std::nullopt);
+    EXPECT_EQ(ProgramIn("#r1=1"), nullptr);
 }

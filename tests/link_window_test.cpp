@@ -132,8 +132,7 @@ private slots:
         QVERIFY(errors.isEmpty());
 
         // The same run as the setting made by hand.
-        const Circuit circuit = CircuitOf(program);
-        const auto parsed = std::get<Link>(ParseLink(link.toStdString(), circuit));
+        const auto parsed = std::get<Link>(ParseLink(link.toStdString(), program.toStdString()));
         const auto byHand = MakeForm(program);
         for (const SliderParam& s : Sliders)
             if (s.In(parsed.positions.circuit))
@@ -148,7 +147,7 @@ private slots:
         form->CopyLink();
         const QString copied = QGuiApplication::clipboard()->text();
         QVERIFY2(copied.startsWith(program + ".html#"), qPrintable(copied));
-        QCOMPARE(copied.toStdString(), LinkText(parsed));
+        QCOMPARE(copied.toStdString(), LinkText(parsed, program.toStdString()));
         const auto pasted = MakeForm(program);
         pasted->PasteLink();
         QCOMPARE(pasted->run().Series3().StoredY(), form->run().Series3().StoredY());

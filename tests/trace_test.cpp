@@ -31,12 +31,16 @@ namespace {
 std::string ByCircuit(std::string text)
 {
     for (const CircuitRow& row : CircuitRows) {
-        std::string page = "{" + std::string(row.name) + "}", netlist = page;
+        std::string page = std::string("{").append(row.name).append("}"), netlist = page;
         netlist[1] = static_cast<char>(std::toupper(static_cast<unsigned char>(netlist[1])));
         for (const auto& [token, name] : {std::pair{page, std::string(ProgramOf(row.circuit)->name)},
-                                          std::pair{netlist, std::string(row.netlistName)}})
-            for (std::size_t at; (at = text.find(token)) != std::string::npos;)
-                text.replace(at, token.size(), name);
+                                          std::pair{netlist, std::string(row.netlistName)}}) {
+            std::string filled;
+            std::size_t from = 0;
+            for (std::size_t at; (at = text.find(token, from)) != std::string::npos; from = at + token.size())
+                filled.append(text, from, at - from).append(name);
+            text = filled.append(text, from);
+        }
     }
     return text;
 }

@@ -278,13 +278,14 @@ Request Parse(const std::vector<std::string_view>& args)
             if (flag != "--link" && flag != "--circuit" && flag != "--netlist" && flag != "--measure" && flag != "--sweep" &&
                 flag != "--points")
                 throw UsageError{"--link sets the whole setting and takes no " + std::string(flag)};
-        const std::optional<Circuit> fromFile = CircuitNamed(l->second);
+        const ProgramEntry* page = ProgramIn(l->second);
+        const std::optional<Circuit> fromFile = page ? std::optional(page->circuit) : std::nullopt;
         if (named && fromFile && named != fromFile)
             throw UsageError{"--circuit " + std::string(*circuit) + " and the link's page name different circuits"};
         if (!named && !fromFile)
             throw UsageError{"--link names no program (" + PageList() + "); give --circuit"};
         named = named ? named : fromFile;
-        auto parsed = ParseLink(l->second, *named);
+        auto parsed = ParseLink(l->second, page ? page->name : ProgramOf(*named)->name);
         if (const LinkFault* fault = std::get_if<LinkFault>(&parsed))
             throw UsageError{LinkFaultText(Lang::En, *fault, ".")};
         link = std::get<Link>(parsed);

@@ -132,12 +132,12 @@ std::string LabState::LinkText() const
     link.positions = positions_;
     link.halfPeriods = run_.halfPeriods();
     link.imaxItem = imax_;
-    return ::LinkText(link);
+    return ::LinkText(link, layout_->programFile);
 }
 
 std::optional<std::string> LabState::OpenLink(std::string_view text)
 {
-    auto parsed = ParseLink(text, layout_->circuit);
+    auto parsed = ParseLink(text, layout_->programFile);
     if (const LinkFault* fault = std::get_if<LinkFault>(&parsed))
         return LinkFaultText(layout_->lang, *fault, decimal_);
     link_ = std::get<Link>(parsed);

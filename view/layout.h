@@ -51,6 +51,7 @@ struct ProgramLayout {
     Lang lang;
     const ProgramLayout& (*inLanguage)(Lang);  // the same program's layout in another language
     std::string programName;  // titles the readout's message box
+    std::string programFile;  // its command, and its page's file without ".html", which its links name
     Circuit circuit;
     Rect chart;
     Rect imaxGroup;

@@ -107,28 +107,23 @@ Link DesignedLink(Circuit circuit)
     return {.positions = DesignedPositions(circuit), .halfPeriods = Run::StartHalfPeriods, .imaxItem = 0};
 }
 
-std::optional<Circuit> CircuitNamed(std::string_view text)
+const ProgramEntry* ProgramIn(std::string_view text)
 {
     text = text.substr(0, text.find('#'));
     text = text.substr(0, text.find('?'));
     const std::string_view file = text.substr(text.rfind('/') + 1);  // npos + 1 is the whole
     for (const ProgramEntry& p : Programs)
         if (file == p.name || file == std::string(p.name) + ".html")
-            return p.circuit;
-    return std::nullopt;
+            return &p;
+    return nullptr;
 }
 
-std::string_view ProgramFileOf(Circuit circuit)
+std::variant<Link, LinkFault> ParseLink(std::string_view text, std::string_view program)
 {
-    return ProgramOf(circuit)->name;
-}
-
-std::variant<Link, LinkFault> ParseLink(std::string_view text, Circuit circuit)
-{
-    if (const auto named = CircuitNamed(text); named && *named != circuit)
-        for (const ProgramEntry& p : Programs)
-            if (p.circuit == *named)
-                return LinkFault{Msg::LinkOtherProgram, {std::string(p.title)}};
+    // Two programs of one circuit still differ in their pages: a link is for the one it names.
+    if (const ProgramEntry* named = ProgramIn(text); named && named->name != program)
+        return LinkFault{Msg::LinkOtherProgram, {std::string(named->title)}};
+    const Circuit circuit = ProgramNamed(program)->circuit;
     const std::string_view fragment = Fragment(text);
     if (fragment.size() > FragmentLimit)
         return LinkFault{Msg::LinkTooLong, {std::to_string(FragmentLimit)}};
@@ -257,10 +252,10 @@ std::string LinkFaultText(Lang lang, const LinkFault& fault, std::string_view de
     return Text(lang, Msg::LinkRefused, {Fill(Text(lang, fault.why), values)});
 }
 
-std::string LinkText(const Link& link)
+std::string LinkText(const Link& link, std::string_view program)
 {
     const Positions& p = link.positions;
-    std::string out = std::string(ProgramFileOf(p.circuit)) + ".html#";
+    std::string out = std::string(program) + ".html#";
     const auto add = [&out](std::string_view key, std::string_view value) {
         out.append(out.back() == '#' ? "" : "&").append(key).append("=").append(value);
     };

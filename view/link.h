@@ -13,6 +13,8 @@
 #include "run/params.h"
 #include "run/texts.h"
 
+struct ProgramEntry;
+
 // The figure-against-a-parameter view a link opens: "sweep=c1,uout_ripple_pp_V".
 struct LinkDependence {
     std::string parameter;  // as rectifier-trace --sweep names it
@@ -42,29 +44,25 @@ struct LinkFault {
     std::optional<RangeParts> takes = {};
 };
 
-// The link of `text` (a whole address, "pontel.html#…", "#…" or the fragment alone) for a
-// program of `circuit`: keys in any order, a key left out keeps its designed value. Refused
-// whole where its address names the other program's page, or at the first unknown or
+// The link of `text` (a whole address, "pontel.html#…", "#…" or the fragment alone) for the
+// program named `program` (as the registry names it): keys in any order, a key left out keeps its designed value. Refused
+// whole where its address names another program's page, or at the first unknown or
 // repeated key, a value off its grid or range, a broken
 // escape, a task over TaskLimit characters or with control characters, or a fragment over
 // FragmentLimit bytes.
-std::variant<Link, LinkFault> ParseLink(std::string_view text, Circuit circuit);
+std::variant<Link, LinkFault> ParseLink(std::string_view text, std::string_view program);
 
 inline constexpr std::size_t FragmentLimit = 4096;
 inline constexpr std::size_t TaskLimit = 500;
 
 // The program a link's address names by its file ("…/pontel.html#…"), if any.
-std::optional<Circuit> CircuitNamed(std::string_view text);
-
-// The program of a circuit (the first the registry lists with it) as its page's file names it
-// without ".html": also its command ("pontel").
-std::string_view ProgramFileOf(Circuit circuit);
+const ProgramEntry* ProgramIn(std::string_view text);
 
 // "The link was not opened: …" in a language, its numbers with the decimal sign of the window
 // that says it (the value as the link wrote it).
 std::string LinkFaultText(Lang lang, const LinkFault& fault, std::string_view decimalSeparator);
 
-// The link of a setting as the page's address carries it: the program's page file and every
+// The link of a setting as the page's address carries it: the page file of `program` and every
 // key of its setting with values on the sliders' grids, then the language, the figures held
 // back, the sweep's view and the task where there are any.
-std::string LinkText(const Link& link);
+std::string LinkText(const Link& link, std::string_view program);

@@ -9,6 +9,7 @@ ProgramLayout Layout(Lang lang)
         .lang = lang,
         .inLanguage = DravikLayout,
         .programName = DravikProgram.title,
+        .programFile = DravikProgram.name,
         .circuit = DravikCircuit,
         .chart = {4, 0, 505, 250},
         .imaxGroup = {4, 256, 269, 41},

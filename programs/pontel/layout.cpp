@@ -9,6 +9,7 @@ ProgramLayout Layout(Lang lang)
         .lang = lang,
         .inLanguage = PontelLayout,
         .programName = PontelProgram.title,
+        .programFile = PontelProgram.name,
         .circuit = PontelCircuit,
         .chart = {4, 0, 505, 250},
         .imaxGroup = {4, 256, 401, 41},
