@@ -16,7 +16,7 @@ public:
     double FastestTime() const override;
     double FinePeak(std::span<double> x, MainsWalk mains, double h, int steps) const override
     {
-        return FineRun(*this, x, mains, h, steps);
+        return FineRun<States>(*this, x, mains, h, steps);
     }
 
     // Sub-steps per step for the present element values; 1 wherever one step follows the circuit.

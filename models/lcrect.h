@@ -18,7 +18,7 @@ public:
     double FastestTime() const override;
     double FinePeak(std::span<double> x, MainsWalk mains, double h, int steps) const override
     {
-        return FineRun(*this, x, mains, h, steps);
+        return FineRun<States>(*this, x, mains, h, steps);
     }
     void Confine(std::span<double> x) const override;
     double VoltsPer(int state) const override { return state == 1 ? R[2] : 1.0; }

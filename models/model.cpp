@@ -16,7 +16,7 @@ void tModel::Derivative(std::span<const double>, const MainsInstant&, std::span<
 
 double tModel::FinePeak(std::span<double> x, MainsWalk mains, double h, int steps) const
 {
-    return FineRun(*this, x, mains, h, steps);
+    return FineRun<0>(*this, x, mains, h, steps);
 }
 
 double tModel::LineCurrent(std::span<const double>, const MainsInstant&) const

@@ -73,7 +73,7 @@ private:
     long long turns_ = 0;
 };
 
-template <class Model>
+template <int N, class Model>
 double FineRun(const Model& m, std::span<double> x, MainsWalk mains, double h, int steps);
 
 // Base of the rectifier circuit models. Element arrays are one-based (slot 0 is
@@ -113,8 +113,7 @@ public:
     // derivative and the line current the mains deliver (signed as the mains), and the state
     // put back within what the circuit can hold after a step of that integration.
     static constexpr int MaxStates = 4;  // room for a line inductance and more beside today's two
-    static constexpr int States = 0;
-    virtual int StateSize() const { return States; }
+    virtual int StateSize() const { return 0; }
     virtual void Derivative(std::span<const double> x, const MainsInstant& mains, std::span<double> dx) const;
     virtual double LineCurrent(std::span<const double> x, const MainsInstant& mains) const;
     virtual void Confine(std::span<double>) const {}
@@ -128,21 +127,25 @@ public:
     virtual double VoltsPer(int) const { return 1.0; }
 };
 
-// RK4 steps of a model's own equations, each followed by its state confined, on a state of
-// Model::States values: Model names the (final) model class, so that its equations inline and
-// their constants leave the loop; the state and the walk are locals, which its stores cannot alias.
-template <class Model>
+// RK4 steps of a model's own equations, each followed by its state confined, on a state of N
+// values (0: of x's size, at most tModel::MaxStates). Model names the (final) model class and N
+// its size, so that its equations inline and their constants leave the loop; the state and the
+// walk are locals, which the loop's stores cannot alias.
+template <int N, class Model>
 double FineRun(const Model& m, std::span<double> x, MainsWalk mains, double h, int steps)
 {
-    constexpr std::size_t n = Model::States;
-    using State = std::array<double, n>;
-    State s{}, k1{}, k2{}, k3{}, k4{}, y{};
+    constexpr std::size_t room = N > 0 ? N : tModel::MaxStates;
+    const std::size_t n = N > 0 ? N : x.size();
+    using State = std::array<double, room>;
+    State k1{}, k2{}, k3{}, k4{}, y{}, state{};
+    const std::span<double> s(state.data(), n);
     std::copy_n(x.begin(), n, s.begin());
     const auto moved = [&](const State& d, double step) {
         for (std::size_t j = 0; j < n; ++j)
             y[j] = s[j] + step * d[j];
-        return std::span<const double>(y);
+        return std::span<const double>(y.data(), n);
     };
+    const auto slope = [&](State& k) { return std::span<double>(k.data(), n); };
     MainsInstant at = mains.Now();
     double peak = std::fabs(m.LineCurrent(s, at));
     for (int k = 0; k < steps; ++k) {
@@ -150,10 +153,10 @@ double FineRun(const Model& m, std::span<double> x, MainsWalk mains, double h, i
         const MainsInstant mid = mains.Now();
         mains.Turn();
         const MainsInstant end = mains.Now();
-        m.Derivative(s, at, k1);
-        m.Derivative(moved(k1, h / 2), mid, k2);
-        m.Derivative(moved(k2, h / 2), mid, k3);
-        m.Derivative(moved(k3, h), end, k4);
+        m.Derivative(s, at, slope(k1));
+        m.Derivative(moved(k1, h / 2), mid, slope(k2));
+        m.Derivative(moved(k2, h / 2), mid, slope(k3));
+        m.Derivative(moved(k3, h), end, slope(k4));
         for (std::size_t j = 0; j < n; ++j)
             s[j] += h / 6 * (k1[j] + 2 * k2[j] + 2 * k3[j] + k4[j]);
         m.Confine(s);
