@@ -73,9 +73,6 @@ private:
     long long turns_ = 0;
 };
 
-template <int N, class Model>
-double FineRun(const Model& m, std::span<double> x, MainsWalk mains, double h, int steps);
-
 // Base of the rectifier circuit models. Element arrays are one-based (slot 0 is
 // never used) so element numbers match the schematic; the state vector is zero-based.
 class tModel {
