@@ -13,12 +13,6 @@ tCRect::tCRect() : tModel(2e-5)
     SetR(2, 75.0);
 }
 
-double tCRect::LineCurrent(std::span<const double> x, const MainsInstant& mains) const
-{
-    const double i = BridgeCurrent(std::fabs(mains.u[0]), x[0]);
-    return mains.u[0] < 0 ? -i : i;
-}
-
 // While the bridge conducts, C1 follows the source through R1 in parallel with the load.
 double tCRect::FastestTime() const
 {

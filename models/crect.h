@@ -14,10 +14,9 @@ public:
     void Derivative(std::span<const double> x, const MainsInstant& mains, std::span<double> dx) const override;
     double LineCurrent(std::span<const double> x, const MainsInstant& mains) const override;
     double FastestTime() const override;
-    void FineStep(std::span<double> x, double h, const MainsInstant& start, const MainsInstant& mid,
-                  const MainsInstant& end) const override
+    double FinePeak(std::span<double> x, MainsWalk mains, double h, int steps) const override
     {
-        Rk4Step(*this, x, h, start, mid, end);
+        return FineRun<States>(*this, x, mains, h, steps);
     }
 
     // Sub-steps per step for the present element values; 1 wherever one step follows the circuit.
@@ -45,7 +44,8 @@ private:
     int subSteps = 0;
 };
 
-// Inline, so that the fine reference's RK4 step shares its work across the four stages.
+// Inline, as the derivative and the line current are, so that the fine reference's loop sees
+// the circuit whole and shares its work across the four stages.
 inline double tCRect::BridgeCurrent(double a, double uc) const
 {
     return std::max(0.0, (a - uc - BridgeDrop) / R[1]);
@@ -54,4 +54,10 @@ inline double tCRect::BridgeCurrent(double a, double uc) const
 inline void tCRect::Derivative(std::span<const double> x, const MainsInstant& mains, std::span<double> dx) const
 {
     dx[0] = (BridgeCurrent(std::fabs(mains.u[0]), x[0]) - x[0] / R[2]) / C[1];
+}
+
+inline double tCRect::LineCurrent(std::span<const double> x, const MainsInstant& mains) const
+{
+    const double i = BridgeCurrent(std::fabs(mains.u[0]), x[0]);
+    return mains.u[0] < 0 ? -i : i;
 }

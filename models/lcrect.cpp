@@ -31,20 +31,6 @@ int tLCRect::SubSteps() const
     return s <= 1.0 && q <= 0.05 ? 1 : 2;
 }
 
-// The bridge carries the choke current while it conducts; the freewheeling diode takes what the
-// source cannot drive through R1.
-double tLCRect::LineCurrent(std::span<const double> x, const MainsInstant& mains) const
-{
-    const double i = std::min(std::max(x[1], 0.0), std::fabs(mains.u[0]) / R[1]);
-    return mains.u[0] < 0 ? -i : i;
-}
-
-void tLCRect::Confine(std::span<double> x) const
-{
-    if (x[1] < 0)
-        x[1] = 0;
-}
-
 // The choke against the resistances it drives, and the L1-C1 ringing.
 double tLCRect::FastestTime() const
 {

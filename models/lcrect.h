@@ -16,10 +16,9 @@ public:
     void Derivative(std::span<const double> x, const MainsInstant& mains, std::span<double> dx) const override;
     double LineCurrent(std::span<const double> x, const MainsInstant& mains) const override;
     double FastestTime() const override;
-    void FineStep(std::span<double> x, double h, const MainsInstant& start, const MainsInstant& mid,
-                  const MainsInstant& end) const override
+    double FinePeak(std::span<double> x, MainsWalk mains, double h, int steps) const override
     {
-        Rk4Step(*this, x, h, start, mid, end);
+        return FineRun<States>(*this, x, mains, h, steps);
     }
     void Confine(std::span<double> x) const override;
     double VoltsPer(int state) const override { return state == 1 ? R[2] : 1.0; }
@@ -71,7 +70,8 @@ inline double tLCRect::NodeB(double uc, double il, double share) const
     return share * (uc + il * R[3]);
 }
 
-// Inline, so that the fine reference's RK4 step shares its work across the four stages.
+// Inline, as the line current and the confinement below are, so that the fine reference's
+// loop sees the circuit whole and shares its work across the four stages.
 inline void tLCRect::Derivative(std::span<const double> x, const MainsInstant& mains, std::span<double> dx) const
 {
     const double a = std::fabs(mains.u[0]);
@@ -83,4 +83,18 @@ inline void tLCRect::Derivative(std::span<const double> x, const MainsInstant& m
         dil = 0;  // the bridge cannot carry reverse current
     dx[0] = (il - nodeB / R[2]) / C[1];
     dx[1] = dil;
+}
+
+// The bridge carries the choke current while it conducts; the freewheeling diode takes what the
+// source cannot drive through R1.
+inline double tLCRect::LineCurrent(std::span<const double> x, const MainsInstant& mains) const
+{
+    const double i = std::min(std::max(x[1], 0.0), std::fabs(mains.u[0]) / R[1]);
+    return mains.u[0] < 0 ? -i : i;
+}
+
+inline void tLCRect::Confine(std::span<double> x) const
+{
+    if (x[1] < 0)
+        x[1] = 0;
 }

@@ -14,10 +14,9 @@ void tModel::Derivative(std::span<const double>, const MainsInstant&, std::span<
     std::fill(dx.begin(), dx.end(), 0.0);
 }
 
-void tModel::FineStep(std::span<double> x, double h, const MainsInstant& start, const MainsInstant& mid,
-                      const MainsInstant& end) const
+double tModel::FinePeak(std::span<double> x, MainsWalk mains, double h, int steps) const
 {
-    Rk4Step(*this, x, h, start, mid, end);
+    return FineRun<0>(*this, x, mains, h, steps);
 }
 
 double tModel::LineCurrent(std::span<const double>, const MainsInstant&) const

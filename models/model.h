@@ -1,7 +1,9 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <complex>
 #include <numbers>
 #include <span>
 #include <vector>
@@ -31,13 +33,45 @@ struct MainsSource {
     }
 };
 
-class tModel;
+// The mains at evenly spaced angles, from `angle` on by `step`: each phase's phasor turned by a
+// product where a sine would cost as much as a fine step, and set afresh from the angle every
+// 64 turns, so that the turns' rounding stays some 1e-14 of the peak.
+class MainsWalk {
+public:
+    MainsWalk(const MainsSource& source, double angle, double step)
+        : source_(source), angle_(angle), step_(step), turn_(std::polar(1.0, step))
+    {
+        Anchor();
+    }
+    MainsInstant Now() const
+    {
+        MainsInstant m;
+        m.phases = source_.phases;
+        for (int k = 0; k < source_.phases; ++k)
+            m.u[k] = phasors_[k].imag() * source_.umax;
+        return m;
+    }
+    void Turn()
+    {
+        if (++turns_ % 64 == 0)
+            Anchor();
+        else
+            for (int k = 0; k < source_.phases; ++k)
+                phasors_[k] *= turn_;
+    }
 
-// One RK4 step of a model's own equations, then its state confined, on a state of at most
-// tModel::MaxStates values; Model names the (final) model class, so that its derivative inlines.
-template <class Model>
-void Rk4Step(const Model& m, std::span<double> x, double h, const MainsInstant& start, const MainsInstant& mid,
-             const MainsInstant& end);
+private:
+    void Anchor()
+    {
+        for (int k = 0; k < source_.phases; ++k)
+            phasors_[k] = std::polar(1.0, MainsSource::PhaseAngle(angle_ + static_cast<double>(turns_) * step_, k));
+    }
+    MainsSource source_;  // a copy: the walk stays a value the fine loop's compiler sees whole
+    double angle_, step_;
+    std::complex<double> turn_;
+    std::array<std::complex<double>, MainsInstant::MaxPhases> phasors_{};
+    long long turns_ = 0;
+};
 
 // Base of the rectifier circuit models. Element arrays are one-based (slot 0 is
 // never used) so element numbers match the schematic; the state vector is zero-based.
@@ -80,9 +114,9 @@ public:
     virtual void Derivative(std::span<const double> x, const MainsInstant& mains, std::span<double> dx) const;
     virtual double LineCurrent(std::span<const double> x, const MainsInstant& mains) const;
     virtual void Confine(std::span<double>) const {}
-    // One RK4 step of h seconds of these equations, the mains at its start, middle and end.
-    virtual void FineStep(std::span<double> x, double h, const MainsInstant& start, const MainsInstant& mid,
-                          const MainsInstant& end) const;
+    // The largest line current (its magnitude) over `steps` RK4 steps of h seconds of these
+    // equations from x, the mains walked half a step at a time; x is left at the end.
+    virtual double FinePeak(std::span<double> x, MainsWalk mains, double h, int steps) const;
     // The shortest time constant of the equations at the present element values, s.
     virtual double FastestTime() const { return dt; }
     // What a state's unit counts for in volts (a current by the voltage it makes across the load),
@@ -90,22 +124,42 @@ public:
     virtual double VoltsPer(int) const { return 1.0; }
 };
 
-template <class Model>
-void Rk4Step(const Model& m, std::span<double> x, double h, const MainsInstant& start, const MainsInstant& mid,
-             const MainsInstant& end)
+// RK4 steps of a model's own equations, each followed by its state confined, on a state of N
+// values (0: of x's size, at most tModel::MaxStates). Model names the (final) model class and N
+// its size, so that its equations inline and their constants leave the loop; the state and the
+// walk are locals, which the loop's stores cannot alias.
+template <int N, class Model>
+double FineRun(const Model& m, std::span<double> x, MainsWalk mains, double h, int steps)
 {
-    const std::size_t n = x.size();
-    std::array<double, tModel::MaxStates> k1{}, k2{}, k3{}, k4{}, y{};
-    const auto moved = [&](const std::array<double, tModel::MaxStates>& d, double step) {
+    constexpr std::size_t room = N > 0 ? N : tModel::MaxStates;
+    const std::size_t n = N > 0 ? N : x.size();
+    using State = std::array<double, room>;
+    State k1{}, k2{}, k3{}, k4{}, y{}, state{};
+    const std::span<double> s(state.data(), n);
+    std::copy_n(x.begin(), n, s.begin());
+    const auto moved = [&](const State& d, double step) {
         for (std::size_t j = 0; j < n; ++j)
-            y[j] = x[j] + step * d[j];
+            y[j] = s[j] + step * d[j];
         return std::span<const double>(y.data(), n);
     };
-    m.Derivative(x, start, std::span<double>(k1.data(), n));
-    m.Derivative(moved(k1, h / 2), mid, std::span<double>(k2.data(), n));
-    m.Derivative(moved(k2, h / 2), mid, std::span<double>(k3.data(), n));
-    m.Derivative(moved(k3, h), end, std::span<double>(k4.data(), n));
-    for (std::size_t j = 0; j < n; ++j)
-        x[j] += h / 6 * (k1[j] + 2 * k2[j] + 2 * k3[j] + k4[j]);
-    m.Confine(x);
+    const auto slope = [&](State& k) { return std::span<double>(k.data(), n); };
+    MainsInstant at = mains.Now();
+    double peak = std::fabs(m.LineCurrent(s, at));
+    for (int k = 0; k < steps; ++k) {
+        mains.Turn();
+        const MainsInstant mid = mains.Now();
+        mains.Turn();
+        const MainsInstant end = mains.Now();
+        m.Derivative(s, at, slope(k1));
+        m.Derivative(moved(k1, h / 2), mid, slope(k2));
+        m.Derivative(moved(k2, h / 2), mid, slope(k3));
+        m.Derivative(moved(k3, h), end, slope(k4));
+        for (std::size_t j = 0; j < n; ++j)
+            s[j] += h / 6 * (k1[j] + 2 * k2[j] + 2 * k3[j] + k4[j]);
+        m.Confine(s);
+        peak = std::max(peak, std::fabs(m.LineCurrent(s, end)));
+        at = end;
+    }
+    std::copy_n(s.begin(), n, x.begin());
+    return peak;
 }

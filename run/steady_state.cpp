@@ -1,7 +1,6 @@
 #include "run/steady_state.h"
 
 #include <algorithm>
-#include <complex>
 #include <optional>
 #include <span>
 
@@ -49,66 +48,12 @@ bool Solve(std::vector<double>& a, std::vector<double>& b)
     return true;
 }
 
-// The mains at evenly spaced angles, from `angle` on by `step`: each phase's phasor turned by a
-// product where a sine would cost as much as a fine step, and set afresh from the angle every
-// 64 turns, so that the turns' rounding stays some 1e-14 of the peak.
-class MainsWalk {
-public:
-    MainsWalk(const MainsSource& source, double angle, double step)
-        : source_(source), angle_(angle), step_(step), turn_(std::polar(1.0, step))
-    {
-        Anchor();
-    }
-    MainsInstant Now() const
-    {
-        MainsInstant m;
-        m.phases = source_.phases;
-        for (int k = 0; k < source_.phases; ++k)
-            m.u[k] = phasors_[k].imag() * source_.umax;
-        return m;
-    }
-    void Turn()
-    {
-        if (++turns_ % 64 == 0)
-            Anchor();
-        else
-            for (int k = 0; k < source_.phases; ++k)
-                phasors_[k] *= turn_;
-    }
-
-private:
-    void Anchor()
-    {
-        for (int k = 0; k < source_.phases; ++k)
-            phasors_[k] = std::polar(1.0, MainsSource::PhaseAngle(angle_ + turns_ * step_, k));
-    }
-    const MainsSource& source_;
-    const double angle_, step_;
-    const std::complex<double> turn_;
-    std::array<std::complex<double>, MainsInstant::MaxPhases> phasors_{};
-    long long turns_ = 0;
-};
-
 }  // namespace
 
 double FineCircuit::Peak(CircuitState x, double phase, double span) const
 {
     const int steps = static_cast<int>(std::ceil(span / h_));
-    const std::span<double> state(x.data(), n_);
-    const double half = MainsOmega * h_ / 2;
-    MainsWalk mains(source_, phase, half);
-    MainsInstant at = mains.Now();
-    double peak = Current(state, at);
-    for (int k = 0; k < steps; ++k) {
-        mains.Turn();
-        const MainsInstant mid = mains.Now();
-        mains.Turn();
-        const MainsInstant end = mains.Now();
-        m_.FineStep(state, h_, at, mid, end);
-        peak = std::max(peak, Current(state, end));
-        at = end;
-    }
-    return peak;
+    return m_.FinePeak(std::span<double>(x.data(), n_), MainsWalk(source_, phase, MainsOmega * h_ / 2), h_, steps);
 }
 
 CircuitState StateOf(const tModel& m)

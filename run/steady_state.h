@@ -55,8 +55,6 @@ public:
     double Peak(CircuitState x, double phase, double span) const;
 
 private:
-    double Current(std::span<const double> x, const MainsInstant& at) const { return std::fabs(m_.LineCurrent(x, at)); }
-
     const tModel& m_;
     const std::size_t n_;
     const double h_;

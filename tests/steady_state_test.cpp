@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <numbers>
 
 #include "run/measure.h"
 #include "run/run.h"
+#include "run/steady_state.h"
 
 namespace {
 
@@ -43,6 +45,45 @@ TEST(SteadyState, NewtonFindsThePeriodicStateOfThreeStates)
         StepHalfPeriod(model, phase);
     EXPECT_LE(StateDistance(model, model.State, steady.state), 1e-5);
     EXPECT_LT(steady.iterations, 100);
+}
+
+// A circuit known only by its equations, through the base's virtual ones: the fine reference's
+// loop as any new model gets it before it instantiates its own.
+class ByEquations final : public tModel {
+public:
+    explicit ByEquations(const tModel& circuit) : tModel(circuit.dt), circuit_(circuit) {}
+    int StateSize() const override { return circuit_.StateSize(); }
+    void Derivative(std::span<const double> x, const MainsInstant& mains, std::span<double> dx) const override
+    {
+        circuit_.Derivative(x, mains, dx);
+    }
+    double LineCurrent(std::span<const double> x, const MainsInstant& mains) const override
+    {
+        return circuit_.LineCurrent(x, mains);
+    }
+    void Confine(std::span<double> x) const override { circuit_.Confine(x); }
+    double FastestTime() const override { return circuit_.FastestTime(); }
+
+private:
+    const tModel& circuit_;
+};
+
+TEST(FineReference, EveryModelsOwnLoopIntegratesAsItsEquationsDo)
+{
+    for (const Circuit circuit : {Circuit::Capacitor, Circuit::Choke}) {
+        SCOPED_TRACE(static_cast<int>(circuit));
+        const std::unique_ptr<tModel> model = MakeModel(circuit);
+        const double phase = SetElements(*model, DesignedPositions(circuit));
+        const ByEquations equations(*model);
+        const FineCircuit own(*model), generic(equations);
+        // From rest over the inrush, and from a charged state with the choke carrying current.
+        for (const CircuitState& from : {CircuitState{}, CircuitState{250.0, 3.0}}) {
+            const double span = 2 * StepsPerHalfPeriod(*model) * model->dt;
+            const double peak = own.Peak(from, phase, span);
+            EXPECT_GT(peak, 1.0);
+            EXPECT_DOUBLE_EQ(generic.Peak(from, phase, span), peak);
+        }
+    }
 }
 
 }  // namespace
